@@ -1,0 +1,208 @@
+#include "Model/Automaton/totalvolume.h"
+
+#include "Model/Automaton/silattice.h"
+
+#include <QDebug>
+
+#include <new>
+#include <utility>
+
+namespace Model {
+namespace Automaton {
+
+uint64_t TotalVolume::cellCount(uint64_t sx, uint64_t sy, uint64_t sz)
+{
+    // Each factor is below 2^32, so the first product cannot overflow 64 bits;
+    // guard the second.
+    const uint64_t xy = sx * sy;
+    if (sz != 0 && xy > UINT64_MAX / sz)
+        return UINT64_MAX;
+    return xy * sz;
+}
+
+boost::shared_ptr<TotalVolume> TotalVolume::create(unsigned sx, unsigned sy, unsigned sz,
+                                                   float csx, float csy, float csz,
+                                                   Util::Vector3D pos,
+                                                   const std::vector<int> &materialIds)
+{
+    const uint64_t n = cellCount(sx, sy, sz);
+    if (n == 0 || n > MaxCellCount) {
+        qDebug() << "Model/Automaton/totalvolume" << __LINE__ << Q_FUNC_INFO
+                 << "refused cell count" << n;
+        return boost::shared_ptr<TotalVolume>();
+    }
+    if (materialIds.size() != n) {
+        qDebug() << "Model/Automaton/totalvolume" << __LINE__ << Q_FUNC_INFO
+                 << "materials list of" << materialIds.size() << "ids for" << n << "cells";
+        return boost::shared_ptr<TotalVolume>();
+    }
+    std::unique_ptr<Voxel[]> cur(new (std::nothrow) Voxel[n]);
+    std::unique_ptr<Voxel[]> next(new (std::nothrow) Voxel[n]);
+    if (!cur || !next) {
+        qDebug() << "Model/Automaton/totalvolume" << __LINE__ << Q_FUNC_INFO
+                 << "cannot allocate" << n << "cells";
+        return boost::shared_ptr<TotalVolume>();
+    }
+    Voxel *c = cur.get();
+    Voxel *nx = next.get();
+    const int *ids = materialIds.data();
+    for (uint64_t i = 0; i < n; ++i) {
+        const Voxel v(ids[i]);
+        c[i] = v;
+        nx[i] = v;
+    }
+    TotalVolume *volume = new (std::nothrow) TotalVolume(sx, sy, sz, csx, csy, csz, pos, c, nx);
+    if (!volume)
+        return boost::shared_ptr<TotalVolume>();
+    cur.release();
+    next.release();
+    return boost::shared_ptr<TotalVolume>(volume);
+}
+
+TotalVolume::TotalVolume(unsigned sx, unsigned sy, unsigned sz,
+                         float csx, float csy, float csz,
+                         Util::Vector3D pos, Voxel *cur, Voxel *next)
+    : cells(cur), nextCells(next),
+      sizeX(sx), sizeY(sy), sizeZ(sz),
+      cellSizeX(csx), cellSizeY(csy), cellSizeZ(csz),
+      position(pos),
+      bottomMaskHeight(0), bottomMaskWidth(0), topMaskHeight(0), topMaskWidth(0),
+      painter(*this)
+{
+}
+
+TotalVolume::~TotalVolume()
+{
+    delete[] cells;
+    delete[] nextCells;
+}
+
+int TotalVolume::getType()
+{
+    return CellVolumeType;
+}
+
+void TotalVolume::draw(bool renderObjects, bool renderEdges)
+{
+    painter.paint(renderObjects, renderEdges);
+}
+
+void TotalVolume::drawForSelection()
+{
+    painter.drawForSelection();
+}
+
+Object *TotalVolume::clone()
+{
+    const unsigned n = getCellCount();
+    std::unique_ptr<Voxel[]> cur(new (std::nothrow) Voxel[n]);
+    std::unique_ptr<Voxel[]> next(new (std::nothrow) Voxel[n]);
+    if (!cur || !next)
+        return nullptr;
+    // Straight from the source's current array: only the materials travel.
+    const Voxel *src = lockCells();
+    for (unsigned i = 0; i < n; ++i) {
+        const Voxel v(src[i].material);
+        cur[i] = v;
+        next[i] = v;
+    }
+    unlockCells();
+    TotalVolume *copy = new (std::nothrow)
+        TotalVolume(sizeX, sizeY, sizeZ, cellSizeX, cellSizeY, cellSizeZ, position, cur.get(), next.get());
+    if (!copy)
+        return nullptr;
+    cur.release();
+    next.release();
+    return copy;
+}
+
+void TotalVolume::translate(Util::Vector3D offset)
+{
+    position.x += offset.x;
+    position.y += offset.y;
+    position.z += offset.z;
+}
+
+Voxel *TotalVolume::lockCells()
+{
+    cellsLock.lock();
+    return cells;
+}
+
+void TotalVolume::unlockCells()
+{
+    cellsLock.unlock();
+}
+
+Voxel *TotalVolume::lockNextCells()
+{
+    nextCellsLock.lock();
+    return nextCells;
+}
+
+void TotalVolume::unlockNextCells()
+{
+    nextCellsLock.unlock();
+}
+
+void TotalVolume::swapCells()
+{
+    std::swap(cells, nextCells);
+}
+
+void TotalVolume::storeMask(QBitArray &target, unsigned &targetWidth, unsigned &targetHeight,
+                            const QBitArray &bits, unsigned width, unsigned height)
+{
+    const uint64_t count = uint64_t(width) * uint64_t(height);
+    if (count != uint64_t(bits.size())) {
+        target = QBitArray();
+        targetWidth = 0;
+        targetHeight = 0;
+        return;
+    }
+    target = bits;
+    targetWidth = width;
+    targetHeight = height;
+}
+
+void TotalVolume::setTopMask(const QBitArray &bits, unsigned width, unsigned height)
+{
+    storeMask(topMask, topMaskWidth, topMaskHeight, bits, width, height);
+}
+
+void TotalVolume::setBottomMask(const QBitArray &bits, unsigned width, unsigned height)
+{
+    storeMask(bottomMask, bottomMaskWidth, bottomMaskHeight, bits, width, height);
+}
+
+void TotalVolume::getTopMaskSize(unsigned &width, unsigned &height) const
+{
+    width = topMaskWidth;
+    height = topMaskHeight;
+}
+
+void TotalVolume::getBottomMaskSize(unsigned &width, unsigned &height) const
+{
+    width = bottomMaskWidth;
+    height = bottomMaskHeight;
+}
+
+void TotalVolume::clearTopMask()
+{
+    topMask.fill(false);
+}
+
+void TotalVolume::clearBottomMask()
+{
+    bottomMask.fill(false);
+}
+
+void TotalVolume::rebuildSiLattice()
+{
+    siLattice.reset(new SiLattice(this));
+    siLattice->build();
+    qDebug() << "Model/Automaton/totalvolume" << __LINE__ << Q_FUNC_INFO << "Done initializing";
+}
+
+} // namespace Automaton
+} // namespace Model
