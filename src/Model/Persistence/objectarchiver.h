@@ -1,0 +1,33 @@
+#ifndef MODEL_PERSISTENCE_OBJECTARCHIVER_H
+#define MODEL_PERSISTENCE_OBJECTARCHIVER_H
+
+#include <boost/shared_ptr.hpp>
+
+#include <map>
+
+class QXmlStreamReader;
+class QXmlStreamWriter;
+
+namespace Model {
+
+class Object;
+
+namespace Persistence {
+
+// Writes and reads the "Object" element of one object type. The writer,
+// reader and id map are valid only during the write or read that set them.
+class ObjectArchiver
+{
+public:
+    virtual ~ObjectArchiver();
+    virtual void setWriter(QXmlStreamWriter *writer) = 0;
+    virtual void setReader(QXmlStreamReader *reader) = 0;
+    virtual void setMaterialIdMap(std::map<unsigned, unsigned> *map) = 0;
+    virtual void saveObject(const boost::shared_ptr<Model::Object> &object) = 0;
+    virtual boost::shared_ptr<Model::Object> loadObject() = 0;
+};
+
+} // namespace Persistence
+} // namespace Model
+
+#endif
