@@ -134,6 +134,8 @@ void TotalVolumePainter::buildSurface()
     const unsigned width = (cutUpper[0] - cutLower[0]) / n;
     if (width == 0) {
         buildFacesForRange(cutLower[0], cutUpper[0], opaqueFaces, transparentFaces, lock.get());
+        opaqueFaces.shrinkToFit();
+        transparentFaces.shrinkToFit();
         return;
     }
     std::vector<QFuture<boost::shared_ptr<SlabFaces>>> tasks;
@@ -157,6 +159,8 @@ boost::shared_ptr<TotalVolumePainter::SlabFaces> TotalVolumePainter::buildSlab(u
 {
     boost::shared_ptr<SlabFaces> slab(new SlabFaces);
     buildFacesForRange(xBegin, xEnd, slab->opaque, slab->transparent, cells);
+    slab->opaque.shrinkToFit();
+    slab->transparent.shrinkToFit();
     return slab;
 }
 
@@ -250,6 +254,7 @@ void TotalVolumePainter::buildEmptyVoxelOutlines()
     const unsigned width = (cutUpper[0] - cutLower[0]) / n;
     if (width == 0) {
         buildEmptyOutlinesForRange(cutLower[0], cutUpper[0], emptyOutlineFaces, lock.get());
+        emptyOutlineFaces.shrinkToFit();
         return;
     }
     std::vector<QFuture<boost::shared_ptr<FaceList>>> tasks;
@@ -272,6 +277,7 @@ boost::shared_ptr<FaceList> TotalVolumePainter::buildOutlineSlab(unsigned xBegin
 {
     boost::shared_ptr<FaceList> slab(new FaceList);
     buildEmptyOutlinesForRange(xBegin, xEnd, *slab, cells);
+    slab->shrinkToFit();
     return slab;
 }
 
