@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <memory>
 
 using Ui::Camera;
 
@@ -48,12 +49,12 @@ private slots:
     void axisPositionMoves();
 
 private:
-    GlContext *gl = nullptr;
+    std::unique_ptr<GlContext> gl;
 };
 
 void TestCamera::initTestCase()
 {
-    gl = new GlContext;
+    gl.reset(new GlContext);
     QVERIFY(gl->isValid());
 }
 

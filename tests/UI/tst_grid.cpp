@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <memory>
 #include <limits>
 
 using Ui::Grid;
@@ -29,12 +30,12 @@ private slots:
     void zeroSpacingDrawsNothing();
 
 private:
-    GlContext *gl = nullptr;
+    std::unique_ptr<GlContext> gl;
 };
 
 void TestGrid::initTestCase()
 {
-    gl = new GlContext;
+    gl.reset(new GlContext);
     QVERIFY(gl->isValid());
 }
 

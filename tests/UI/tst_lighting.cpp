@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <memory>
 
 using Ui::Lighting;
 
@@ -48,12 +49,12 @@ private slots:
     void settersMoveTheLamp();
 
 private:
-    GlContext *gl = nullptr;
+    std::unique_ptr<GlContext> gl;
 };
 
 void TestLighting::initTestCase()
 {
-    gl = new GlContext;
+    gl.reset(new GlContext);
     QVERIFY(gl->isValid());
 }
 

@@ -15,7 +15,7 @@ namespace Geometry {
 class FaceList
 {
 public:
-    static const size_t ChunkFaces = 16384;
+    static constexpr size_t ChunkFaces = 16384;
 
     FaceList();
 
