@@ -5,13 +5,13 @@ namespace Automaton {
 
 SiAtom::SiAtom()
     : bond{nullptr, nullptr, nullptr, nullptr}, cell(nullptr), x(0.0), y(0.0), z(0.0),
-      voxelIndex(-1), state(Present), fraction(1.0f)
+      voxelIndex(-1), state(Present), fraction(1.0f), cellLessPartner(false)
 {
 }
 
 SiAtom::SiAtom(const Util::Vector3D &position, SiCell *owner, bool fixed)
     : bond{nullptr, nullptr, nullptr, nullptr}, cell(owner), x(position.x), y(position.y), z(position.z),
-      voxelIndex(-1), state(fixed ? Fixed : Present), fraction(1.0f)
+      voxelIndex(-1), state(fixed ? Fixed : Present), fraction(1.0f), cellLessPartner(false)
 {
 }
 
@@ -23,12 +23,13 @@ SiAtom::~SiAtom()
     }
 }
 
-void SiAtom::link(SiAtom *a, SiAtom *b, unsigned slot)
+void SiAtom::dropBondsWithLattice()
 {
-    if (slot >= BondSlots)
-        return;
-    a->bond[slot] = b;
-    b->bond[3 - slot] = a;
+    for (unsigned s = 0; s < BondSlots; ++s) {
+        if (cellLessPartner && bond[s] && !bond[s]->cell)
+            bond[s]->bond[3 - s] = nullptr;
+        bond[s] = nullptr;
+    }
 }
 
 unsigned SiAtom::bondCount() const

@@ -36,7 +36,17 @@ public:
     SiAtom &operator=(const SiAtom &) = delete;
 
     // a.bond[slot] = b and b.bond[3 - slot] = a; a slot of 4 or more links nothing.
-    static void link(SiAtom *a, SiAtom *b, unsigned slot);
+    static void link(SiAtom *a, SiAtom *b, unsigned slot)
+    {
+        if (slot >= BondSlots)
+            return;
+        a->bond[slot] = b;
+        b->bond[3 - slot] = a;
+        if (!a->cell || !b->cell) {
+            a->cellLessPartner = true;
+            b->cellLessPartner = true;
+        }
+    }
 
     // 4 for a fixed atom, otherwise the partners that are not removed.
     unsigned bondCount() const;
@@ -66,8 +76,18 @@ private:
     friend class SiCell;
     // Atoms held inside a cell; the cell sets them up.
     SiAtom();
+    // link() between two atoms of cells.
+    static void pair(SiAtom *a, SiAtom *b, unsigned slot)
+    {
+        a->bond[slot] = b;
+        b->bond[3 - slot] = a;
+    }
+    // For a whole lattice going at once: only partners without a cell can
+    // outlive it, so only their back pointers are cleared; then this atom's
+    // own bonds are dropped.
+    void dropBondsWithLattice();
 
-    // Laid out for size (80 bytes): a lattice holds millions of atoms.
+    // Laid out for size (80 bytes, the flag sits in padding): a lattice holds millions of atoms.
     SiAtom *bond[BondSlots];
     SiCell *cell;
     double x;
@@ -76,6 +96,8 @@ private:
     int32_t voxelIndex;
     std::atomic<int32_t> state;
     float fraction;
+    // Set once linked to an atom without a cell (a boundary atom).
+    bool cellLessPartner;
 };
 
 } // namespace Automaton

@@ -98,7 +98,13 @@ SiCell::SiCell(unsigned k, double ox, double oy, double oz)
 void SiCell::linkInner()
 {
     for (const Link &l : InnerLinks)
-        SiAtom::link(&atoms[l.from], &atoms[l.to], l.slot);
+        SiAtom::pair(&atoms[l.from], &atoms[l.to], l.slot);
+}
+
+void SiCell::dropBondsWithLattice()
+{
+    for (SiAtom &a : atoms)
+        a.dropBondsWithLattice();
 }
 
 void SiCell::placeAtom(int n, double x, double y, double z, int32_t voxelIndex, int32_t state)
@@ -127,7 +133,7 @@ void SiCell::linkNeighbor(SiCell *neighbor, int direction)
     for (const Link &l : NeighborLinks[direction]) {
         if (l.from < 0)
             break;
-        SiAtom::link(&atoms[l.from], &neighbor->atoms[l.to], l.slot);
+        SiAtom::pair(&atoms[l.from], &neighbor->atoms[l.to], l.slot);
     }
 }
 

@@ -75,6 +75,8 @@ private:
     // and then calls linkInner().
     SiCell(unsigned key, double ox, double oy, double oz);
     void linkInner();
+    // See SiAtom::dropBondsWithLattice.
+    void dropBondsWithLattice();
     void placeAtom(int n, double x, double y, double z, int32_t voxelIndex, int32_t state);
 
     SiAtom atoms[AtomCount];

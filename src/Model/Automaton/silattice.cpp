@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace Model {
 namespace Automaton {
@@ -40,7 +41,7 @@ SiLattice::SiLattice(TotalVolume *v)
     : volume(v),
       sizeX(v->getSizeX()), sizeY(v->getSizeY()), sizeZ(v->getSizeZ()),
       position(v->getPosition()),
-      currentArray(nullptr), nextArray(nullptr)
+      currentArray(nullptr), nextArray(nullptr), blockNext(nullptr), blockFree(0)
 {
     // The unit cell has edge 1 in world units, so the grid follows the
     // volume's world extent, not its cell counts.
@@ -63,7 +64,44 @@ SiLattice::SiLattice(TotalVolume *v)
     unitCellVectors[7] = Util::Vector3D(0.0, s, 1.0);
 }
 
-SiLattice::~SiLattice() = default;
+SiLattice::~SiLattice()
+{
+    releaseCells();
+}
+
+SiCell *SiLattice::newCell(unsigned k, double ox, double oy, double oz)
+{
+    if (blockFree == 0) {
+        // Blocks grow with the lattice, so small lattices stay small.
+        const size_t count = std::min<size_t>(std::max<size_t>(cells.size(), 64), 4096);
+        cellBlocks.push_back(::operator new(count * sizeof(SiCell)));
+        blockNext = static_cast<SiCell *>(cellBlocks.back());
+        blockFree = count;
+    }
+    SiCell *cell = new (blockNext) SiCell(k, ox, oy, oz);
+    ++blockNext;
+    --blockFree;
+    return cell;
+}
+
+void SiLattice::releaseCells()
+{
+    // The lattice's atoms are linked only among themselves and to boundary
+    // atoms (which have no cell); only the latter may outlive it and need
+    // their back pointers cleared. This spares the partner-by-partner
+    // unlinking of every atom's destructor.
+    // With their bonds dropped the atoms' destructors have nothing left to
+    // do, so the blocks are freed without running them (one pass over the
+    // memory instead of two).
+    for (SiCell *cell : cells)
+        cell->dropBondsWithLattice();
+    cells.clear();
+    for (void *block : cellBlocks)
+        ::operator delete(block);
+    cellBlocks.clear();
+    blockNext = nullptr;
+    blockFree = 0;
+}
 
 unsigned SiLattice::key(int i, int j, int k) const
 {
@@ -95,12 +133,10 @@ std::vector<Util::Vector3D> SiLattice::getUnitCellVectors() const
 SiCell *SiLattice::findCell(unsigned k) const
 {
     const auto it = std::lower_bound(cells.begin(), cells.end(), k,
-                                     [](const std::unique_ptr<SiCell> &c, unsigned value) {
-                                         return c->getKey() < value;
-                                     });
+                                     [](const SiCell *c, unsigned value) { return c->getKey() < value; });
     if (it == cells.end() || (*it)->getKey() != k)
         return nullptr;
-    return it->get();
+    return *it;
 }
 
 void SiLattice::countAtom(uint32_t index)
@@ -149,7 +185,7 @@ bool SiLattice::placeCellAtoms(SiCell *cell)
 
 void SiLattice::build()
 {
-    cells.clear();
+    releaseCells();
     boundaryAtoms.clear();
 
     const Util::Vector3D origin = volume->getPosition();
@@ -233,14 +269,14 @@ void SiLattice::build()
                 if (!kept)
                     continue;
 
-                SiCell *cell = new SiCell(key(i, j, k), ax[0], ay[0], az[0]);
+                SiCell *cell = newCell(key(i, j, k), ax[0], ay[0], az[0]);
                 for (int n = 0; n < SiCell::AtomCount; ++n) {
                     cell->placeAtom(n, ax[n], ay[n], az[n], voxelIndex[n], state[n]);
                     if (state[n] == SiAtom::Present)
                         countAtom(uint32_t(voxelIndex[n]));
                 }
                 cell->linkInner();
-                cells.emplace_back(cell);
+                cells.push_back(cell);
 
                 const size_t here = size_t(j) * C + k;
                 slab[here] = cell;

@@ -8,7 +8,6 @@
 #include <boost/shared_ptr.hpp>
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace Model {
@@ -25,14 +24,18 @@ class Voxel;
 // Cells: getCells() lists the kept cells in ascending key order, where
 // key(i, j, k) = k + (j + i·cellCountB)·cellCountC (unsigned 32 bits); each
 // cell knows its key (SiCell::getKey) and findCell(key) looks one up. The
-// lattice owns the cells; atoms are reached as cell->getAtoms()[0..7].
+// lattice owns the cells (allocated in blocks, freed with the lattice);
+// atoms are reached as cell->getAtoms()[0..7].
 //
 // Boundary atoms: getBoundaryAtoms() is the list the etches fill with the
-// atoms they make for missing partners; it is empty after build().
+// atoms they make for missing partners; it is empty after build(). The
+// lattice's atoms may be linked to each other and to atoms without a cell
+// (boundary atoms, wherever they are held), never to atoms of another
+// lattice or of a cell made outside it.
 class SiLattice
 {
 public:
-    typedef std::vector<std::unique_ptr<SiCell>> CellList;
+    typedef std::vector<SiCell *> CellList;
     typedef std::vector<boost::shared_ptr<SiAtom>> AtomList;
 
     // Copies the volume's counts and position and sizes the grid; the grid
@@ -80,6 +83,8 @@ private:
     // in a silicon voxel. True when the voxel is silicon.
     bool placeAtom(float u, float v, float w, int32_t &voxelIndex, int32_t &state);
     void countAtom(uint32_t index);
+    SiCell *newCell(unsigned key, double ox, double oy, double oz);
+    void releaseCells();
 
     AtomList boundaryAtoms;
     CellList cells;
@@ -95,6 +100,10 @@ private:
     Voxel *currentArray;
     Voxel *nextArray;
     Util::Vector3D unitCellVectors[8];
+    // Storage of the cells, in key order.
+    std::vector<void *> cellBlocks;
+    SiCell *blockNext;
+    size_t blockFree;
 };
 
 } // namespace Automaton

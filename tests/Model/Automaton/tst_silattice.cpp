@@ -323,7 +323,7 @@ void TestSiLattice::matchesPlainBuild()
             QCOMPARE(a->getState(), e->getState());
             QCOMPARE(a->getVoxelIndex(), e->getVoxelIndex());
             QCOMPARE(a->getFraction(), 1.0f);
-            QCOMPARE(a->getCell(), cell.get());
+            QCOMPARE(a->getCell(), cell);
             for (unsigned s = 0; s < 4; ++s) {
                 const SiAtom *pa = a->getBond(s);
                 const SiAtom *pe = e->getBond(s);
@@ -515,7 +515,7 @@ void TestSiLattice::findCell()
     bool first = true;
     for (const auto &cell : lattice.getCells()) {
         QVERIFY(first || cell->getKey() > previous);
-        QCOMPARE(lattice.findCell(cell->getKey()), cell.get());
+        QCOMPARE(lattice.findCell(cell->getKey()), cell);
         if (!first && cell->getKey() > previous + 1)
             QVERIFY(!lattice.findCell(previous + 1));
         previous = cell->getKey();
