@@ -5,6 +5,9 @@
 namespace Model {
 namespace Automaton {
 
+static_assert(sizeof(SiAtom) <= 80, "a lattice holds millions of atoms: keep SiAtom small");
+static_assert(sizeof(SiCell) <= 672, "a lattice holds millions of cells: keep SiCell small");
+
 const double SiCell::Basis[SiCell::AtomCount][3] = {
     {0.0, 0.0, 0.0},     {0.5, 0.5, 0.0},     {0.25, 0.25, 0.25}, {0.75, 0.75, 0.25},
     {0.5, 0.0, 0.5},     {0.0, 0.5, 0.5},     {0.75, 0.25, 0.75}, {0.25, 0.75, 0.75},

@@ -3,6 +3,8 @@
 #include "Model/Automaton/totalvolume.h"
 #include "Model/Automaton/voxel.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -51,6 +53,8 @@ SiLattice::SiLattice(TotalVolume *v)
     cellCountA = int(std::ceil((worldX + worldY) / std::sqrt(2.0)));
     cellCountB = cellCountA;
     cellCountC = int(std::ceil(worldZ));
+    // Keys are 32-bit; every volume that fits in memory keeps them apart.
+    Q_ASSERT(uint64_t(cellCountA) * uint64_t(cellCountB) * uint64_t(cellCountC) <= uint64_t(UINT32_MAX) + 1);
 
     const double r = std::sqrt(2.0) / 2.0;
     const double s = std::sqrt(2.0);

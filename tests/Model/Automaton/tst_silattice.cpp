@@ -20,13 +20,13 @@ using Util::Vector3D;
 
 Q_DECLARE_METATYPE(Util::Vector3D)
 
-struct VolumeSpec
+struct VolumeShape
 {
     unsigned sx, sy, sz;
     float csx, csy, csz;
     Vector3D position;
 };
-Q_DECLARE_METATYPE(VolumeSpec)
+Q_DECLARE_METATYPE(VolumeShape)
 
 namespace {
 
@@ -48,7 +48,7 @@ int scattered(unsigned x, unsigned y, unsigned z)
 }
 int siliconBelow2(unsigned, unsigned, unsigned z) { return z < 2 ? 1 : 0; }
 
-boost::shared_ptr<TotalVolume> makeVolume(const VolumeSpec &v, MaterialRule rule)
+boost::shared_ptr<TotalVolume> makeVolume(const VolumeShape &v, MaterialRule rule)
 {
     std::vector<int> ids;
     ids.reserve(size_t(v.sx) * v.sy * v.sz);
@@ -281,23 +281,23 @@ void TestSiLattice::noSiliconGivesNoCells()
 
 void TestSiLattice::matchesPlainBuild_data()
 {
-    QTest::addColumn<VolumeSpec>("spec");
+    QTest::addColumn<VolumeShape>("shape");
     QTest::addColumn<int>("rule");
 
-    QTest::newRow("mixed 6x5x4 at origin") << VolumeSpec{6, 5, 4, 1, 1, 1, Vector3D()} << 0;
-    QTest::newRow("mixed 5x7x3 moved") << VolumeSpec{5, 7, 3, 1, 1, 1, Vector3D(2.5, -3.25, 1.5)} << 0;
-    QTest::newRow("full 4x4x4") << VolumeSpec{4, 4, 4, 1, 1, 1, Vector3D()} << 1;
-    QTest::newRow("full 1x1x1") << VolumeSpec{1, 1, 1, 1, 1, 1, Vector3D()} << 1;
-    QTest::newRow("cell size 2") << VolumeSpec{4, 3, 3, 2, 2, 2, Vector3D(-1, 0.5, 0)} << 0;
-    QTest::newRow("cell sizes 1.5 0.75 2") << VolumeSpec{5, 3, 4, 1.5f, 0.75f, 2, Vector3D()} << 0;
+    QTest::newRow("mixed 6x5x4 at origin") << VolumeShape{6, 5, 4, 1, 1, 1, Vector3D()} << 0;
+    QTest::newRow("mixed 5x7x3 moved") << VolumeShape{5, 7, 3, 1, 1, 1, Vector3D(2.5, -3.25, 1.5)} << 0;
+    QTest::newRow("full 4x4x4") << VolumeShape{4, 4, 4, 1, 1, 1, Vector3D()} << 1;
+    QTest::newRow("full 1x1x1") << VolumeShape{1, 1, 1, 1, 1, 1, Vector3D()} << 1;
+    QTest::newRow("cell size 2") << VolumeShape{4, 3, 3, 2, 2, 2, Vector3D(-1, 0.5, 0)} << 0;
+    QTest::newRow("cell sizes 1.5 0.75 2") << VolumeShape{5, 3, 4, 1.5f, 0.75f, 2, Vector3D()} << 0;
 }
 
 void TestSiLattice::matchesPlainBuild()
 {
-    QFETCH(VolumeSpec, spec);
+    QFETCH(VolumeShape, shape);
     QFETCH(int, rule);
 
-    boost::shared_ptr<TotalVolume> volume = makeVolume(spec, rule == 0 ? scattered : allSilicon);
+    boost::shared_ptr<TotalVolume> volume = makeVolume(shape, rule == 0 ? scattered : allSilicon);
     QVERIFY(volume);
     volume->rebuildSiLattice();
     const SiLattice &lattice = *volume->getSiLattice();
@@ -428,21 +428,21 @@ void TestSiLattice::rebuildDoesNotDoubleCounts()
 
 void TestSiLattice::everySiliconCellGetsAtoms_data()
 {
-    QTest::addColumn<VolumeSpec>("spec");
+    QTest::addColumn<VolumeShape>("shape");
 
-    QTest::newRow("unit cells") << VolumeSpec{8, 6, 5, 1, 1, 1, Vector3D()};
-    QTest::newRow("cell size 2") << VolumeSpec{8, 6, 5, 2, 2, 2, Vector3D()};
-    QTest::newRow("cell size 2 moved") << VolumeSpec{6, 8, 3, 2, 2, 2, Vector3D(-7.5, 12, 0.25)};
-    QTest::newRow("cell size 3 in x") << VolumeSpec{5, 9, 3, 3, 1, 1, Vector3D()};
-    QTest::newRow("cell size 2.5 in y") << VolumeSpec{9, 4, 3, 1, 2.5f, 1, Vector3D()};
-    QTest::newRow("cell size 4 in z") << VolumeSpec{5, 5, 3, 1, 1, 4, Vector3D()};
+    QTest::newRow("unit cells") << VolumeShape{8, 6, 5, 1, 1, 1, Vector3D()};
+    QTest::newRow("cell size 2") << VolumeShape{8, 6, 5, 2, 2, 2, Vector3D()};
+    QTest::newRow("cell size 2 moved") << VolumeShape{6, 8, 3, 2, 2, 2, Vector3D(-7.5, 12, 0.25)};
+    QTest::newRow("cell size 3 in x") << VolumeShape{5, 9, 3, 3, 1, 1, Vector3D()};
+    QTest::newRow("cell size 2.5 in y") << VolumeShape{9, 4, 3, 1, 2.5f, 1, Vector3D()};
+    QTest::newRow("cell size 4 in z") << VolumeShape{5, 5, 3, 1, 1, 4, Vector3D()};
 }
 
 void TestSiLattice::everySiliconCellGetsAtoms()
 {
-    QFETCH(VolumeSpec, spec);
+    QFETCH(VolumeShape, shape);
 
-    boost::shared_ptr<TotalVolume> volume = makeVolume(spec, allSilicon);
+    boost::shared_ptr<TotalVolume> volume = makeVolume(shape, allSilicon);
     volume->rebuildSiLattice();
     const SiLattice &lattice = *volume->getSiLattice();
     const Vector3D pos = volume->getPosition();
@@ -452,7 +452,7 @@ void TestSiLattice::everySiliconCellGetsAtoms()
             QVERIFY(v.atomCount > 0);
 
     // Every placed atom lies in the world box of its voxel.
-    const unsigned sy = spec.sy, sz = spec.sz;
+    const unsigned sy = shape.sy, sz = shape.sz;
     for (const auto &cell : lattice.getCells())
         for (int n = 0; n < 8; ++n) {
             const SiAtom *a = cell->getAtom(n);
@@ -463,9 +463,9 @@ void TestSiLattice::everySiliconCellGetsAtoms()
             const unsigned index = unsigned(a->getVoxelIndex());
             const unsigned x = index / (sy * sz), y = index / sz % sy, z = index % sz;
             const Vector3D p = a->getPosition();
-            QVERIFY(p.x >= pos.x + x * spec.csx - 1e-9 && p.x < pos.x + (x + 1) * spec.csx + 1e-9);
-            QVERIFY(p.y >= pos.y + y * spec.csy - 1e-9 && p.y < pos.y + (y + 1) * spec.csy + 1e-9);
-            QVERIFY(p.z >= pos.z + z * spec.csz - 1e-9 && p.z < pos.z + (z + 1) * spec.csz + 1e-9);
+            QVERIFY(p.x >= pos.x + x * shape.csx - 1e-9 && p.x < pos.x + (x + 1) * shape.csx + 1e-9);
+            QVERIFY(p.y >= pos.y + y * shape.csy - 1e-9 && p.y < pos.y + (y + 1) * shape.csy + 1e-9);
+            QVERIFY(p.z >= pos.z + z * shape.csz - 1e-9 && p.z < pos.z + (z + 1) * shape.csz + 1e-9);
         }
 }
 
