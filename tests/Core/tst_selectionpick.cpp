@@ -13,8 +13,45 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <dlfcn.h>
+#include <link.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+// D-Bus and the Mesa driver keep allocations to the end of the process; they
+// are not this program's.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libdbus-1.so\n"
+           "leak:_dri.so\n";
+}
+#endif
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+int collectDriver(struct dl_phdr_info *info, size_t, void *data)
+{
+    if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so"))
+        static_cast<std::vector<std::string> *>(data)->push_back(info->dlpi_name);
+    return 0;
+}
+
+// The driver is unloaded before the leak check runs, which leaves its frames
+// without a module name; keeping it mapped lets the suppression above name it.
+void keepDriverLoaded()
+{
+    std::vector<std::string> drivers;
+    dl_iterate_phdr(collectDriver, &drivers);
+    for (const auto &driver : drivers)
+        dlopen(driver.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+#else
+void keepDriverLoaded() {}
+#endif
 
 const int Side = 100;
 
@@ -67,6 +104,7 @@ void TestSelectionPick::initTestCase()
     widget->show();
     QVERIFY(QTest::qWaitForWindowExposed(widget));
     QVERIFY(widget->isValid());
+    keepDriverLoaded();
 }
 
 void TestSelectionPick::cleanupTestCase()
