@@ -3,6 +3,7 @@
 #include "Core/viewinputstate.h"
 #include "Model/document.h"
 #include "recordingobservers.h"
+#include "sanitizersuppressions.h"
 #include "testobject.h"
 
 #include <QOffscreenSurface>
@@ -21,15 +22,6 @@
 
 #include <dlfcn.h>
 #include <link.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-// The Mesa driver keeps allocations to the end of the process; they are not
-// this program's.
-extern "C" const char *__lsan_default_suppressions()
-{
-    return "leak:_dri.so\n";
-}
-#endif
 
 namespace {
 
