@@ -6,6 +6,7 @@
 #include "Model/object.h"
 
 #include <QDebug>
+#include <QIODevice>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -277,8 +278,12 @@ boost::shared_ptr<Model::Object> TotalVolumeArchiver::loadObject()
         return none;
     }
 
+    // Every id takes at least two characters of the file.
+    uint64_t expected = std::min(n, MaxReserve);
+    if (r.device() && !r.device()->isSequential())
+        expected = std::min(expected, uint64_t(std::max<qint64>(0, r.device()->size() - r.characterOffset())) / 2 + 1);
     std::vector<int> ids;
-    ids.reserve(size_t(std::min(n, MaxReserve)));
+    ids.reserve(size_t(expected));
     uint64_t count = 0;
     bool stateRead = false;
     bool stateOk = true;
