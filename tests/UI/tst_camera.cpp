@@ -2,6 +2,7 @@
 #include "UI/camera.h"
 
 #include "glcontext.h"
+#include "sanitizersuppressions.h"
 
 #include <GL/gl.h>
 

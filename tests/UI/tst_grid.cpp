@@ -4,6 +4,7 @@
 
 #include "glcontext.h"
 #include "glfeedback.h"
+#include "sanitizersuppressions.h"
 
 #include <GL/gl.h>
 

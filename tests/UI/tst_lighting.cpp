@@ -2,6 +2,7 @@
 #include "UI/lighting.h"
 
 #include "glcontext.h"
+#include "sanitizersuppressions.h"
 
 #include <GL/gl.h>
 
