@@ -1,13 +1,12 @@
 #include "Model/Materials/materialfactory.h"
 
+#include "Model/Persistence/configurationfolder.h"
 #include "Model/Persistence/materialarchiver.h"
 #include "Util/colortable.h"
 #include "Util/mutexlocker.h"
 
 #include <QDebug>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QMutex>
 #include <QRandomGenerator>
 #include <QSaveFile>
@@ -35,7 +34,6 @@ Registry &registry()
     return r;
 }
 
-const char *const FolderName = "Kelvane";
 const char *const FileName = "materials.xml";
 
 // After this many random draws the range is scanned instead.
@@ -75,8 +73,7 @@ void MaterialFactory::startUp()
 
 QString MaterialFactory::configurationFile()
 {
-    return QDir::homePath() + QLatin1Char('/') + QLatin1String(FolderName) + QLatin1Char('/')
-           + QLatin1String(FileName);
+    return Model::Persistence::ConfigurationFolder::filePath(QLatin1String(FileName));
 }
 
 void MaterialFactory::runStartUp()
@@ -84,22 +81,10 @@ void MaterialFactory::runStartUp()
     if (loadMaterials())
         return;
 
-    const QString path = configurationFile();
-    const QFileInfo info(path);
-    if (info.exists() || info.isSymLink()) {
-        // Keep the user's file; an older backup gives way to the newer one.
-        const QString backup = path + QLatin1String(".bak");
-        QFile::remove(backup);
-        if (!QFile::rename(path, backup)) {
-            qWarning() << "Model/Materials/materialfactory" << __LINE__ << Q_FUNC_INFO << "Could not keep" << path
-                       << "as" << backup << ": using the default materials without saving them";
-            loadDefaultMaterials();
-            return;
-        }
-        qWarning() << "Model/Materials/materialfactory" << __LINE__ << Q_FUNC_INFO << path
-                   << "could not be loaded; kept as" << backup << "and replaced by the default materials";
-    }
     loadDefaultMaterials();
+    const QString path = configurationFile();
+    if (!Model::Persistence::ConfigurationFolder::setAside(path))
+        return;
     if (!saveMaterials())
         qWarning() << "Model/Materials/materialfactory" << __LINE__ << Q_FUNC_INFO << "Could not write" << path;
 }
@@ -211,7 +196,7 @@ bool MaterialFactory::saveMaterials()
     Registry &r = registry();
     Util::MutexLocker lock(&r.mutex);
 
-    if (!QDir::home().mkpath(QLatin1String(FolderName)))
+    if (!Model::Persistence::ConfigurationFolder::make())
         return false;
     QSaveFile file(configurationFile());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))

@@ -1,13 +1,12 @@
 #include "Model/Process/processfactory.h"
 
 #include "Model/Materials/materialfactory.h"
+#include "Model/Persistence/configurationfolder.h"
 #include "Model/Persistence/processarchiver.h"
 #include "Util/mutexlocker.h"
 
 #include <QDebug>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QMutex>
 #include <QSaveFile>
 #include <QXmlStreamReader>
@@ -33,7 +32,6 @@ Registry &registry()
     return r;
 }
 
-const char *const FolderName = "Kelvane";
 const char *const FileName = "processes.xml";
 
 } // namespace
@@ -64,8 +62,7 @@ void ProcessFactory::startUp()
 
 QString ProcessFactory::configurationFile()
 {
-    return QDir::homePath() + QLatin1Char('/') + QLatin1String(FolderName) + QLatin1Char('/')
-           + QLatin1String(FileName);
+    return Model::Persistence::ConfigurationFolder::filePath(QLatin1String(FileName));
 }
 
 void ProcessFactory::runStartUp()
@@ -73,22 +70,10 @@ void ProcessFactory::runStartUp()
     if (loadProcesses())
         return;
 
-    const QString path = configurationFile();
-    const QFileInfo info(path);
-    if (info.exists() || info.isSymLink()) {
-        // Keep the user's file; an older backup gives way to the newer one.
-        const QString backup = path + QLatin1String(".bak");
-        QFile::remove(backup);
-        if (!QFile::rename(path, backup)) {
-            qWarning() << "Model/Process/processfactory" << __LINE__ << Q_FUNC_INFO << "Could not keep" << path
-                       << "as" << backup << ": using the default processes without saving them";
-            loadDefaultProcesses();
-            return;
-        }
-        qWarning() << "Model/Process/processfactory" << __LINE__ << Q_FUNC_INFO << path
-                   << "could not be loaded; kept as" << backup << "and replaced by the default processes";
-    }
     loadDefaultProcesses();
+    const QString path = configurationFile();
+    if (!Model::Persistence::ConfigurationFolder::setAside(path))
+        return;
     if (!saveProcesses())
         qWarning() << "Model/Process/processfactory" << __LINE__ << Q_FUNC_INFO << "Could not write" << path;
 }
@@ -198,7 +183,7 @@ bool ProcessFactory::saveProcesses()
     Registry &r = registry();
     Util::MutexLocker lock(&r.mutex);
 
-    if (!QDir::home().mkpath(QLatin1String(FolderName)))
+    if (!Model::Persistence::ConfigurationFolder::make())
         return false;
     QSaveFile file(configurationFile());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
