@@ -1,6 +1,7 @@
 #include "Model/Persistence/materialarchiver.h"
 
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <QtTest>
@@ -41,6 +42,7 @@ private slots:
     void loadMaterial();
     void loadLeavesReaderInPlace();
     void colourLevelsRoundTrip();
+    void debugLines();
 };
 
 void TestMaterialArchiver::saveMaterial_data()
@@ -187,6 +189,17 @@ void TestMaterialArchiver::colourLevelsRoundTrip()
         QVERIFY(ok);
         QCOMPARE(MaterialArchiver::formatColor(m.getColor()), color);
     }
+}
+
+void TestMaterialArchiver::debugLines()
+{
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("attribute: material-id$"));
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("attribute: name$"));
+    QXmlStreamReader reader(QString("<Material material-id=\"5\" name=\"A\"/>"));
+    QVERIFY(reader.readNextStartElement());
+    bool ok = false;
+    MaterialArchiver::loadMaterial(&reader, ok);
+    QVERIFY(ok);
 }
 
 QTEST_GUILESS_MAIN(TestMaterialArchiver)
