@@ -22,11 +22,15 @@ int TestObject::getType()
 
 void TestObject::draw(bool, bool)
 {
+    ++drawCount;
     drawSquare();
 }
 
 void TestObject::drawForSelection()
 {
+    ++selectionDrawCount;
+    if (onSelectionDraw)
+        onSelectionDraw();
     drawSquare();
 }
 

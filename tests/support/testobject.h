@@ -3,9 +3,12 @@
 
 #include "Model/object.h"
 
+#include <functional>
+
 // A scene object that draws itself, in render and in selection mode, as one
 // axis-aligned square of the given size in the z = position.z plane.
-// It counts the live instances so tests can see when one is released.
+// It counts the live instances so tests can see when one is released, and
+// its own draws.
 class TestObject : public Model::Object
 {
 public:
@@ -20,6 +23,11 @@ public:
     void translate(Util::Vector3D offset) override;
 
     Util::Vector3D getPosition() const { return position; }
+
+    // Counted by draw and drawForSelection; the callback runs on each selection draw.
+    int drawCount = 0;
+    int selectionDrawCount = 0;
+    std::function<void()> onSelectionDraw;
 
     static int liveCount();
 
