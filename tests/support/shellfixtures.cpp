@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QList>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -68,9 +70,27 @@ boost::shared_ptr<Core::Operations::Operation> RecordingFactory::createOperation
     return lastCreated;
 }
 
+namespace {
+
+QList<QPointer<QTimer>> &pendingAnswers()
+{
+    static QList<QPointer<QTimer>> timers;
+    return timers;
+}
+
+} // namespace
+
+void cancelPendingAnswers()
+{
+    for (const QPointer<QTimer> &timer : pendingAnswers())
+        delete timer.data();
+    pendingAnswers().clear();
+}
+
 void answerNextModal(std::function<void(QWidget *)> answer, int timeoutMs)
 {
     auto *timer = new QTimer(qApp);
+    pendingAnswers().append(timer);
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     QObject::connect(timer, &QTimer::timeout, timer, [timer, clock, answer, timeoutMs]() {

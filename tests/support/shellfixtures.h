@@ -61,8 +61,10 @@ private:
 // Runs answer on the next modal widget (a message box, a file dialog) once
 // it is shown; the caller then opens the modal widget. Gives up after timeoutMs.
 void answerNextModal(std::function<void(QWidget *)> answer, int timeoutMs = 5000);
-// A file dialog answer: checks nothing, selects fileName (or cancels when
-// empty) and records the dialog's caption, folder and filter.
+// Drops the answers that found no modal widget yet (call it in cleanup).
+void cancelPendingAnswers();
+// A file dialog answer: selects fileName (or cancels when it is empty) and
+// records the dialog's caption, folder, filter and preselected file.
 struct FileDialogSeen {
     bool shown = false;
     QString caption;
