@@ -16,6 +16,7 @@ void UndoRedoStack::push(const boost::shared_ptr<Operations::ObjectOperation> &o
     // Released outside the container, in case a release reaches back here.
     std::deque<boost::shared_ptr<Operations::ObjectOperation>> dropped;
     dropped.swap(redoStack);
+    dropped.clear();
     Util::notifyObservers(undoObservers);
     Util::notifyObservers(redoObservers);
 }

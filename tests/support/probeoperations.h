@@ -1,6 +1,7 @@
 #ifndef TESTS_SUPPORT_PROBEOPERATIONS_H
 #define TESTS_SUPPORT_PROBEOPERATIONS_H
 
+#include "Core/Operations/ioperationfactory.h"
 #include "Core/Operations/objectoperation.h"
 #include "Core/Operations/operation.h"
 
@@ -55,6 +56,18 @@ public:
     int undoResult = 1;
     std::function<void()> onUndo;
     std::function<void()> onRedo;
+};
+
+// A factory that creates whatever its function gives for an id.
+class FunctionFactory : public Core::Operations::IOperationFactory
+{
+public:
+    typedef std::function<boost::shared_ptr<Core::Operations::Operation>(unsigned)> Create;
+    explicit FunctionFactory(Create c) : create(std::move(c)) {}
+    boost::shared_ptr<Core::Operations::Operation> createOperation(unsigned id) override { return create(id); }
+
+private:
+    Create create;
 };
 
 #endif
