@@ -79,8 +79,8 @@ bool TotalVolumeUndoRedoHelper::loadState(const QString &fileName,
         }
         file.close();
     }
-    qDebug() << "Core/Operations/totalvolumeundoredohelper" << __LINE__ << Q_FUNC_INFO << "Time to load: "
-             << timer.elapsed() << " ms";
+    qDebug() << "Core/Operations/totalvolumeundoredohelper" << __LINE__ << Q_FUNC_INFO
+             << qPrintable(QStringLiteral("Time to load: %1 ms").arg(timer.elapsed()));
     return loaded;
 }
 

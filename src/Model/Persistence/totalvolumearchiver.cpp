@@ -167,8 +167,7 @@ int TotalVolumeArchiver::resolveId(uint32_t fileId)
             known = true;
         }
     }
-    if (!known && id != 0
-        && !materialDefined(id)) {
+    if (!known && id != 0 && !materialDefined(id)) {
         warnings << QStringLiteral("WARNING: Material id %1 is not defined. Its cells are loaded empty.")
                         .arg(fileId);
         // Remembered in the id map, so that a document warns once per id.
