@@ -1,11 +1,14 @@
 #include "UI/mainwindow.h"
 
 #include "UI/Observers/selectionmodeobserver.h"
+#include "UI/glwidget.h"
 #include "ui_mainwindow.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 
 #include <boost/shared_ptr.hpp>
@@ -34,7 +37,7 @@ MainWindow::MainWindow(QWidget *parent)
     form->setupUi(this);
 
     QWidget *placeholder = centralWidget();
-    setCentralWidget(new QWidget(this));
+    setCentralWidget(new GLWidget(this, presenter.getOperationContext()));
     delete placeholder;
 
     presenter.attachUpdateObserver();
@@ -65,6 +68,11 @@ MainWindow::~MainWindow()
 MainWindowPresenter &MainWindow::getPresenter()
 {
     return presenter;
+}
+
+GLWidget *MainWindow::getView() const
+{
+    return static_cast<GLWidget *>(centralWidget());
 }
 
 void MainWindow::setUndoText(const QString &name)
@@ -155,28 +163,55 @@ void MainWindow::selectionToggled(bool checked)
     presenter.setSelectionMode(checked);
 }
 
-void MainWindow::lightingToggled(bool)
+void MainWindow::lightingToggled(bool checked)
 {
+    getView()->setLighting(checked);
+    getView()->updateGL();
 }
 
-void MainWindow::renderObjectsToggled(bool)
+void MainWindow::renderObjectsToggled(bool checked)
 {
+    getView()->setRenderObjects(checked);
+    getView()->updateGL();
 }
 
-void MainWindow::renderObjectEdgesToggled(bool)
+void MainWindow::renderObjectEdgesToggled(bool checked)
 {
+    getView()->setRenderObjectEdges(checked);
+    getView()->updateGL();
 }
 
-void MainWindow::setView(const QString &)
+void MainWindow::setView(const QString &viewAngle)
 {
+    const struct {
+        const char *name;
+        double x, y, z;
+    } presets[] = {
+        {"front", -90, 0, 0},
+        {"back", -90, 0, 180},
+        {"left", -90, 0, 90},
+        {"right", -90, 0, -90},
+        {"top", 0, 0, 0},
+        {"bottom", 180, 0, 0},
+    };
+    for (const auto &preset : presets) {
+        if (viewAngle == preset.name) {
+            getView()->setRotation(preset.x, preset.y, preset.z);
+            return;
+        }
+    }
 }
 
-void MainWindow::renderGridToggled(bool)
+void MainWindow::renderGridToggled(bool checked)
 {
+    getView()->setRenderGrid(checked);
+    getView()->updateGL();
 }
 
-void MainWindow::snapToGridToggled(bool)
+void MainWindow::snapToGridToggled(bool checked)
 {
+    getView()->setSnapToGrid(checked);
+    getView()->updateGL();
 }
 
 void MainWindow::changeGridSpacing()
@@ -189,8 +224,24 @@ void MainWindow::changeWindowColors()
     // Wired when the colours dialog exists.
 }
 
-void MainWindow::saveImage(QString)
+void MainWindow::saveImage(QString filename)
 {
+    if (filename.isEmpty()) {
+        filename = QFileDialog::getSaveFileName(this, "Save Screen Image", QFileInfo(screenshotPath()).absoluteFilePath(),
+                                                "Images (*.png *.xpm *.jpg)");
+        if (filename.isNull())
+            return;
+    }
+    // The frame the view renders, read back before any swap: whatever covers
+    // the view on screen does not end up in the picture.
+    GLWidget *view = getView();
+    view->makeCurrent();
+    if (view->doubleBuffer())
+        glReadBuffer(GL_BACK);
+    const QImage image = view->renderFrame(false);
+    if (!image.save(filename))
+        qDebug() << "UI/mainwindow" << __LINE__ << Q_FUNC_INFO << "Cannot save" << filename;
+    screenshotPath() = filename;
 }
 
 void MainWindow::saveImage()
@@ -208,8 +259,9 @@ void MainWindow::on_actionNew_triggered()
     presenter.newDocument();
 }
 
-void MainWindow::on_actionShow_Axis_toggled(bool)
+void MainWindow::on_actionShow_Axis_toggled(bool checked)
 {
+    getView()->setShowAxis(checked);
 }
 
 void MainWindow::repaintCentralWidget()

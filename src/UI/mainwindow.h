@@ -10,6 +10,7 @@
 #include <QString>
 
 namespace Ui {
+class GLWidget;
 class MainWindowForm;
 
 // One independent document workspace: the menus, the view in the middle and,
@@ -24,6 +25,8 @@ public:
     ~MainWindow() override;
 
     MainWindowPresenter &getPresenter();
+    // The central view.
+    GLWidget *getView() const;
     // "Undo " and the name; enabled only for a non-empty name.
     void setUndoText(const QString &name);
     void setRedoText(const QString &name);
