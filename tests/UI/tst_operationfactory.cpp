@@ -7,9 +7,11 @@
 #include "UI/mainwindow.h"
 #include "UI/operationfactory.h"
 #include "UI/operationmapper.h"
+#include "shellfixtures.h"
 
 #include <QAction>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <climits>
@@ -31,6 +33,7 @@ private slots:
     void createsTheOperationOfItsId();
     void everyOtherIdCreatesNothing();
     void eachCreationIsNew();
+    void documentOperationsComeWithTheirObserver();
     void mapperEmitsTheMappedText_data();
     void mapperEmitsTheMappedText();
     void mapperKeepsActionsApart();
@@ -130,6 +133,23 @@ void tst_OperationFactory::eachCreationIsNew()
         QVERIFY(first && second);
         QVERIFY(first != second);
     }
+}
+
+void tst_OperationFactory::documentOperationsComeWithTheirObserver()
+{
+    // The saved observer of each Save As is its own: each puts its file into the title.
+    QTemporaryDir folder;
+    Ui::OperationFactory factory(&window->getPresenter());
+    for (const char *name : {"one.kvl", "two.kvl"}) {
+        const QString target = folder.path() + "/" + name;
+        const boost::shared_ptr<Operation> saveAs = factory.createOperation(10);
+        FileDialogSeen seen;
+        answerNextFileDialog(&seen, target);
+        saveAs->proceed();
+        QVERIFY(seen.shown);
+        QCOMPARE(window->windowTitle(), "Kelvane  " + target);
+    }
+    cancelPendingAnswers();
 }
 
 void tst_OperationFactory::mapperEmitsTheMappedText_data()

@@ -128,3 +128,13 @@ void answerNextFileDialog(FileDialogSeen *seen, const QString &fileName)
         }
     });
 }
+
+// Under LeakSanitizer: Qt 5's offscreen platform never frees its screen, and
+// a GL widget whose context cannot be created there keeps the context object.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libqoffscreen.so\n"
+           "leak:QScreen::QScreen\n"
+           "leak:QGLContext::chooseContext\n"
+           "leak:QOpenGLContext::QOpenGLContext\n";
+}
