@@ -3,9 +3,12 @@
 #include "Core/viewinputstate.h"
 #include "Model/document.h"
 #include "recordingobservers.h"
+#include "sanitizersuppressions.h"
 #include "testobject.h"
 
-#include <QGLWidget>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QSurfaceFormat>
 #include <QtTest>
 
 #include <boost/make_shared.hpp>
@@ -13,8 +16,35 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <dlfcn.h>
+#include <link.h>
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+int collectDriver(struct dl_phdr_info *info, size_t, void *data)
+{
+    if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so"))
+        static_cast<std::vector<std::string> *>(data)->push_back(info->dlpi_name);
+    return 0;
+}
+
+// The driver is unloaded before the leak check runs, which leaves its frames
+// without a module name; keeping it mapped lets the suppression above name it.
+void keepDriverLoaded()
+{
+    std::vector<std::string> drivers;
+    dl_iterate_phdr(collectDriver, &drivers);
+    for (const auto &driver : drivers)
+        dlopen(driver.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+#else
+void keepDriverLoaded() {}
+#endif
 
 const int Side = 100;
 
@@ -54,7 +84,10 @@ private slots:
 private:
     ObjectList published() const { return state->getSelectedObjects(); }
 
-    QGLWidget *widget = nullptr;
+    // No widget: a shown widget starts Qt's accessibility bridge, whose D-Bus
+    // thread the thread sanitizer cannot follow.
+    QOffscreenSurface *surface = nullptr;
+    QOpenGLContext *glContext = nullptr;
     Model::Document *document = nullptr;
     Core::ViewInputState *state = nullptr;
     Core::Selection *selection = nullptr;
@@ -62,22 +95,30 @@ private:
 
 void TestSelectionPick::initTestCase()
 {
-    widget = new QGLWidget();
-    widget->resize(Side, Side);
-    widget->show();
-    QVERIFY(QTest::qWaitForWindowExposed(widget));
-    QVERIFY(widget->isValid());
+    QSurfaceFormat format;
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setVersion(2, 1);
+    surface = new QOffscreenSurface();
+    surface->setFormat(format);
+    surface->create();
+    QVERIFY(surface->isValid());
+    glContext = new QOpenGLContext();
+    glContext->setFormat(format);
+    QVERIFY(glContext->create());
+    QVERIFY(glContext->makeCurrent(surface));
+    keepDriverLoaded();
 }
 
 void TestSelectionPick::cleanupTestCase()
 {
-    delete widget;
-    widget = nullptr;
+    glContext->doneCurrent();
+    delete glContext;
+    delete surface;
 }
 
 void TestSelectionPick::init()
 {
-    widget->makeCurrent();
+    QVERIFY(glContext->makeCurrent(surface));
     setUpView();
     document = new Model::Document();
     state = new Core::ViewInputState();

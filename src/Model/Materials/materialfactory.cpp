@@ -1,14 +1,13 @@
 #include "Model/Materials/materialfactory.h"
 
+#include "Model/Persistence/configurationfolder.h"
 #include "Model/Persistence/materialarchiver.h"
 #include "Util/colortable.h"
+#include "Util/mutexlocker.h"
 
 #include <QDebug>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QMutex>
-#include <QMutexLocker>
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QXmlStreamReader>
@@ -35,7 +34,6 @@ Registry &registry()
     return r;
 }
 
-const char *const FolderName = "Kelvane";
 const char *const FileName = "materials.xml";
 
 // After this many random draws the range is scanned instead.
@@ -75,8 +73,7 @@ void MaterialFactory::startUp()
 
 QString MaterialFactory::configurationFile()
 {
-    return QDir::homePath() + QLatin1Char('/') + QLatin1String(FolderName) + QLatin1Char('/')
-           + QLatin1String(FileName);
+    return Model::Persistence::ConfigurationFolder::filePath(QLatin1String(FileName));
 }
 
 void MaterialFactory::runStartUp()
@@ -84,22 +81,10 @@ void MaterialFactory::runStartUp()
     if (loadMaterials())
         return;
 
-    const QString path = configurationFile();
-    const QFileInfo info(path);
-    if (info.exists() || info.isSymLink()) {
-        // Keep the user's file; an older backup gives way to the newer one.
-        const QString backup = path + QLatin1String(".bak");
-        QFile::remove(backup);
-        if (!QFile::rename(path, backup)) {
-            qWarning() << "Model/Materials/materialfactory" << __LINE__ << Q_FUNC_INFO << "Could not keep" << path
-                       << "as" << backup << ": using the default materials without saving them";
-            loadDefaultMaterials();
-            return;
-        }
-        qWarning() << "Model/Materials/materialfactory" << __LINE__ << Q_FUNC_INFO << path
-                   << "could not be loaded; kept as" << backup << "and replaced by the default materials";
-    }
     loadDefaultMaterials();
+    const QString path = configurationFile();
+    if (!Model::Persistence::ConfigurationFolder::setAside(path))
+        return;
     if (!saveMaterials())
         qWarning() << "Model/Materials/materialfactory" << __LINE__ << Q_FUNC_INFO << "Could not write" << path;
 }
@@ -107,7 +92,7 @@ void MaterialFactory::runStartUp()
 Material MaterialFactory::getMaterial(unsigned id)
 {
     Registry &r = registry();
-    QMutexLocker lock(&r.mutex);
+    Util::MutexLocker lock(&r.mutex);
     auto it = r.materials.find(id);
     return it == r.materials.end() ? Material() : it->second;
 }
@@ -115,7 +100,7 @@ Material MaterialFactory::getMaterial(unsigned id)
 std::vector<Material> MaterialFactory::getMaterials()
 {
     Registry &r = registry();
-    QMutexLocker lock(&r.mutex);
+    Util::MutexLocker lock(&r.mutex);
     std::vector<Material> list;
     list.reserve(r.materials.size());
     for (const auto &entry : r.materials)
@@ -128,7 +113,7 @@ bool MaterialFactory::addMaterial(const Material &material)
     if (material.getId() == 0)
         return false;
     Registry &r = registry();
-    QMutexLocker lock(&r.mutex);
+    Util::MutexLocker lock(&r.mutex);
     r.materials[material.getId()] = material;
     return true;
 }
@@ -136,7 +121,7 @@ bool MaterialFactory::addMaterial(const Material &material)
 unsigned MaterialFactory::nextFreeMaterialId()
 {
     Registry &r = registry();
-    QMutexLocker lock(&r.mutex);
+    Util::MutexLocker lock(&r.mutex);
     for (int draw = 0; draw < MaxRandomDraws; ++draw) {
         const unsigned candidate = candidateId(static_cast<int>(QRandomGenerator::global()->bounded(32768)));
         if (r.materials.find(candidate) == r.materials.end())
@@ -152,7 +137,7 @@ unsigned MaterialFactory::nextFreeMaterialId()
 bool MaterialFactory::loadMaterials()
 {
     Registry &r = registry();
-    QMutexLocker lock(&r.mutex);
+    Util::MutexLocker lock(&r.mutex);
 
     QFile file(configurationFile());
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -183,7 +168,7 @@ bool MaterialFactory::loadMaterials()
 void MaterialFactory::loadDefaultMaterials()
 {
     Registry &r = registry();
-    QMutexLocker lock(&r.mutex);
+    Util::MutexLocker lock(&r.mutex);
     r.materials.clear();
     const Material defaults[] = {
         Material(1, QStringLiteral("Si"), 2329.0f, 1.88e11f, 0.28f, 0.5f, 0.5f, 0.5f, 1.0f),
@@ -209,9 +194,9 @@ void MaterialFactory::loadDefaultMaterials()
 bool MaterialFactory::saveMaterials()
 {
     Registry &r = registry();
-    QMutexLocker lock(&r.mutex);
+    Util::MutexLocker lock(&r.mutex);
 
-    if (!QDir::home().mkpath(QLatin1String(FolderName)))
+    if (!Model::Persistence::ConfigurationFolder::make())
         return false;
     QSaveFile file(configurationFile());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))

@@ -1,14 +1,13 @@
 #include "Model/Process/processfactory.h"
 
 #include "Model/Materials/materialfactory.h"
+#include "Model/Persistence/configurationfolder.h"
 #include "Model/Persistence/processarchiver.h"
+#include "Util/mutexlocker.h"
 
 #include <QDebug>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QMutex>
-#include <QMutexLocker>
 #include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -33,7 +32,6 @@ Registry &registry()
     return r;
 }
 
-const char *const FolderName = "Kelvane";
 const char *const FileName = "processes.xml";
 
 } // namespace
@@ -64,8 +62,7 @@ void ProcessFactory::startUp()
 
 QString ProcessFactory::configurationFile()
 {
-    return QDir::homePath() + QLatin1Char('/') + QLatin1String(FolderName) + QLatin1Char('/')
-           + QLatin1String(FileName);
+    return Model::Persistence::ConfigurationFolder::filePath(QLatin1String(FileName));
 }
 
 void ProcessFactory::runStartUp()
@@ -73,22 +70,10 @@ void ProcessFactory::runStartUp()
     if (loadProcesses())
         return;
 
-    const QString path = configurationFile();
-    const QFileInfo info(path);
-    if (info.exists() || info.isSymLink()) {
-        // Keep the user's file; an older backup gives way to the newer one.
-        const QString backup = path + QLatin1String(".bak");
-        QFile::remove(backup);
-        if (!QFile::rename(path, backup)) {
-            qWarning() << "Model/Process/processfactory" << __LINE__ << Q_FUNC_INFO << "Could not keep" << path
-                       << "as" << backup << ": using the default processes without saving them";
-            loadDefaultProcesses();
-            return;
-        }
-        qWarning() << "Model/Process/processfactory" << __LINE__ << Q_FUNC_INFO << path
-                   << "could not be loaded; kept as" << backup << "and replaced by the default processes";
-    }
     loadDefaultProcesses();
+    const QString path = configurationFile();
+    if (!Model::Persistence::ConfigurationFolder::setAside(path))
+        return;
     if (!saveProcesses())
         qWarning() << "Model/Process/processfactory" << __LINE__ << Q_FUNC_INFO << "Could not write" << path;
 }
@@ -96,7 +81,7 @@ void ProcessFactory::runStartUp()
 Process ProcessFactory::getProcess(const QString &name)
 {
     Registry &r = registry();
-    QMutexLocker lock(&r.mutex);
+    Util::MutexLocker lock(&r.mutex);
     for (const auto &entry : r.processes) {
         if (entry.second.getName() == name)
             return entry.second;
@@ -107,7 +92,7 @@ Process ProcessFactory::getProcess(const QString &name)
 Process ProcessFactory::getProcess(unsigned id)
 {
     Registry &r = registry();
-    QMutexLocker lock(&r.mutex);
+    Util::MutexLocker lock(&r.mutex);
     auto it = r.processes.find(static_cast<int>(id));
     return it == r.processes.end() ? Process() : it->second;
 }
@@ -115,7 +100,7 @@ Process ProcessFactory::getProcess(unsigned id)
 std::vector<Process> ProcessFactory::getProcesses()
 {
     Registry &r = registry();
-    QMutexLocker lock(&r.mutex);
+    Util::MutexLocker lock(&r.mutex);
     std::vector<Process> list;
     list.reserve(r.processes.size());
     for (const auto &entry : r.processes)
@@ -129,7 +114,7 @@ bool ProcessFactory::setProcess(const Process &process)
         return false;
     // Locked although only the main thread writes: the batch worker reads.
     Registry &r = registry();
-    QMutexLocker lock(&r.mutex);
+    Util::MutexLocker lock(&r.mutex);
     r.processes[process.getId()] = process;
     return true;
 }
@@ -137,7 +122,7 @@ bool ProcessFactory::setProcess(const Process &process)
 bool ProcessFactory::loadProcesses()
 {
     Registry &r = registry();
-    QMutexLocker lock(&r.mutex);
+    Util::MutexLocker lock(&r.mutex);
 
     QFile file(configurationFile());
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -168,7 +153,7 @@ bool ProcessFactory::loadProcesses()
 void ProcessFactory::loadDefaultProcesses()
 {
     Registry &r = registry();
-    QMutexLocker lock(&r.mutex);
+    Util::MutexLocker lock(&r.mutex);
     r.processes.clear();
     const std::vector<unsigned> films = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
     const std::vector<unsigned> metals = {4, 5, 6, 7, 8, 9, 10};
@@ -196,9 +181,9 @@ void ProcessFactory::loadDefaultProcesses()
 bool ProcessFactory::saveProcesses()
 {
     Registry &r = registry();
-    QMutexLocker lock(&r.mutex);
+    Util::MutexLocker lock(&r.mutex);
 
-    if (!QDir::home().mkpath(QLatin1String(FolderName)))
+    if (!Model::Persistence::ConfigurationFolder::make())
         return false;
     QSaveFile file(configurationFile());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))

@@ -1,0 +1,44 @@
+#include "Model/Persistence/configurationfolder.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace Model {
+namespace Persistence {
+
+namespace {
+const char *const FolderName = "Kelvane";
+}
+
+QString ConfigurationFolder::filePath(const QString &fileName)
+{
+    return QDir::homePath() + QLatin1Char('/') + QLatin1String(FolderName) + QLatin1Char('/') + fileName;
+}
+
+bool ConfigurationFolder::make()
+{
+    return QDir::home().mkpath(QLatin1String(FolderName));
+}
+
+bool ConfigurationFolder::setAside(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    // An older backup gives way to the newer one.
+    const QString backup = path + QLatin1String(".bak");
+    QFile::remove(backup);
+    if (!QFile::rename(path, backup)) {
+        qWarning() << "Model/Persistence/configurationfolder" << __LINE__ << Q_FUNC_INFO << "Could not keep" << path
+                   << "as" << backup << ": the defaults are used without saving them";
+        return false;
+    }
+    qWarning() << "Model/Persistence/configurationfolder" << __LINE__ << Q_FUNC_INFO << path
+               << "could not be loaded; kept as" << backup << "and replaced by the defaults";
+    return true;
+}
+
+} // namespace Persistence
+} // namespace Model
