@@ -10,7 +10,7 @@ class Grid
 public:
     // Lines drawn per direction at most; a finer spacing is drawn at the
     // smallest multiple of it that fits.
-    static const int MaxLinesPerDirection = 2001;
+    static constexpr int MaxLinesPerDirection = 2001;
 
     // Lines x0 + i·step (i = 0 … nx) from y0 to y1, and y0 + j·step
     // (j = 0 … ny) from x0 to x1.

@@ -13,7 +13,7 @@ namespace Ui {
 class Lighting
 {
 public:
-    static const unsigned MaxLamps = 8;
+    static constexpr unsigned MaxLamps = 8;
 
     Lighting(float radius, float azimuth, float elevation);
 

@@ -2,12 +2,14 @@
 #include "UI/camera.h"
 
 #include "glcontext.h"
+#include "sanitizersuppressions.h"
 
 #include <GL/gl.h>
 
 #include <QtTest>
 
 #include <cmath>
+#include <memory>
 
 using Ui::Camera;
 
@@ -48,12 +50,12 @@ private slots:
     void axisPositionMoves();
 
 private:
-    GlContext *gl = nullptr;
+    std::unique_ptr<GlContext> gl;
 };
 
 void TestCamera::initTestCase()
 {
-    gl = new GlContext;
+    gl.reset(new GlContext);
     QVERIFY(gl->isValid());
 }
 

@@ -6,6 +6,7 @@
 #include "Util/colortable.h"
 
 #include "volumes.h"
+#include "poolsanitizersuppressions.h"
 
 #include <GL/gl.h>
 

@@ -4,12 +4,14 @@
 
 #include "glcontext.h"
 #include "glfeedback.h"
+#include "sanitizersuppressions.h"
 
 #include <GL/gl.h>
 
 #include <QtTest>
 
 #include <cmath>
+#include <memory>
 #include <limits>
 
 using Ui::Grid;
@@ -29,12 +31,12 @@ private slots:
     void zeroSpacingDrawsNothing();
 
 private:
-    GlContext *gl = nullptr;
+    std::unique_ptr<GlContext> gl;
 };
 
 void TestGrid::initTestCase()
 {
-    gl = new GlContext;
+    gl.reset(new GlContext);
     QVERIFY(gl->isValid());
 }
 

@@ -1,5 +1,7 @@
 #include "UI/trackball.h"
 
+#include "sanitizersuppressions.h"
+
 #include <QtTest>
 
 #include <cmath>

@@ -6,14 +6,18 @@
 #include "Util/colortable.h"
 
 #include <QMutexLocker>
+#include <QRunnable>
 #include <QThreadPool>
-#include <QtConcurrent>
 
 #include <boost/bind/bind.hpp>
+#include <boost/function.hpp>
 
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 
 namespace Model {
 namespace Automaton {
@@ -53,6 +57,77 @@ private:
     TotalVolume &volume;
     Voxel *cells;
 };
+
+// Passes everything the caller wrote before starting a task to the thread
+// that runs it, in a form the thread sanitizer can follow: Qt, which hands the
+// task over, is not built with it.
+std::mutex &handOver()
+{
+    static std::mutex m;
+    return m;
+}
+
+// One slab job on the global pool, handing its result back under a standard
+// mutex for the same reason. Like QFuture, a waiter runs a job that no pool
+// thread has taken yet itself, so a caller on a pool thread cannot starve.
+template <typename Result>
+class SlabTask : public QRunnable
+{
+public:
+    explicit SlabTask(const boost::function<Result()> &j) : job(j), done(false) { setAutoDelete(false); }
+
+    void start(QThreadPool *pool)
+    {
+        { std::lock_guard<std::mutex> publish(handOver()); }
+        pool->start(this);
+    }
+
+    void run() override
+    {
+        { std::lock_guard<std::mutex> receive(handOver()); }
+        std::lock_guard<std::mutex> lock(mutex);
+        result = job();
+        done = true;
+        finished.notify_all();
+    }
+
+    Result take(QThreadPool *pool)
+    {
+        if (pool->tryTake(this))
+            run();
+        std::unique_lock<std::mutex> lock(mutex);
+        finished.wait(lock, [this] { return done; });
+        return result;
+    }
+
+private:
+    boost::function<Result()> job;
+    Result result;
+    bool done;
+    std::mutex mutex;
+    std::condition_variable finished;
+};
+
+// Runs job(begin, end) over n x slabs of the cut box on the pool and hands the
+// results to splice in slab order; the last slab takes the remainder.
+template <typename Result>
+void runSlabs(unsigned n, unsigned width, unsigned xBegin, unsigned xEnd,
+              const boost::function<Result(unsigned, unsigned)> &job,
+              const boost::function<void(const Result &)> &splice)
+{
+    QThreadPool *pool = QThreadPool::globalInstance();
+    std::vector<std::unique_ptr<SlabTask<Result>>> tasks;
+    tasks.reserve(n);
+    unsigned begin = xBegin;
+    for (unsigned i = 0; i < n; ++i) {
+        const unsigned end = i + 1 == n ? xEnd : begin + width;
+        tasks.emplace_back(new SlabTask<Result>(boost::bind(job, begin, end)));
+        tasks.back()->start(pool);
+        begin = end;
+    }
+    for (auto &task : tasks)
+        splice(task->take(pool));
+}
 
 } // namespace
 
@@ -134,22 +209,17 @@ void TotalVolumePainter::buildSurface()
     const unsigned width = (cutUpper[0] - cutLower[0]) / n;
     if (width == 0) {
         buildFacesForRange(cutLower[0], cutUpper[0], opaqueFaces, transparentFaces, lock.get());
+        opaqueFaces.shrinkToFit();
+        transparentFaces.shrinkToFit();
         return;
     }
-    std::vector<QFuture<boost::shared_ptr<SlabFaces>>> tasks;
-    tasks.reserve(n);
-    unsigned begin = cutLower[0];
-    for (unsigned i = 0; i < n; ++i) {
-        const unsigned end = i + 1 == n ? cutUpper[0] : begin + width;
-        tasks.push_back(QtConcurrent::run(QThreadPool::globalInstance(),
-                                          boost::bind(&TotalVolumePainter::buildSlab, this, begin, end, lock.get())));
-        begin = end;
-    }
-    for (auto &task : tasks) {
-        const boost::shared_ptr<SlabFaces> slab = task.result();
-        opaqueFaces.splice(slab->opaque);
-        transparentFaces.splice(slab->transparent);
-    }
+    using namespace boost::placeholders;
+    runSlabs<boost::shared_ptr<SlabFaces>>(
+        n, width, cutLower[0], cutUpper[0], boost::bind(&TotalVolumePainter::buildSlab, this, _1, _2, lock.get()),
+        [this](const boost::shared_ptr<SlabFaces> &slab) {
+            opaqueFaces.splice(slab->opaque);
+            transparentFaces.splice(slab->transparent);
+        });
 }
 
 boost::shared_ptr<TotalVolumePainter::SlabFaces> TotalVolumePainter::buildSlab(unsigned xBegin, unsigned xEnd,
@@ -157,6 +227,8 @@ boost::shared_ptr<TotalVolumePainter::SlabFaces> TotalVolumePainter::buildSlab(u
 {
     boost::shared_ptr<SlabFaces> slab(new SlabFaces);
     buildFacesForRange(xBegin, xEnd, slab->opaque, slab->transparent, cells);
+    slab->opaque.shrinkToFit();
+    slab->transparent.shrinkToFit();
     return slab;
 }
 
@@ -250,28 +322,21 @@ void TotalVolumePainter::buildEmptyVoxelOutlines()
     const unsigned width = (cutUpper[0] - cutLower[0]) / n;
     if (width == 0) {
         buildEmptyOutlinesForRange(cutLower[0], cutUpper[0], emptyOutlineFaces, lock.get());
+        emptyOutlineFaces.shrinkToFit();
         return;
     }
-    std::vector<QFuture<boost::shared_ptr<FaceList>>> tasks;
-    tasks.reserve(n);
-    unsigned begin = cutLower[0];
-    for (unsigned i = 0; i < n; ++i) {
-        const unsigned end = i + 1 == n ? cutUpper[0] : begin + width;
-        tasks.push_back(QtConcurrent::run(
-            QThreadPool::globalInstance(),
-            boost::bind(&TotalVolumePainter::buildOutlineSlab, this, begin, end, lock.get())));
-        begin = end;
-    }
-    for (auto &task : tasks) {
-        const boost::shared_ptr<FaceList> slab = task.result();
-        emptyOutlineFaces.splice(*slab);
-    }
+    using namespace boost::placeholders;
+    runSlabs<boost::shared_ptr<FaceList>>(
+        n, width, cutLower[0], cutUpper[0],
+        boost::bind(&TotalVolumePainter::buildOutlineSlab, this, _1, _2, lock.get()),
+        [this](const boost::shared_ptr<FaceList> &slab) { emptyOutlineFaces.splice(*slab); });
 }
 
 boost::shared_ptr<FaceList> TotalVolumePainter::buildOutlineSlab(unsigned xBegin, unsigned xEnd, Voxel *cells) const
 {
     boost::shared_ptr<FaceList> slab(new FaceList);
     buildEmptyOutlinesForRange(xBegin, xEnd, *slab, cells);
+    slab->shrinkToFit();
     return slab;
 }
 

@@ -38,6 +38,13 @@ void FaceList::splice(FaceList &other)
     other.count = 0;
 }
 
+void FaceList::shrinkToFit()
+{
+    if (!chunks.empty())
+        chunks.back().shrink_to_fit();
+    chunks.shrink_to_fit();
+}
+
 const QuadFace &FaceList::at(size_t i) const
 {
     for (const auto &chunk : chunks) {

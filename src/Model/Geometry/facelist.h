@@ -15,7 +15,7 @@ namespace Geometry {
 class FaceList
 {
 public:
-    static const size_t ChunkFaces = 16384;
+    static constexpr size_t ChunkFaces = 16384;
 
     FaceList();
 
@@ -25,6 +25,8 @@ public:
     void push_back(const QuadFace &face);
     // Moves every face of other onto the end of this list; other is left empty.
     void splice(FaceList &other);
+    // Gives back the unused room of the last chunk, once a list is complete.
+    void shrinkToFit();
 
     // Position i in list order; walks the chunks.
     const QuadFace &at(size_t i) const;

@@ -1,5 +1,7 @@
 #include "Model/Automaton/clippingplanes.h"
 
+#include "sanitizersuppressions.h"
+
 #include <QtTest>
 
 #include <cmath>

@@ -5,6 +5,7 @@
 
 #include "painteraccess.h"
 #include "volumes.h"
+#include "poolsanitizersuppressions.h"
 
 #include <QThreadPool>
 #include <QtTest>
