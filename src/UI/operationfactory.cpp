@@ -15,14 +15,15 @@ namespace Ui {
 
 namespace {
 
-// Builds the operation of a row with the context and, when the row has one,
-// attaches the observer made by makeObserver.
+// The operation of a row, built with the context.
 template <class Op>
 boost::shared_ptr<Core::Operations::Operation> withoutObserver(Core::OperationContext *context)
 {
     return boost::shared_ptr<Core::Operations::Operation>(new Op(context));
 }
 
+// The operation of a row with the row's observer stored in it; the operation
+// keeps this observer for as long as it lives.
 template <class Op>
 boost::shared_ptr<Core::Operations::Operation> withObserver(Core::OperationContext *context,
                                                             Util::IObserver *observer)
@@ -42,8 +43,10 @@ OperationFactory::OperationFactory(MainWindowPresenter *presenter)
 boost::shared_ptr<Core::Operations::Operation> OperationFactory::createOperation(unsigned id)
 {
     using namespace Core::Operations;
+    // Taken afresh for every creation; the observers use the window as their dialogs' parent.
     Core::OperationContext *context = &presenter->getOperationContext();
-    MainWindow *window = qobject_cast<MainWindow *>(presenter->getMainWindow());
+    QWidget *dialogParent = presenter->getMainWindow();
+    MainWindow *window = qobject_cast<MainWindow *>(dialogParent);
 
     switch (id) {
     case 1:
