@@ -1,0 +1,115 @@
+#include "Core/Operations/opendocumentoperation.h"
+
+#include "Core/operationcontext.h"
+#include "Model/Persistence/documentarchiver.h"
+#include "Model/document.h"
+#include "Util/iobserver.h"
+#include "Util/notifyobservers.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QXmlStreamReader>
+
+namespace Core {
+namespace Operations {
+
+namespace {
+
+QString &openedFileName()
+{
+    static QString name;
+    return name;
+}
+
+QString &lastOpenedPath()
+{
+    static QString path = QDir::homePath();
+    return path;
+}
+
+void reportReadError(const QString &fileName)
+{
+    QMessageBox::information(nullptr, "Error reading from file",
+                             QString("The file %1 could not be read as a Kelvane document.").arg(fileName),
+                             QMessageBox::Ok);
+}
+
+} // namespace
+
+OpenDocumentOperation::OpenDocumentOperation(OperationContext *context)
+    : Operation("Open document", 11)
+    , context(context)
+{
+}
+
+OpenDocumentOperation::~OpenDocumentOperation() = default;
+
+void OpenDocumentOperation::setObserver(const boost::shared_ptr<Util::IObserver> &observer)
+{
+    openedObserver = observer;
+}
+
+QString OpenDocumentOperation::getFileName()
+{
+    return openedFileName();
+}
+
+QString OpenDocumentOperation::getLastOpenedPath()
+{
+    return lastOpenedPath();
+}
+
+void OpenDocumentOperation::proceed()
+{
+    openedFileName() = QFileDialog::getOpenFileName(nullptr, "Choose file", lastOpenedPath(), "Kelvane file (*.kvl)");
+    if (openedFileName().isEmpty()) {
+        cancel();
+        return;
+    }
+    lastOpenedPath() = openedFileName();
+    end();
+}
+
+void OpenDocumentOperation::end()
+{
+    if (openedObserver)
+        openedObserver->update();
+    context->operationEnded(this);
+}
+
+void OpenDocumentOperation::cancel()
+{
+    context->operationCanceled(this);
+}
+
+bool OpenDocumentOperation::openDocumentFile(const QString &fileName, OperationContext &context)
+{
+    openedFileName() = fileName;
+    lastOpenedPath() = fileName;
+
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        qDebug() << "Core/Operations/opendocumentoperation" << __LINE__ << Q_FUNC_INFO << "Cannot open"
+                 << fileName << file.errorString();
+        reportReadError(fileName);
+        return false;
+    }
+    QXmlStreamReader reader(&file);
+    const bool read = Model::Persistence::DocumentArchiver::readDocument(reader, context);
+    file.close();
+    if (!read) {
+        qDebug() << "Core/Operations/opendocumentoperation" << __LINE__ << Q_FUNC_INFO << "Cannot read"
+                 << fileName << reader.errorString();
+        reportReadError(fileName);
+        return false;
+    }
+    context.getDocument().setFileName(fileName);
+    Util::notifyObservers(context.getUpdateObservers());
+    return true;
+}
+
+} // namespace Operations
+} // namespace Core

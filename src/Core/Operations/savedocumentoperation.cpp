@@ -1,0 +1,94 @@
+#include "Core/Operations/savedocumentoperation.h"
+
+#include "Core/operationcontext.h"
+#include "Model/Persistence/documentarchiver.h"
+#include "Model/document.h"
+#include "UI/Console/consolemodel.h"
+#include "Util/iobserver.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileDialog>
+#include <QSaveFile>
+#include <QXmlStreamWriter>
+
+namespace Core {
+namespace Operations {
+
+SaveDocumentOperation::SaveDocumentOperation(OperationContext *context)
+    : Operation("Save document", 9)
+    , context(context)
+{
+}
+
+SaveDocumentOperation::~SaveDocumentOperation() = default;
+
+void SaveDocumentOperation::setObserver(const boost::shared_ptr<Util::IObserver> &observer)
+{
+    this->observer = observer;
+}
+
+QString SaveDocumentOperation::askForFileName()
+{
+    return QFileDialog::getSaveFileName(nullptr, "Choose location", QDir::homePath(), "Kelvane file (*.kvl)");
+}
+
+void SaveDocumentOperation::proceed()
+{
+    fileName = context->getDocument().getFileName();
+    if (fileName.isEmpty())
+        fileName = askForFileName();
+    end();
+}
+
+void SaveDocumentOperation::end()
+{
+    if (fileName.isEmpty() || !saveWithReport(*this, fileName, *context)) {
+        context->operationCanceled(this);
+        return;
+    }
+    if (observer)
+        observer->update();
+    context->operationEnded(this);
+}
+
+void SaveDocumentOperation::cancel()
+{
+    context->operationCanceled(this);
+}
+
+bool SaveDocumentOperation::saveDocumentFile(const QString &fileName, OperationContext &context)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        qDebug() << "Core/Operations/savedocumentoperation" << __LINE__ << Q_FUNC_INFO << "Cannot open"
+                 << fileName << file.errorString();
+        return false;
+    }
+    QXmlStreamWriter writer(&file);
+    if (!Model::Persistence::DocumentArchiver::writeDocument(writer, context)) {
+        qDebug() << "Core/Operations/savedocumentoperation" << __LINE__ << Q_FUNC_INFO << "Cannot write"
+                 << fileName << file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        qDebug() << "Core/Operations/savedocumentoperation" << __LINE__ << Q_FUNC_INFO << "Cannot commit"
+                 << fileName << file.errorString();
+        return false;
+    }
+    context.getDocument().setFileName(fileName);
+    return true;
+}
+
+bool SaveDocumentOperation::saveWithReport(const Operation &operation, const QString &fileName,
+                                           OperationContext &context)
+{
+    if (saveDocumentFile(fileName, context))
+        return true;
+    context.getConsoleModel().writeMessage(operation.getName() + ": Could not write " + fileName.toStdString());
+    return false;
+}
+
+} // namespace Operations
+} // namespace Core

@@ -1,0 +1,279 @@
+#include "UI/mainwindow.h"
+
+#include "UI/Observers/selectionmodeobserver.h"
+#include "UI/glwidget.h"
+#include "ui_mainwindow.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+
+#include <boost/shared_ptr.hpp>
+
+namespace Ui {
+
+namespace {
+
+// Shared by every window; the last saved screenshot, so the next dialog opens on it.
+QString &screenshotPath()
+{
+    static QString path = QDir::homePath();
+    return path;
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent)
+    , form(new Ui::MainWindowForm)
+    , presenter(this)
+    , enterShortcut(this)
+    , returnShortcut(this)
+    , cancelShortcut(this)
+{
+    form->setupUi(this);
+
+    QWidget *placeholder = centralWidget();
+    setCentralWidget(new GLWidget(this, presenter.getOperationContext()));
+    delete placeholder;
+
+    presenter.attachUpdateObserver();
+    mapActions();
+
+    connect(&operationMapper, &OperationMapper::activated, &presenter, &MainWindowPresenter::operationActivated);
+    connect(&viewMapper, &OperationMapper::activated, this, &MainWindow::setView);
+
+    enterShortcut.setKey(QKeySequence(Qt::Key_Enter));
+    returnShortcut.setKey(QKeySequence(Qt::Key_Return));
+    connect(&enterShortcut, &QShortcut::activated, &presenter, &MainWindowPresenter::enterPressed);
+    connect(&returnShortcut, &QShortcut::activated, &presenter, &MainWindowPresenter::enterPressed);
+    cancelShortcut.setKey(QKeySequence(Qt::Key_Escape));
+    connect(&cancelShortcut, &QShortcut::activated, &presenter, &MainWindowPresenter::cancelPressed);
+
+    Core::Selection &selection = presenter.getSelection();
+    selection.addObserver(boost::shared_ptr<Util::IObserver>(
+        new Observers::SelectionModeObserver(form->actionSelect, &selection)));
+
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+MainWindow::~MainWindow()
+{
+    delete form;
+}
+
+MainWindowPresenter &MainWindow::getPresenter()
+{
+    return presenter;
+}
+
+GLWidget *MainWindow::getView() const
+{
+    return static_cast<GLWidget *>(centralWidget());
+}
+
+void MainWindow::setUndoText(const QString &name)
+{
+    form->actionUndo->setEnabled(!name.isEmpty());
+    form->actionUndo->setText("Undo " + name);
+}
+
+void MainWindow::setRedoText(const QString &name)
+{
+    form->actionRedo->setEnabled(!name.isEmpty());
+    form->actionRedo->setText("Redo " + name);
+}
+
+void MainWindow::mapActions()
+{
+    const struct {
+        QAction *action;
+        unsigned id;
+    } operations[] = {
+        {form->actionCopy, 1},
+        {form->actionCreate_Substrate, 2},
+        {form->actionIon_Implantation, 3},
+        {form->actionDelete, 4},
+        {form->actionChange_Viewing_Options, 6},
+        {form->actionMove, 7},
+        {form->actionModel_Extraction, 1000},
+        {form->actionExtract_Film, 8},
+        {form->actionSave, 9},
+        {form->actionSave_as, 10},
+        {form->actionOpen, 11},
+        {form->actionGlue_Substrate, 12},
+        {form->actionCVD, 13},
+        {form->actionIsotropic_Film_Etching, 14},
+        {form->actionElectrodeposition, 15},
+        {form->actionCut_Cell_Volume, 16},
+        {form->actionDoping, 17},
+        {form->actionMoore_Deposition, 18},
+        {form->actionMoore_Etching, 19},
+        {form->actionPhotolithography, 20},
+        {form->actionBCA_Wet_Etching, 28},
+        {form->actionPlanarization, 22},
+        {form->actionSpin_Coating, 23},
+        {form->actionSi_Oxidation, 26},
+        {form->actionPVD, 27},
+        {form->actionSimple_RIE, 30},
+        {form->actionContinuous_Wet_Etching, 29},
+        {form->actionBatch_Run, 24},
+    };
+    for (const auto &entry : operations)
+        operationMapper.map(entry.action, entry.id);
+
+    const struct {
+        QAction *action;
+        const char *name;
+    } views[] = {
+        {form->actionFront_View, "front"},
+        {form->actionBack_view, "back"},
+        {form->actionTop_View, "top"},
+        {form->actionBottom_View, "bottom"},
+        {form->actionLeft_View, "left"},
+        {form->actionRight_View, "right"},
+        {form->actionManual_View, "manual"},
+    };
+    for (const auto &entry : views)
+        viewMapper.map(entry.action, QString(entry.name));
+}
+
+void MainWindow::showConsole(bool show)
+{
+    presenter.showConsole(show);
+}
+
+void MainWindow::undoOperation()
+{
+    presenter.undo();
+    centralWidget()->update();
+}
+
+void MainWindow::redoOperation()
+{
+    presenter.redo();
+    centralWidget()->update();
+}
+
+void MainWindow::selectionToggled(bool checked)
+{
+    presenter.setSelectionMode(checked);
+}
+
+void MainWindow::lightingToggled(bool checked)
+{
+    getView()->setLighting(checked);
+    getView()->updateGL();
+}
+
+void MainWindow::renderObjectsToggled(bool checked)
+{
+    getView()->setRenderObjects(checked);
+    getView()->updateGL();
+}
+
+void MainWindow::renderObjectEdgesToggled(bool checked)
+{
+    getView()->setRenderObjectEdges(checked);
+    getView()->updateGL();
+}
+
+void MainWindow::setView(const QString &viewAngle)
+{
+    const struct {
+        const char *name;
+        double x, y, z;
+    } presets[] = {
+        {"front", -90, 0, 0},
+        {"back", -90, 0, 180},
+        {"left", -90, 0, 90},
+        {"right", -90, 0, -90},
+        {"top", 0, 0, 0},
+        {"bottom", 180, 0, 0},
+    };
+    for (const auto &preset : presets) {
+        if (viewAngle == preset.name) {
+            getView()->setRotation(preset.x, preset.y, preset.z);
+            return;
+        }
+    }
+}
+
+void MainWindow::renderGridToggled(bool checked)
+{
+    getView()->setRenderGrid(checked);
+    getView()->updateGL();
+}
+
+void MainWindow::snapToGridToggled(bool checked)
+{
+    getView()->setSnapToGrid(checked);
+    getView()->updateGL();
+}
+
+void MainWindow::changeGridSpacing()
+{
+    // Wired when the grid spacing dialog exists.
+}
+
+void MainWindow::changeWindowColors()
+{
+    // Wired when the colours dialog exists.
+}
+
+void MainWindow::saveImage(QString filename)
+{
+    if (filename.isEmpty()) {
+        filename = QFileDialog::getSaveFileName(this, "Save Screen Image", QFileInfo(screenshotPath()).absoluteFilePath(),
+                                                "Images (*.png *.xpm *.jpg)");
+        if (filename.isNull())
+            return;
+    }
+    // The frame the view renders, read back before any swap: whatever covers
+    // the view on screen does not end up in the picture.
+    GLWidget *view = getView();
+    view->makeCurrent();
+    if (view->doubleBuffer())
+        glReadBuffer(GL_BACK);
+    const QImage image = view->renderFrame(false);
+    if (!image.save(filename))
+        qDebug() << "UI/mainwindow" << __LINE__ << Q_FUNC_INFO << "Cannot save" << filename;
+    screenshotPath() = filename;
+}
+
+void MainWindow::saveImage()
+{
+    saveImage(QString());
+}
+
+void MainWindow::showAboutInfo()
+{
+    // Wired when the about window exists.
+}
+
+void MainWindow::on_actionNew_triggered()
+{
+    presenter.newDocument();
+}
+
+void MainWindow::on_actionShow_Axis_toggled(bool checked)
+{
+    getView()->setShowAxis(checked);
+}
+
+void MainWindow::repaintCentralWidget()
+{
+    centralWidget()->repaint();
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        form->retranslateUi(this);
+}
+
+} // namespace Ui

@@ -1,0 +1,59 @@
+#ifndef UI_MAINWINDOWPRESENTER_H
+#define UI_MAINWINDOWPRESENTER_H
+
+#include "Core/operationcontext.h"
+#include "UI/Console/commandconsole.h"
+
+#include <QObject>
+#include <QString>
+
+class QWidget;
+
+namespace Model {
+class Document;
+}
+
+namespace Ui {
+
+// Links one main window to its operation context: owns the context and the
+// console window, turns operation ids into activated operations, routes
+// Enter and Escape and keeps the Undo and Redo actions up to date.
+class MainWindowPresenter : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindowPresenter(QWidget *mainWindow);
+    ~MainWindowPresenter() override;
+
+    Model::Document &getDocument();
+    QWidget *getMainWindow();
+    Core::OperationContext &getOperationContext();
+    Core::Selection &getSelection();
+    Console::CommandConsole &getConsole();
+
+    // Once, after the window's view exists: the view repaints on every
+    // notification of the context.
+    void attachUpdateObserver();
+    void setSelectionMode(bool on);
+    void showConsole(bool show);
+    void undo();
+    void redo();
+    void newDocument();
+
+public slots:
+    void undoStackChanged();
+    void redoStackChanged();
+    void operationActivated(const QString &operationId);
+    void enterPressed();
+    void cancelPressed();
+
+private:
+    QWidget *mainWindow;
+    Core::OperationContext context;
+    Console::CommandConsole console;
+};
+
+} // namespace Ui
+
+#endif

@@ -1,0 +1,71 @@
+#include "UI/operationfactory.h"
+
+#include "Core/Operations/copyobject.h"
+#include "Core/Operations/deleteobject.h"
+#include "Core/Operations/moveobject.h"
+#include "Core/Operations/opendocumentoperation.h"
+#include "Core/Operations/savedocumentasoperation.h"
+#include "Core/Operations/savedocumentoperation.h"
+#include "UI/Observers/documentopenedobserver.h"
+#include "UI/Observers/documentsavedobserver.h"
+#include "UI/mainwindow.h"
+#include "UI/mainwindowpresenter.h"
+
+namespace Ui {
+
+namespace {
+
+// The operation of a row, built with the context.
+template <class Op>
+boost::shared_ptr<Core::Operations::Operation> withoutObserver(Core::OperationContext *context)
+{
+    return boost::shared_ptr<Core::Operations::Operation>(new Op(context));
+}
+
+// The operation of a row with the row's observer stored in it; the operation
+// keeps this observer for as long as it lives.
+template <class Op>
+boost::shared_ptr<Core::Operations::Operation> withObserver(Core::OperationContext *context,
+                                                            Util::IObserver *observer)
+{
+    boost::shared_ptr<Op> operation(new Op(context));
+    operation->setObserver(boost::shared_ptr<Util::IObserver>(observer));
+    return operation;
+}
+
+} // namespace
+
+OperationFactory::OperationFactory(MainWindowPresenter *presenter)
+    : presenter(presenter)
+{
+}
+
+boost::shared_ptr<Core::Operations::Operation> OperationFactory::createOperation(unsigned id)
+{
+    using namespace Core::Operations;
+    // Taken afresh for every creation; the observers use the window as their dialogs' parent.
+    Core::OperationContext *context = &presenter->getOperationContext();
+    QWidget *dialogParent = presenter->getMainWindow();
+    MainWindow *window = qobject_cast<MainWindow *>(dialogParent);
+
+    switch (id) {
+    case 1:
+        return withoutObserver<CopyObject>(context);
+    case 4:
+        return withoutObserver<DeleteObject>(context);
+    case 7:
+        return withoutObserver<MoveObject>(context);
+    case 9:
+        return withObserver<SaveDocumentOperation>(context, new Observers::DocumentSavedObserver(window));
+    case 10:
+        return withObserver<SaveDocumentAsOperation>(context, new Observers::DocumentSavedObserver(window));
+    case 11:
+        return withObserver<OpenDocumentOperation>(context, new Observers::DocumentOpenedObserver);
+    default:
+        // 0, 5, 21, 25, 31 to 999 and above 1000 create nothing, and so do the
+        // ids whose operation is not part of the program yet.
+        return boost::shared_ptr<Operation>();
+    }
+}
+
+} // namespace Ui

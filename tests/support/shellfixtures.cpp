@@ -1,0 +1,143 @@
+#include "shellfixtures.h"
+
+#include "Core/operationcontext.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QList>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <memory>
+
+ScriptedOperation::ScriptedOperation(Core::OperationContext *context, const std::string &name)
+    : ObjectOperation(name, 500)
+    , context(context)
+{
+}
+
+void ScriptedOperation::proceed()
+{
+    ++proceedCount;
+    if (proceedCount == 1)
+        context->getConsoleModel().waitForEnter(this);
+    else
+        end();
+}
+
+void ScriptedOperation::cancel()
+{
+    ++cancelCount;
+    context->getConsoleModel().resetInput();
+    context->getConsoleModel().writeMessage(getName() + ": Operation canceled.");
+    context->operationCanceled(this);
+}
+
+void ScriptedOperation::end()
+{
+    ++endCount;
+    context->getConsoleModel().writeMessage(getName() + ": Operation finished.");
+    context->operationEnded(this);
+}
+
+int ScriptedOperation::undo()
+{
+    ++undoCount;
+    return 1;
+}
+
+void ScriptedOperation::redo()
+{
+    ++redoCount;
+}
+
+RecordingFactory::RecordingFactory(Core::OperationContext *context, std::vector<unsigned> creates)
+    : context(context)
+    , creates(std::move(creates))
+{
+}
+
+boost::shared_ptr<Core::Operations::Operation> RecordingFactory::createOperation(unsigned id)
+{
+    requested.push_back(id);
+    if (std::find(creates.begin(), creates.end(), id) == creates.end())
+        return boost::shared_ptr<Core::Operations::Operation>();
+    lastCreated.reset(new ScriptedOperation(context, "Scripted " + std::to_string(id)));
+    return lastCreated;
+}
+
+namespace {
+
+QList<QPointer<QTimer>> &pendingAnswers()
+{
+    static QList<QPointer<QTimer>> timers;
+    return timers;
+}
+
+} // namespace
+
+void cancelPendingAnswers()
+{
+    for (const QPointer<QTimer> &timer : pendingAnswers())
+        delete timer.data();
+    pendingAnswers().clear();
+}
+
+void answerNextModal(std::function<void(QWidget *)> answer, int timeoutMs)
+{
+    auto *timer = new QTimer(qApp);
+    pendingAnswers().append(timer);
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, clock, answer, timeoutMs]() {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal && modal->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            answer(modal);
+        } else if (clock->elapsed() > timeoutMs) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start(10);
+}
+
+void answerNextFileDialog(FileDialogSeen *seen, const QString &fileName)
+{
+    answerNextModal([seen, fileName](QWidget *modal) {
+        QFileDialog *dialog = qobject_cast<QFileDialog *>(modal);
+        if (!dialog) {
+            modal->close();
+            return;
+        }
+        seen->shown = true;
+        seen->caption = dialog->windowTitle();
+        seen->directory = QDir(dialog->directory()).absolutePath();
+        seen->filter = dialog->nameFilters().join(";;");
+        seen->selected = dialog->selectedFiles().value(0);
+        if (fileName.isEmpty()) {
+            dialog->reject();
+        } else {
+            dialog->selectFile(fileName);
+            static_cast<QDialog *>(dialog)->accept();   // through the virtual: the file dialog checks its choice
+        }
+    });
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// Qt 5's offscreen platform never frees its screen, and a GL widget whose
+// context cannot be created there keeps the context object. Linked into the
+// tests that use these fixtures (the main window and console tests).
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libqoffscreen.so\n"
+           "leak:QScreen::QScreen\n"
+           "leak:QGLContext::chooseContext\n"
+           "leak:QOpenGLContext::QOpenGLContext\n";
+}
+#endif
