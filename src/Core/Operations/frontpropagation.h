@@ -1,0 +1,374 @@
+#ifndef CORE_OPERATIONS_FRONTPROPAGATION_H
+#define CORE_OPERATIONS_FRONTPROPAGATION_H
+
+#include "Core/Operations/iterationcount.h"
+#include "Core/Operations/neighborhood.h"
+#include "Core/Operations/slabpartition.h"
+#include "Model/Automaton/totalvolume.h"
+#include "Model/Automaton/voxel.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace Core {
+namespace Operations {
+
+// Slab-parallel front propagation over a cell volume, shared by the grid
+// steps. A step derives from FrontPropagation<Step> and plugs in its rules as
+// member functions (the engine calls them on the derived class):
+//
+//   bool initializeCell(int index, int x, int y, int z);
+//       Sets the cell's flag and distance vector in both arrays through
+//       setSource / setBlocked / setFree / setState (never its material: a
+//       neighbouring slab may read it meanwhile) and tells whether the cell
+//       is free, so that startsFront is asked about its neighbours.
+//   bool startsFront(const Model::Automaton::Voxel &neighbour) const;
+//       Whether this neighbour (one of the 26, current array) puts a free
+//       cell into the first front.
+//   bool queues(const Model::Automaton::Voxel &neighbour) const;
+//       The queue test of addNeighbours on the current array.
+//   void convert(const Model::Automaton::Voxel &cell, Model::Automaton::Voxel &next) const;
+//       The material change of a reached cell (next array); flag and vector
+//       are written by the engine.
+//
+// Optional rules, with the defaults given here:
+//   bool evaluates(const Voxel &cell) const       flag is 0
+//   float limitSquared(const Voxel &cell) const    thickness²
+//   static const bool QueuesFaceNeighbours         false: addNeighbours walks the 26
+//   void stepCell(int index, int x, int y, int z, int x0, int x1, unsigned slab,
+//                 std::vector<int> &newFront)      the growth rule; a step without
+//                                                  one (Moore layers) replaces it
+//   void commitCell(int index)                     phase 2: whole next voxel → current
+//   void initializeSlab(int x0, int x1, unsigned slab)  the start pass over a slab
+//
+// A run holds both array locks, builds the first fronts, then runs up to N
+// iterations, each a compute wave and an exchange wave over the slabs.
+template <class Step>
+class FrontPropagation
+{
+public:
+    typedef Model::Automaton::Voxel Voxel;
+
+    static const bool QueuesFaceNeighbours = false;
+
+    // The whole algorithm. Refuses (false, no cell touched, no lock taken) a
+    // volume whose cell sizes are not all finite and positive.
+    bool run()
+    {
+        if (!IterationCount::validCellSizes(cellSizeX, cellSizeY, cellSizeZ))
+            return false;
+        return runIterations(
+            IterationCount::forDistance(thickness, IterationCount::smallestCellSize(cellSizeX, cellSizeY, cellSizeZ)));
+    }
+
+    // The run with an iteration count of the step's own. It stops early after
+    // an iteration that left every front empty: the rest could change nothing.
+    bool runIterations(int iterations)
+    {
+        if (!IterationCount::validCellSizes(cellSizeX, cellSizeY, cellSizeZ))
+            return false;
+        cells = volume->lockCells();
+        nextCells = volume->lockNextCells();
+        iterationsRun = 0;
+        SlabPartition partition(sizeX, threadCount);
+        slabsInRun = partition.count();
+        partition.runWave(self(), &FrontPropagation::initializeSlabTask);
+        for (int i = 0; i < iterations && !frontsEmpty(); ++i) {
+            if (partition.isSingle()) {
+                iterateSlab(partition.x0(0), partition.x1(0), 0);
+            } else {
+                partition.runWave(self(), &FrontPropagation::computeSlab);
+                partition.runWave(self(), &FrontPropagation::exchangeSlab);
+            }
+            ++iterationsRun;
+        }
+        volume->unlockCells();
+        volume->unlockNextCells();
+        cells = nullptr;
+        nextCells = nullptr;
+        return true;
+    }
+
+    // Both phases of one iteration of one slab (the single-slab run).
+    void iterateSlab(int x0, int x1, unsigned slab)
+    {
+        computeSlab(x0, x1, slab);
+        exchangeSlab(x0, x1, slab);
+    }
+
+    // Phase 1: grow the slab's front into new vectors in the next array and
+    // collect the next front and the cells found in the neighbouring slabs.
+    void computeSlab(int x0, int x1, unsigned slab)
+    {
+        Slab &s = slabs[slab];
+        QMutexLocker lock(&s.mutex);
+        s.lower.clear();
+        s.upper.clear();
+        s.newFront.clear();
+        for (const int c : s.front) {
+            int x, y, z;
+            coordinates(c, x, y, z);
+            self()->stepCell(c, x, y, z, x0, x1, slab, s.newFront);
+        }
+    }
+
+    // Phase 2, after every slab finished phase 1: take over the cells the
+    // neighbours found in this slab, make the new front unique and ascending,
+    // and bring the old front's results into the current array.
+    void exchangeSlab(int, int, unsigned slab)
+    {
+        Slab &s = slabs[slab];
+        if (slab > 0) {
+            Slab &below = slabs[slab - 1];
+            QMutexLocker lock(&below.mutex);
+            s.newFront.insert(s.newFront.end(), below.upper.begin(), below.upper.end());
+        }
+        if (slab + 1 < slabsInRun) {
+            Slab &above = slabs[slab + 1];
+            QMutexLocker lock(&above.mutex);
+            s.newFront.insert(s.newFront.end(), above.lower.begin(), above.lower.end());
+        }
+        std::sort(s.newFront.begin(), s.newFront.end());
+        s.newFront.erase(std::unique(s.newFront.begin(), s.newFront.end()), s.newFront.end());
+        for (const int c : s.front)
+            self()->commitCell(c);
+        s.front.swap(s.newFront);
+    }
+
+    // Queues the neighbours of a reached cell that pass the step's test: into
+    // the slab's lower or upper hand-off list when they lie in the slab below
+    // or above, into newFront otherwise.
+    void addNeighbours(int cell, int x0, int x1, unsigned slab, std::vector<int> &newFront)
+    {
+        int x, y, z;
+        coordinates(cell, x, y, z);
+        addNeighboursAt(cell, x, y, z, x0, x1, slab, newFront);
+    }
+
+    // The slab's start pass: clear its front, initialise every cell of
+    // [x0, x1) in index order and put into the front every free cell that one
+    // of its 26 neighbours (current array; slab bounds do not matter) starts.
+    void initializeSlab(int x0, int x1, unsigned slab)
+    {
+        std::vector<int> &front = slabs[slab].front;
+        front.clear();
+        for (int x = x0; x < x1; ++x) {
+            for (int y = 0; y < sizeY; ++y) {
+                int index = (x * sizeY + y) * sizeZ;
+                for (int z = 0; z < sizeZ; ++z, ++index) {
+                    if (!self()->initializeCell(index, x, y, z))
+                        continue;
+                    if (startingNeighbour(index, x, y, z))
+                        front.push_back(index);
+                }
+            }
+        }
+    }
+
+    // Default rules.
+    bool evaluates(const Voxel &cell) const { return cell.flag == 0; }
+    float limitSquared(const Voxel &) const { return thickness * thickness; }
+
+    // The vector-distance growth rule: the shortest candidate u = neighbour's
+    // vector + faceSteps[k] over the six faces, strictly shorter than the
+    // cell's own vector and with |u|² within the limit; the first face wins a
+    // tie. A reached cell gets the conversion, flag 0 and u in the next array.
+    void stepCell(int c, int x, int y, int z, int x0, int x1, unsigned slab, std::vector<int> &newFront)
+    {
+        const Voxel &cell = cells[c];
+        if (!self()->evaluates(cell))
+            return;
+        float ux = 0.0f, uy = 0.0f, uz = 0.0f;
+        if (!grow(c, x, y, z, cell, ux, uy, uz))
+            return;
+        Voxel &next = nextCells[c];
+        self()->convert(cell, next);
+        next.flag = 0;
+        next.distanceX = ux;
+        next.distanceY = uy;
+        next.distanceZ = uz;
+        addNeighboursAt(c, x, y, z, x0, x1, slab, newFront);
+    }
+
+    void commitCell(int c) { cells[c] = nextCells[c]; }
+
+    // The number of iterations the last run went through.
+    int getIterationsRun() const { return iterationsRun; }
+    unsigned getThreadCount() const { return threadCount; }
+
+protected:
+    FrontPropagation(Model::Automaton::TotalVolume *volume, float thickness)
+        : volume(volume), thickness(thickness),
+          threadCount(unsigned(std::max(1, QThreadPool::globalInstance()->maxThreadCount()))),
+          slabs(new Slab[threadCount]),
+          sizeX(int(volume->getSizeX())), sizeY(int(volume->getSizeY())), sizeZ(int(volume->getSizeZ())),
+          cellSizeX(volume->getCellSizeX()), cellSizeY(volume->getCellSizeY()), cellSizeZ(volume->getCellSizeZ()),
+          cells(nullptr), nextCells(nullptr), slabsInRun(1), iterationsRun(0)
+    {
+        for (int k = 0; k < Neighborhood::FaceCount; ++k) {
+            faceOffsets[k] = offsetOf(Neighborhood::faces[k]);
+            faceSteps[k][0] = float(Neighborhood::faces[k][0]) * cellSizeX;
+            faceSteps[k][1] = float(Neighborhood::faces[k][1]) * cellSizeY;
+            faceSteps[k][2] = float(Neighborhood::faces[k][2]) * cellSizeZ;
+        }
+        for (int k = 0; k < Neighborhood::MooreCount; ++k)
+            mooreOffsets[k] = offsetOf(Neighborhood::moore[k]);
+    }
+    ~FrontPropagation() = default;
+
+    // Start-pass writers: flag and vector in both arrays, material untouched.
+    void setState(int index, uint8_t flag, float dx, float dy, float dz)
+    {
+        Voxel *arrays[2] = {&cells[index], &nextCells[index]};
+        for (Voxel *v : arrays) {
+            v->flag = flag;
+            v->distanceX = dx;
+            v->distanceY = dy;
+            v->distanceZ = dz;
+        }
+    }
+    void setSource(int index) { setState(index, 1, 0.0f, 0.0f, 0.0f); }
+    void setBlocked(int index) { setState(index, 1, thickness, thickness, thickness); }
+    void setFree(int index) { setState(index, 0, thickness, thickness, thickness); }
+
+    bool inside(int x, int y, int z) const
+    {
+        return x >= 0 && x < sizeX && y >= 0 && y < sizeY && z >= 0 && z < sizeZ;
+    }
+    void coordinates(int index, int &x, int &y, int &z) const
+    {
+        const int columns = sizeY * sizeZ;
+        x = index / columns;
+        const int rest = index - x * columns;
+        y = rest / sizeZ;
+        z = rest - y * sizeZ;
+    }
+
+    // addNeighbours for a cell whose coordinates are known.
+    void addNeighboursAt(int c, int x, int y, int z, int x0, int x1, unsigned slab, std::vector<int> &newFront)
+    {
+        Slab &s = slabs[slab];
+        const bool all = interior(x, y, z);
+        const int count = Step::QueuesFaceNeighbours ? Neighborhood::FaceCount : Neighborhood::MooreCount;
+        const int(*table)[3] = Step::QueuesFaceNeighbours ? Neighborhood::faces : Neighborhood::moore;
+        const int *offsets = Step::QueuesFaceNeighbours ? faceOffsets : mooreOffsets;
+        for (int k = 0; k < count; ++k) {
+            const int *d = table[k];
+            const int nx = x + d[0];
+            if (!all && !inside(nx, y + d[1], z + d[2]))
+                continue;
+            const int n = c + offsets[k];
+            if (!self()->queues(cells[n]))
+                continue;
+            if (nx < x0)
+                s.lower.push_back(n);
+            else if (nx >= x1)
+                s.upper.push_back(n);
+            else
+                newFront.push_back(n);
+        }
+    }
+
+    Model::Automaton::TotalVolume *volume;
+    float thickness;
+    unsigned threadCount;
+
+    // Everything a slab task owns, on cache lines of its own so that the
+    // list headers of neighbouring slabs never share a line.
+    struct alignas(64) Slab
+    {
+        std::vector<int> front;
+        std::vector<int> newFront;
+        std::vector<int> lower;
+        std::vector<int> upper;
+        QMutex mutex;
+    };
+    std::unique_ptr<Slab[]> slabs;
+
+    int sizeX, sizeY, sizeZ;
+    float cellSizeX, cellSizeY, cellSizeZ;
+    float faceSteps[Neighborhood::FaceCount][3];
+    Voxel *cells;
+    Voxel *nextCells;
+
+private:
+    FrontPropagation(const FrontPropagation &) = delete;
+    FrontPropagation &operator=(const FrontPropagation &) = delete;
+
+    Step *self() { return static_cast<Step *>(this); }
+    const Step *self() const { return static_cast<const Step *>(this); }
+
+    // Bound as a task: the step's own start pass, if it has one.
+    void initializeSlabTask(int x0, int x1, unsigned slab) { self()->initializeSlab(x0, x1, slab); }
+
+    int offsetOf(const int d[3]) const { return (d[0] * sizeY + d[1]) * sizeZ + d[2]; }
+
+    bool frontsEmpty() const
+    {
+        for (unsigned i = 0; i < slabsInRun; ++i) {
+            if (!slabs[i].front.empty())
+                return false;
+        }
+        return true;
+    }
+
+    bool interior(int x, int y, int z) const
+    {
+        return x > 0 && x < sizeX - 1 && y > 0 && y < sizeY - 1 && z > 0 && z < sizeZ - 1;
+    }
+
+    bool startingNeighbour(int index, int x, int y, int z) const
+    {
+        const bool all = interior(x, y, z);
+        for (int k = 0; k < Neighborhood::MooreCount; ++k) {
+            const int *d = Neighborhood::moore[k];
+            if (!all && !inside(x + d[0], y + d[1], z + d[2]))
+                continue;
+            if (self()->startsFront(cells[index + mooreOffsets[k]]))
+                return true;
+        }
+        return false;
+    }
+
+    bool grow(int c, int x, int y, int z, const Voxel &cell, float &ux, float &uy, float &uz) const
+    {
+        float best = cell.distanceX * cell.distanceX + cell.distanceY * cell.distanceY
+                     + cell.distanceZ * cell.distanceZ;
+        const float limit = self()->limitSquared(cell);
+        const bool faceInside[Neighborhood::FaceCount] = {z > 0, z < sizeZ - 1, y > 0,
+                                                          y < sizeY - 1, x > 0, x < sizeX - 1};
+        bool found = false;
+        for (int k = 0; k < Neighborhood::FaceCount; ++k) {
+            if (!faceInside[k])
+                continue;
+            const Voxel &n = cells[c + faceOffsets[k]];
+            const float a = n.distanceX + faceSteps[k][0];
+            const float b = n.distanceY + faceSteps[k][1];
+            const float d = n.distanceZ + faceSteps[k][2];
+            const float p = a * a + b * b + d * d;
+            if (p < best && p <= limit) {
+                best = p;
+                ux = a;
+                uy = b;
+                uz = d;
+                found = true;
+            }
+        }
+        return found;
+    }
+
+    int faceOffsets[Neighborhood::FaceCount];
+    int mooreOffsets[Neighborhood::MooreCount];
+    unsigned slabsInRun;
+    int iterationsRun;
+};
+
+} // namespace Operations
+} // namespace Core
+
+#endif
