@@ -12,6 +12,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -72,9 +73,16 @@ public:
     {
         if (!IterationCount::validCellSizes(cellSizeX, cellSizeY, cellSizeZ))
             return false;
+        // One byte per cell: whether the cell is in a front. Zeroed pages
+        // straight from the allocator.
+        queued.reset(static_cast<uint8_t *>(std::calloc(size_t(sizeX) * size_t(sizeY) * size_t(sizeZ), 1)));
+        if (!queued)
+            return false;
         cells = volume->lockCells();
         nextCells = volume->lockNextCells();
         iterationsRun = 0;
+        for (unsigned i = 0; i < threadCount; ++i)
+            slabs[i].reached = 0;
         SlabPartition partition(sizeX, threadCount);
         slabsInRun = partition.count();
         partition.runWave(self(), &FrontPropagation::initializeSlabTask);
@@ -91,6 +99,7 @@ public:
         volume->unlockNextCells();
         cells = nullptr;
         nextCells = nullptr;
+        queued.reset();
         return true;
     }
 
@@ -110,6 +119,10 @@ public:
         s.lower.clear();
         s.upper.clear();
         s.newFront.clear();
+        s.reachedCells.clear();
+        // The old front leaves; its cells may be queued again below.
+        for (const int c : s.front)
+            queued[c] = 0;
         for (const int c : s.front) {
             int x, y, z;
             coordinates(c, x, y, z);
@@ -118,25 +131,25 @@ public:
     }
 
     // Phase 2, after every slab finished phase 1: take over the cells the
-    // neighbours found in this slab, make the new front unique and ascending,
-    // and bring the old front's results into the current array.
+    // neighbours found in this slab, each once, and bring the results of the
+    // cells reached in phase 1 into the current array. Every other cell of the
+    // old front holds the same voxel in both arrays already.
     void exchangeSlab(int, int, unsigned slab)
     {
         Slab &s = slabs[slab];
         if (slab > 0) {
             Slab &below = slabs[slab - 1];
             QMutexLocker lock(&below.mutex);
-            s.newFront.insert(s.newFront.end(), below.upper.begin(), below.upper.end());
+            takeOver(below.upper, s.newFront);
         }
         if (slab + 1 < slabsInRun) {
             Slab &above = slabs[slab + 1];
             QMutexLocker lock(&above.mutex);
-            s.newFront.insert(s.newFront.end(), above.lower.begin(), above.lower.end());
+            takeOver(above.lower, s.newFront);
         }
-        std::sort(s.newFront.begin(), s.newFront.end());
-        s.newFront.erase(std::unique(s.newFront.begin(), s.newFront.end()), s.newFront.end());
-        for (const int c : s.front)
+        for (const int c : s.reachedCells)
             self()->commitCell(c);
+        s.reached += s.reachedCells.size();
         s.front.swap(s.newFront);
     }
 
@@ -153,19 +166,38 @@ public:
     // The slab's start pass: clear its front, initialise every cell of
     // [x0, x1) in index order and put into the front every free cell that one
     // of its 26 neighbours (current array; slab bounds do not matter) starts.
+    // The neighbours are counted through 3 × 3 sums per x plane, so each
+    // material is read once per plane instead of 26 times per cell.
     void initializeSlab(int x0, int x1, unsigned slab)
     {
         std::vector<int> &front = slabs[slab].front;
         front.clear();
+        const size_t planeSize = size_t(sizeY) * size_t(sizeZ);
+        std::vector<uint8_t> rows(planeSize);
+        // Starters and box sums of the planes x - 1, x and x + 1.
+        std::vector<uint8_t> starters[3], sums[3];
+        for (int k = 0; k < 3; ++k) {
+            starters[k].resize(planeSize);
+            sums[k].resize(planeSize);
+        }
+        planeSums(x0 - 1, starters[0], rows, sums[0]);
+        planeSums(x0, starters[1], rows, sums[1]);
         for (int x = x0; x < x1; ++x) {
-            for (int y = 0; y < sizeY; ++y) {
-                int index = (x * sizeY + y) * sizeZ;
-                for (int z = 0; z < sizeZ; ++z, ++index) {
-                    if (!self()->initializeCell(index, x, y, z))
-                        continue;
-                    if (startingNeighbour(index, x, y, z))
-                        front.push_back(index);
-                }
+            planeSums(x + 1, starters[2], rows, sums[2]);
+            const uint8_t *own = starters[1].data();
+            int index = x * sizeY * sizeZ;
+            for (size_t i = 0; i < planeSize; ++i, ++index) {
+                const int y = int(i) / sizeZ;
+                const int z = int(i) - y * sizeZ;
+                if (!self()->initializeCell(index, x, y, z))
+                    continue;
+                // The cell itself is not one of its neighbours.
+                if (sums[0][i] + sums[1][i] + sums[2][i] - own[i] > 0)
+                    addToFront(front, index);
+            }
+            for (int k = 0; k < 2; ++k) {
+                std::swap(sums[k], sums[k + 1]);
+                std::swap(starters[k], starters[k + 1]);
             }
         }
     }
@@ -186,6 +218,7 @@ public:
         float ux = 0.0f, uy = 0.0f, uz = 0.0f;
         if (!grow(c, x, y, z, cell, ux, uy, uz))
             return;
+        markReached(slab, c);
         Voxel &next = nextCells[c];
         self()->convert(cell, next);
         next.flag = 0;
@@ -199,6 +232,14 @@ public:
 
     // The number of iterations the last run went through.
     int getIterationsRun() const { return iterationsRun; }
+    // How often the last run's growth rule gave a cell a new vector.
+    uint64_t getCellsReached() const
+    {
+        uint64_t sum = 0;
+        for (unsigned i = 0; i < threadCount; ++i)
+            sum += slabs[i].reached;
+        return sum;
+    }
     unsigned getThreadCount() const { return threadCount; }
 
 protected:
@@ -270,8 +311,24 @@ protected:
             else if (nx >= x1)
                 s.upper.push_back(n);
             else
-                newFront.push_back(n);
+                addToFront(newFront, n);
         }
+    }
+
+    // Puts a cell of the slab's own range into a front unless it is in one
+    // already. Only the owning slab writes a cell's mark.
+    void addToFront(std::vector<int> &front, int index)
+    {
+        if (queued[index])
+            return;
+        queued[index] = 1;
+        front.push_back(index);
+    }
+
+    // A cell whose next-array voxel phase 1 changed: phase 2 commits it.
+    void markReached(unsigned slab, int index)
+    {
+        slabs[slab].reachedCells.push_back(index);
     }
 
     Model::Automaton::TotalVolume *volume;
@@ -286,7 +343,9 @@ protected:
         std::vector<int> newFront;
         std::vector<int> lower;
         std::vector<int> upper;
+        std::vector<int> reachedCells;
         QMutex mutex;
+        uint64_t reached = 0;
     };
     std::unique_ptr<Slab[]> slabs;
 
@@ -308,6 +367,12 @@ private:
 
     int offsetOf(const int d[3]) const { return (d[0] * sizeY + d[1]) * sizeZ + d[2]; }
 
+    void takeOver(const std::vector<int> &handOff, std::vector<int> &front)
+    {
+        for (const int c : handOff)
+            addToFront(front, c);
+    }
+
     bool frontsEmpty() const
     {
         for (unsigned i = 0; i < slabsInRun; ++i) {
@@ -322,17 +387,39 @@ private:
         return x > 0 && x < sizeX - 1 && y > 0 && y < sizeY - 1 && z > 0 && z < sizeZ - 1;
     }
 
-    bool startingNeighbour(int index, int x, int y, int z) const
+    // 1 where a cell of plane x starts the front of its neighbours; all 0 for
+    // a plane outside the volume.
+    void planeStarters(int x, std::vector<uint8_t> &starters) const
     {
-        const bool all = interior(x, y, z);
-        for (int k = 0; k < Neighborhood::MooreCount; ++k) {
-            const int *d = Neighborhood::moore[k];
-            if (!all && !inside(x + d[0], y + d[1], z + d[2]))
-                continue;
-            if (self()->startsFront(cells[index + mooreOffsets[k]]))
-                return true;
+        if (x < 0 || x >= sizeX) {
+            std::fill(starters.begin(), starters.end(), uint8_t(0));
+            return;
         }
-        return false;
+        const Voxel *plane = cells + size_t(x) * starters.size();
+        for (size_t i = 0; i < starters.size(); ++i)
+            starters[i] = self()->startsFront(plane[i]) ? 1 : 0;
+    }
+
+    // Per cell of plane x, the number of starters among the 3 × 3 cells
+    // around it in that plane (itself included).
+    void planeSums(int x, std::vector<uint8_t> &starters, std::vector<uint8_t> &rows,
+                   std::vector<uint8_t> &sums) const
+    {
+        planeStarters(x, starters);
+        for (int y = 0; y < sizeY; ++y) {
+            const uint8_t *r = &starters[size_t(y) * sizeZ];
+            uint8_t *t = &rows[size_t(y) * sizeZ];
+            for (int z = 0; z < sizeZ; ++z)
+                t[z] = uint8_t(r[z] + (z > 0 ? r[z - 1] : 0) + (z + 1 < sizeZ ? r[z + 1] : 0));
+        }
+        for (int y = 0; y < sizeY; ++y) {
+            const uint8_t *t = &rows[size_t(y) * sizeZ];
+            const uint8_t *below = y > 0 ? t - sizeZ : nullptr;
+            const uint8_t *above = y + 1 < sizeY ? t + sizeZ : nullptr;
+            uint8_t *out = &sums[size_t(y) * sizeZ];
+            for (int z = 0; z < sizeZ; ++z)
+                out[z] = uint8_t(t[z] + (below ? below[z] : 0) + (above ? above[z] : 0));
+        }
     }
 
     bool grow(int c, int x, int y, int z, const Voxel &cell, float &ux, float &uy, float &uz) const
@@ -362,6 +449,11 @@ private:
         return found;
     }
 
+    struct FreeDeleter
+    {
+        void operator()(uint8_t *p) const { std::free(p); }
+    };
+    std::unique_ptr<uint8_t[], FreeDeleter> queued;
     int faceOffsets[Neighborhood::FaceCount];
     int mooreOffsets[Neighborhood::MooreCount];
     unsigned slabsInRun;
