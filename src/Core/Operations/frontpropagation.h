@@ -147,6 +147,7 @@ public:
             QMutexLocker lock(&above.mutex);
             takeOver(above.lower, s.newFront);
         }
+        std::sort(s.newFront.begin(), s.newFront.end());
         for (const int c : s.reachedCells)
             self()->commitCell(c);
         s.reached += s.reachedCells.size();
@@ -298,6 +299,15 @@ protected:
         const int count = Step::QueuesFaceNeighbours ? Neighborhood::FaceCount : Neighborhood::MooreCount;
         const int(*table)[3] = Step::QueuesFaceNeighbours ? Neighborhood::faces : Neighborhood::moore;
         const int *offsets = Step::QueuesFaceNeighbours ? faceOffsets : mooreOffsets;
+        if (all && x > x0 && x + 1 < x1) {
+            // Every neighbour lies inside the volume and the slab.
+            for (int k = 0; k < count; ++k) {
+                const int n = c + offsets[k];
+                if (self()->queues(cells[n]))
+                    addToFront(newFront, n);
+            }
+            return;
+        }
         for (int k = 0; k < count; ++k) {
             const int *d = table[k];
             const int nx = x + d[0];
@@ -427,11 +437,12 @@ private:
         float best = cell.distanceX * cell.distanceX + cell.distanceY * cell.distanceY
                      + cell.distanceZ * cell.distanceZ;
         const float limit = self()->limitSquared(cell);
+        const bool all = interior(x, y, z);
         const bool faceInside[Neighborhood::FaceCount] = {z > 0, z < sizeZ - 1, y > 0,
                                                           y < sizeY - 1, x > 0, x < sizeX - 1};
         bool found = false;
         for (int k = 0; k < Neighborhood::FaceCount; ++k) {
-            if (!faceInside[k])
+            if (!all && !faceInside[k])
                 continue;
             const Voxel &n = cells[c + faceOffsets[k]];
             const float a = n.distanceX + faceSteps[k][0];
