@@ -5,25 +5,41 @@
 
 #include <functional>
 
-// A minimal scene object for tests: counts its draws and can run a callback
-// when drawn for selection.
+// A scene object that draws itself, in render and in selection mode, as one
+// axis-aligned square of the given size in the z = position.z plane.
+// It counts the live instances so tests can see when one is released, and
+// its own draws.
 class TestObject : public Model::Object
 {
 public:
-    int getType() override { return 99; }
-    void draw(bool, bool) override { ++drawCount; }
-    void drawForSelection() override
-    {
-        ++selectionDrawCount;
-        if (onSelectionDraw)
-            onSelectionDraw();
-    }
-    Model::Object *clone() override { return new TestObject(); }
-    void translate(Util::Vector3D) override {}
+    explicit TestObject(Util::Vector3D position = Util::Vector3D(), double size = 1.0,
+                        bool cloneable = true, int type = Model::Object::CellVolumeType);
+    ~TestObject() override;
 
+    int getType() override;
+    void draw(bool renderObjects, bool renderEdges) override;
+    void drawForSelection() override;
+    Model::Object *clone() override;
+    void translate(Util::Vector3D offset) override;
+
+    Util::Vector3D getPosition() const { return position; }
+
+    // Counted by draw and drawForSelection; the callback runs on each selection draw.
     int drawCount = 0;
     int selectionDrawCount = 0;
     std::function<void()> onSelectionDraw;
+
+    static int liveCount();
+
+private:
+    void drawSquare();
+
+    Util::Vector3D position;
+    double size;
+    bool cloneable;
+    int type;
+
+    static int live;
 };
 
 #endif

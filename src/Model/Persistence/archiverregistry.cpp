@@ -1,6 +1,8 @@
 #include "Model/Persistence/archiverregistry.h"
 
+#include "Model/Automaton/totalvolume.h"
 #include "Model/Persistence/totalvolumearchiver.h"
+#include "Model/Persistence/undorecord.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -69,6 +71,53 @@ QString ArchiverRegistry::undoFileName() const
 QString ArchiverRegistry::redoFileName() const
 {
     return redoFile;
+}
+
+ArchiverRegistry::RecordIndex *ArchiverRegistry::indexFor(const QString &fileName)
+{
+    if (fileName.isEmpty())
+        return nullptr;
+    if (fileName == undoFile)
+        return &undoIndex;
+    if (fileName == redoFile)
+        return &redoIndex;
+    return nullptr;
+}
+
+bool ArchiverRegistry::writeRecord(const QString &fileName, const QString &name, int id,
+                                   Model::Automaton::TotalVolume &volume)
+{
+    RecordIndex *index = indexFor(fileName);
+    if (!index)
+        return false;
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        qDebug() << "Model/Persistence/archiverregistry" << __LINE__ << Q_FUNC_INFO
+                 << "cannot open" << fileName << file.errorString();
+        return false;
+    }
+    const qint64 offset = file.size();
+    const Model::Automaton::Voxel *cells = volume.lockCells();
+    bool written = UndoRecord::write(file, name, id, cells, volume.getCellCount());
+    volume.unlockCells();
+    written = file.flush() && written;
+    if (!written) {
+        qDebug() << "Model/Persistence/archiverregistry" << __LINE__ << Q_FUNC_INFO
+                 << "cannot write a record to" << fileName << file.errorString();
+        file.resize(offset);
+        return false;
+    }
+    (*index)[std::make_pair(name, id)] = offset;
+    return true;
+}
+
+qint64 ArchiverRegistry::recordOffset(const QString &fileName, const QString &name, int id) const
+{
+    if (fileName.isEmpty() || (fileName != undoFile && fileName != redoFile))
+        return -1;
+    const RecordIndex &index = fileName == undoFile ? undoIndex : redoIndex;
+    const auto it = index.find(std::make_pair(name, id));
+    return it == index.end() ? -1 : it->second;
 }
 
 void ArchiverRegistry::registerDefaultArchivers()

@@ -5,5 +5,10 @@ namespace Persistence {
 
 ObjectArchiver::~ObjectArchiver() = default;
 
+QStringList ObjectArchiver::takeWarnings()
+{
+    return QStringList();
+}
+
 } // namespace Persistence
 } // namespace Model

@@ -1,6 +1,8 @@
 #ifndef MODEL_PERSISTENCE_OBJECTARCHIVER_H
 #define MODEL_PERSISTENCE_OBJECTARCHIVER_H
 
+#include <QStringList>
+
 #include <boost/shared_ptr.hpp>
 
 #include <map>
@@ -25,6 +27,9 @@ public:
     virtual void setMaterialIdMap(std::map<unsigned, unsigned> *map) = 0;
     virtual void saveObject(const boost::shared_ptr<Model::Object> &object) = 0;
     virtual boost::shared_ptr<Model::Object> loadObject() = 0;
+    // The console warnings of the last loadObject calls, oldest first; the
+    // list is emptied.
+    virtual QStringList takeWarnings();
 };
 
 } // namespace Persistence

@@ -1,9 +1,76 @@
 #include "Model/Persistence/totalvolumearchiver.h"
 
+#include "Model/Automaton/totalvolume.h"
+#include "Model/Automaton/voxel.h"
+#include "Model/Materials/materialfactory.h"
 #include "Model/object.h"
+
+#include <QDebug>
+#include <QIODevice>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <algorithm>
+#include <cmath>
 
 namespace Model {
 namespace Persistence {
+
+namespace {
+
+const uint32_t MaxMaterialId = 2147483647u;
+// Ids per piece of "State" text handed to the writer.
+const unsigned WriteChunk = 65536;
+// The id list grows with the text actually read, never with the declared size.
+const uint64_t MaxReserve = uint64_t(1) << 24;
+
+QString formatG(double value)
+{
+    return QString::asprintf("%g", value);
+}
+
+QString cellVolumeError(const QString &reason)
+{
+    return QStringLiteral("WARNING: There was an error loading a cell volume: ") + reason;
+}
+
+// An absent size is 0, which no volume accepts.
+bool readSize(const QXmlStreamAttributes &attributes, const char *name, unsigned &size)
+{
+    const QLatin1String key(name);
+    if (!attributes.hasAttribute(key)) {
+        size = 0;
+        return true;
+    }
+    bool ok = false;
+    size = attributes.value(key).toUInt(&ok);
+    return ok;
+}
+
+bool readCellSize(const QXmlStreamAttributes &attributes, const char *name, float &size)
+{
+    const QLatin1String key(name);
+    if (!attributes.hasAttribute(key)) {
+        size = 1.0f;
+        return true;
+    }
+    bool ok = false;
+    size = attributes.value(key).toFloat(&ok);
+    return ok && std::isfinite(size) && size > 0.0f;
+}
+
+float readCoordinate(const QXmlStreamAttributes &attributes, const char *name)
+{
+    const QLatin1String key(name);
+    return attributes.hasAttribute(key) ? attributes.value(key).toFloat() : 0.0f;
+}
+
+bool materialDefined(uint32_t id)
+{
+    return Model::Materials::MaterialFactory::instance()->getMaterial(id).getId() == id;
+}
+
+} // namespace
 
 TotalVolumeArchiver::TotalVolumeArchiver() : writer(nullptr), reader(nullptr), materialIdMap(nullptr) {}
 
@@ -22,11 +89,243 @@ void TotalVolumeArchiver::setMaterialIdMap(std::map<unsigned, unsigned> *map)
     materialIdMap = map;
 }
 
-void TotalVolumeArchiver::saveObject(const boost::shared_ptr<Model::Object> &) {}
+QStringList TotalVolumeArchiver::takeWarnings()
+{
+    QStringList taken;
+    taken.swap(warnings);
+    return taken;
+}
+
+void TotalVolumeArchiver::saveObject(const boost::shared_ptr<Model::Object> &object)
+{
+    const boost::shared_ptr<Model::Automaton::TotalVolume> volume =
+        boost::dynamic_pointer_cast<Model::Automaton::TotalVolume>(object);
+    if (!writer || !volume)
+        return;
+    writer->writeStartElement(QStringLiteral("Object"));
+    writer->writeAttribute(QStringLiteral("object-type"), QString::number(volume->getType()));
+    writer->writeAttribute(QStringLiteral("size-x"), QString::number(volume->getSizeX()));
+    writer->writeAttribute(QStringLiteral("size-y"), QString::number(volume->getSizeY()));
+    writer->writeAttribute(QStringLiteral("size-z"), QString::number(volume->getSizeZ()));
+    writer->writeAttribute(QStringLiteral("cellsize-x"), formatG(volume->getCellSizeX()));
+    writer->writeAttribute(QStringLiteral("cellsize-y"), formatG(volume->getCellSizeY()));
+    writer->writeAttribute(QStringLiteral("cellsize-z"), formatG(volume->getCellSizeZ()));
+    const Model::Automaton::Voxel *cells = volume->lockCells();
+    writeCellStates(cells, volume->getCellCount());
+    volume->unlockCells();
+    const Util::Vector3D position = volume->getPosition();
+    writer->writeEmptyElement(QStringLiteral("Position"));
+    writer->writeAttribute(QStringLiteral("pos-x"), formatG(position.x));
+    writer->writeAttribute(QStringLiteral("pos-y"), formatG(position.y));
+    writer->writeAttribute(QStringLiteral("pos-z"), formatG(position.z));
+    writer->writeEndElement();
+}
+
+void TotalVolumeArchiver::writeCellStates(const Model::Automaton::Voxel *cells, unsigned n)
+{
+    writer->writeStartElement(QStringLiteral("State"));
+    // Digits straight into a reused buffer: no string object per cell.
+    QString chunk;
+    chunk.resize(int(WriteChunk) * 11);
+    for (unsigned start = 0; start < n; start += WriteChunk) {
+        const unsigned end = std::min(n, start + WriteChunk);
+        QChar *out = chunk.data();
+        for (unsigned i = start; i < end; ++i) {
+            uint32_t v = uint32_t(cells[i].material);
+            char digits[10];
+            int k = 0;
+            do {
+                digits[k++] = char('0' + v % 10);
+                v /= 10;
+            } while (v);
+            while (k)
+                *out++ = QLatin1Char(digits[--k]);
+            *out++ = QLatin1Char(' ');
+        }
+        writer->writeCharacters(QString::fromRawData(chunk.constData(), int(out - chunk.constData())));
+    }
+    writer->writeEndElement();
+}
+
+bool TotalVolumeArchiver::fail(const QString &reason)
+{
+    warnings << cellVolumeError(reason);
+    return false;
+}
+
+int TotalVolumeArchiver::resolveId(uint32_t fileId)
+{
+    const auto cached = resolved.find(fileId);
+    if (cached != resolved.end())
+        return cached->second;
+    uint32_t id = fileId;
+    bool known = false;
+    if (materialIdMap) {
+        const auto mapped = materialIdMap->find(fileId);
+        if (mapped != materialIdMap->end()) {
+            id = mapped->second;
+            known = true;
+        }
+    }
+    if (!known && id != 0 && !materialDefined(id)) {
+        warnings << QStringLiteral("WARNING: Material id %1 is not defined. Its cells are loaded empty.")
+                        .arg(fileId);
+        // Remembered in the id map, so that a document warns once per id.
+        if (materialIdMap)
+            (*materialIdMap)[fileId] = 0;
+        id = 0;
+    }
+    resolved[fileId] = int(id);
+    return int(id);
+}
+
+bool TotalVolumeArchiver::readCellStates(std::vector<int> &ids, uint64_t maxCount, uint64_t &count)
+{
+    QXmlStreamReader &r = *reader;
+    count = 0;
+    // One part of the text may span several character tokens.
+    bool inPart = false;
+    bool numeric = true;
+    uint64_t value = 0;
+    uint32_t lastFileId = 0;
+    int lastId = resolveId(0);
+    bool tooLarge = false;
+    bool nested = false;
+
+    auto finishPart = [&]() {
+        inPart = false;
+        ++count;
+        int id = 0;
+        if (numeric) {
+            if (value > MaxMaterialId) {
+                tooLarge = true;
+            } else {
+                if (uint32_t(value) != lastFileId) {
+                    lastFileId = uint32_t(value);
+                    lastId = resolveId(lastFileId);
+                }
+                id = lastId;
+            }
+        }
+        if (count <= maxCount)
+            ids.push_back(id);
+        numeric = true;
+        value = 0;
+    };
+
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isCharacters()) {
+            const QStringRef text = r.text();
+            const QChar *p = text.unicode();
+            const QChar *end = p + text.size();
+            for (; p != end; ++p) {
+                const ushort c = p->unicode();
+                if (c == ' ') {
+                    if (inPart)
+                        finishPart();
+                    continue;
+                }
+                inPart = true;
+                if (c >= '0' && c <= '9') {
+                    // Saturates above the id limit; the exact value no longer matters.
+                    if (value <= MaxMaterialId)
+                        value = value * 10 + (c - '0');
+                } else {
+                    numeric = false;
+                }
+            }
+        } else if (r.isStartElement()) {
+            nested = true;
+            r.skipCurrentElement();
+        } else if (r.isEndElement()) {
+            if (inPart)
+                finishPart();
+            if (tooLarge)
+                return fail(QStringLiteral("material ids above 2147483647 are not allowed."));
+            if (nested)
+                return fail(QStringLiteral("its state holds an element."));
+            return true;
+        }
+    }
+    return false;
+}
 
 boost::shared_ptr<Model::Object> TotalVolumeArchiver::loadObject()
 {
-    return boost::shared_ptr<Model::Object>();
+    boost::shared_ptr<Model::Object> none;
+    if (!reader)
+        return none;
+    QXmlStreamReader &r = *reader;
+    resolved.clear();
+
+    const QXmlStreamAttributes attributes = r.attributes();
+    unsigned sx = 0, sy = 0, sz = 0;
+    const bool sizesRead = readSize(attributes, "size-x", sx) && readSize(attributes, "size-y", sy)
+                           && readSize(attributes, "size-z", sz);
+    const uint64_t n = Model::Automaton::TotalVolume::cellCount(sx, sy, sz);
+    if (!sizesRead || n == 0 || n > Model::Automaton::TotalVolume::MaxCellCount) {
+        r.skipCurrentElement();
+        fail(QStringLiteral("its cell count must be between 1 and 2147483647."));
+        return none;
+    }
+    float csx = 1.0f, csy = 1.0f, csz = 1.0f;
+    if (!readCellSize(attributes, "cellsize-x", csx) || !readCellSize(attributes, "cellsize-y", csy)
+        || !readCellSize(attributes, "cellsize-z", csz)) {
+        r.skipCurrentElement();
+        fail(QStringLiteral("its cell sizes must be finite and positive."));
+        return none;
+    }
+
+    // Every id takes at least two characters of the file.
+    uint64_t expected = std::min(n, MaxReserve);
+    if (r.device() && !r.device()->isSequential())
+        expected = std::min(expected, uint64_t(std::max<qint64>(0, r.device()->size() - r.characterOffset())) / 2 + 1);
+    std::vector<int> ids;
+    ids.reserve(size_t(expected));
+    uint64_t count = 0;
+    bool stateRead = false;
+    bool stateOk = true;
+    Util::Vector3D position(0.0, 0.0, 0.0);
+    // "State" must be the first child and "Position" the second; anything
+    // else in those places is passed over.
+    if (r.readNextStartElement()) {
+        if (r.name() == QLatin1String("State")) {
+            stateRead = true;
+            stateOk = readCellStates(ids, n, count);
+        }
+        if (!stateRead)
+            r.skipCurrentElement();
+        if (stateOk && r.readNextStartElement()) {
+            if (r.name() == QLatin1String("Position")) {
+                const QXmlStreamAttributes p = r.attributes();
+                position = Util::Vector3D(readCoordinate(p, "pos-x"), readCoordinate(p, "pos-y"),
+                                          readCoordinate(p, "pos-z"));
+            }
+            r.skipCurrentElement();
+            r.skipCurrentElement();
+        } else if (!stateOk && !r.hasError()) {
+            r.skipCurrentElement();
+        }
+    }
+    if (r.hasError() || !stateOk)
+        return none;
+    if (!stateRead) {
+        fail(QStringLiteral("the state of its cells is missing."));
+        return none;
+    }
+    if (count != n) {
+        fail(QStringLiteral("its state holds %1 material ids for %2 cells.").arg(count).arg(n));
+        return none;
+    }
+    const boost::shared_ptr<Model::Automaton::TotalVolume> volume =
+        Model::Automaton::TotalVolume::create(sx, sy, sz, csx, csy, csz, position, ids);
+    if (!volume) {
+        fail(QStringLiteral("there is not enough memory for %1 cells.").arg(n));
+        return none;
+    }
+    volume->getPainter().rebuild();
+    return volume;
 }
 
 } // namespace Persistence

@@ -1,0 +1,76 @@
+#include "Core/Operations/deleteobject.h"
+
+#include "Core/operationcontext.h"
+#include "Model/object.h"
+
+namespace Core {
+namespace Operations {
+
+DeleteObject::DeleteObject(OperationContext *c) : ObjectOperation("Delete Objects", 4), context(c), taken(false)
+{
+}
+
+DeleteObject::~DeleteObject() = default;
+
+void DeleteObject::proceed()
+{
+    if (taken)
+        return;
+    const auto selected = context->getViewInputState().getSelectedObjects();
+    if (selected.empty()) {
+        context->getConsoleModel().writeMessage("Delete: Select the objects to be deleted and press Return/Enter");
+        context->getConsoleModel().waitForEnter(this);
+        context->getSelection().setSelectionMode(true);
+        return;
+    }
+    objects = selected;
+    context->getSelection().clear();
+    context->getSelection().setSelectionMode(false);
+    taken = true;
+    end();
+}
+
+void DeleteObject::end()
+{
+    if (taken) {
+        auto &document = context->getDocument();
+        for (const auto &object : objects)
+            document.removeObject(object);
+        Util::notifyObservers(context->getUpdateObservers());
+        context->getConsoleModel().writeMessage("Delete: objects deleted.");
+        context->operationEnded(this);
+        return;
+    }
+    Util::notifyObservers(context->getUpdateObservers());
+    context->getConsoleModel().resetInput();
+    context->getConsoleModel().writeMessage("Delete: Operation canceled, no selected objects.");
+    context->operationCanceled(this);
+}
+
+void DeleteObject::cancel()
+{
+    Util::notifyObservers(context->getUpdateObservers());
+    context->getConsoleModel().resetInput();
+    context->getConsoleModel().writeMessage("Delete: Operation canceled.");
+    context->operationCanceled(this);
+}
+
+int DeleteObject::undo()
+{
+    auto &document = context->getDocument();
+    for (const auto &object : objects)
+        document.addObject(object);
+    Util::notifyObservers(context->getUpdateObservers());
+    return 1;
+}
+
+void DeleteObject::redo()
+{
+    auto &document = context->getDocument();
+    for (const auto &object : objects)
+        document.removeObject(object);
+    Util::notifyObservers(context->getUpdateObservers());
+}
+
+} // namespace Operations
+} // namespace Core

@@ -1,0 +1,24 @@
+#ifndef CORE_OPERATIONS_OBJECTOPERATION_H
+#define CORE_OPERATIONS_OBJECTOPERATION_H
+
+#include "Core/Operations/operation.h"
+
+namespace Core {
+namespace Operations {
+
+// An operation that the undo and redo stack keeps after it ended.
+class ObjectOperation : public Operation
+{
+public:
+    ObjectOperation(const std::string &name, int id);
+    ~ObjectOperation() override;
+
+    // 1: reverted, moves to the redo side; 0: stays on the undo side.
+    virtual int undo() = 0;
+    virtual void redo() = 0;
+};
+
+} // namespace Operations
+} // namespace Core
+
+#endif

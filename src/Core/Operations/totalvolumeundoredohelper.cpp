@@ -1,0 +1,88 @@
+#include "Core/Operations/totalvolumeundoredohelper.h"
+
+#include "Core/operationcontext.h"
+#include "Model/Automaton/totalvolume.h"
+#include "Model/Persistence/archiverregistry.h"
+#include "Model/Persistence/undorecord.h"
+
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <vector>
+
+namespace Core {
+namespace Operations {
+
+TotalVolumeUndoRedoHelper::TotalVolumeUndoRedoHelper(const QString &n, int i, OperationContext *c)
+    : name(n), id(i), context(c)
+{
+}
+
+bool TotalVolumeUndoRedoHelper::saveUndoState(const boost::shared_ptr<Model::Automaton::TotalVolume> &volume)
+{
+    if (!context || !volume)
+        return false;
+    Model::Persistence::ArchiverRegistry &registry = context->getArchiverRegistry();
+    return registry.writeRecord(registry.undoFileName(), name, id, *volume);
+}
+
+bool TotalVolumeUndoRedoHelper::saveRedoState(const boost::shared_ptr<Model::Automaton::TotalVolume> &volume)
+{
+    if (!context || !volume)
+        return false;
+    Model::Persistence::ArchiverRegistry &registry = context->getArchiverRegistry();
+    return registry.writeRecord(registry.redoFileName(), name, id, *volume);
+}
+
+bool TotalVolumeUndoRedoHelper::loadUndoState(const boost::shared_ptr<Model::Automaton::TotalVolume> &volume)
+{
+    if (!context || !volume || !loadState(context->getArchiverRegistry().undoFileName(), volume))
+        return false;
+    volume->getPainter().rebuild();
+    return true;
+}
+
+bool TotalVolumeUndoRedoHelper::loadRedoState(const boost::shared_ptr<Model::Automaton::TotalVolume> &volume)
+{
+    if (!context || !volume || !loadState(context->getArchiverRegistry().redoFileName(), volume))
+        return false;
+    volume->getPainter().rebuild();
+    return true;
+}
+
+bool TotalVolumeUndoRedoHelper::loadState(const QString &fileName,
+                                          const boost::shared_ptr<Model::Automaton::TotalVolume> &volume)
+{
+    QElapsedTimer timer;
+    timer.start();
+    bool loaded = false;
+    QFile file(fileName);
+    if (volume && !fileName.isEmpty() && file.open(QIODevice::ReadOnly)) {
+        const qint64 offset = context ? context->getArchiverRegistry().recordOffset(fileName, name, id) : -1;
+        std::vector<int32_t> ids;
+        if ((offset < 0 || file.seek(offset))
+            && Model::Persistence::UndoRecord::read(file, name, id, volume->getCellCount(), ids)) {
+            // Parsed first, so the arrays are locked only for the copy.
+            Model::Automaton::Voxel *cells = volume->lockCells();
+            Model::Automaton::Voxel *next = volume->lockNextCells();
+            const size_t n = ids.size();
+            for (size_t i = 0; i < n; ++i) {
+                cells[i].material = ids[i];
+                next[i].material = ids[i];
+            }
+            volume->unlockNextCells();
+            volume->unlockCells();
+            if (context)
+                context->getCellVolumeStateTable().setSiLatticeStale(true, unsigned(volume->getId()));
+            loaded = true;
+        }
+        file.close();
+    }
+    qDebug() << "Core/Operations/totalvolumeundoredohelper" << __LINE__ << Q_FUNC_INFO
+             << qPrintable(QStringLiteral("Time to load: %1 ms").arg(timer.elapsed()));
+    return loaded;
+}
+
+} // namespace Operations
+} // namespace Core

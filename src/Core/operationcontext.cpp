@@ -1,0 +1,121 @@
+#include "Core/operationcontext.h"
+
+#include "Core/Operations/ioperationfactory.h"
+#include "Core/Operations/objectoperation.h"
+#include "Core/Operations/operation.h"
+
+#include <boost/pointer_cast.hpp>
+
+namespace Core {
+
+OperationContext::OperationContext()
+    : undoRedoStack(this), selection(&document, &viewInputState)
+{
+}
+
+OperationContext::~OperationContext()
+{
+    // The factory goes first and the current operation last, as the members
+    // are declared; nothing more to do here.
+}
+
+void OperationContext::activateOperation(unsigned id)
+{
+    cancelCurrentOperation();
+    boost::shared_ptr<Operations::Operation> created;
+    if (operationFactory)
+        created = operationFactory->createOperation(id);
+    currentOperation = created;
+    if (created)
+        created->proceed();
+}
+
+void OperationContext::cancelCurrentOperation()
+{
+    // Held here: the cancel releases the context's own reference.
+    const boost::shared_ptr<Operations::Operation> operation = currentOperation;
+    if (operation)
+        operation->cancel();
+}
+
+void OperationContext::operationEnded(Operations::Operation *caller)
+{
+    recordFinish(caller, true);
+}
+
+void OperationContext::operationCanceled(Operations::Operation *caller)
+{
+    recordFinish(caller, false);
+}
+
+void OperationContext::recordFinish(Operations::Operation *caller, bool ended)
+{
+    if (!currentOperation || currentOperation.get() != caller)
+        return;
+    const boost::shared_ptr<Operations::Operation> operation = currentOperation;
+    if (ended) {
+        const auto undoable = boost::dynamic_pointer_cast<Operations::ObjectOperation>(operation);
+        if (undoable)
+            undoRedoStack.push(undoable);
+    }
+    currentOperation.reset();
+    selection.clear();
+    Util::notifyObservers(updateObservers);
+}
+
+void OperationContext::cellsChangedOutsideUndo()
+{
+    undoRedoStack.clear();
+}
+
+boost::shared_ptr<Operations::Operation> OperationContext::getCurrentOperation() const
+{
+    return currentOperation;
+}
+
+Ui::Console::ConsoleModel &OperationContext::getConsoleModel()
+{
+    return consoleModel;
+}
+
+ViewInputState &OperationContext::getViewInputState()
+{
+    return viewInputState;
+}
+
+Model::Document &OperationContext::getDocument()
+{
+    return document;
+}
+
+UndoRedoStack &OperationContext::getUndoRedoStack()
+{
+    return undoRedoStack;
+}
+
+Util::ObserverList &OperationContext::getUpdateObservers()
+{
+    return updateObservers;
+}
+
+Selection &OperationContext::getSelection()
+{
+    return selection;
+}
+
+Model::Persistence::ArchiverRegistry &OperationContext::getArchiverRegistry()
+{
+    return archiverRegistry;
+}
+
+Operations::CellVolumeStateTable &OperationContext::getCellVolumeStateTable()
+{
+    return cellVolumeStateTable;
+}
+
+void OperationContext::setOperationFactory(const boost::shared_ptr<Operations::IOperationFactory> &factory)
+{
+    operationFactory = factory;
+}
+
+} // namespace Core

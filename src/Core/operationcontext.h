@@ -1,0 +1,80 @@
+#ifndef CORE_OPERATIONCONTEXT_H
+#define CORE_OPERATIONCONTEXT_H
+
+#include "Core/Operations/cellvolumestatetable.h"
+#include "Core/selection.h"
+#include "Core/undoredostack.h"
+#include "Core/viewinputstate.h"
+#include "Model/Persistence/archiverregistry.h"
+#include "Model/document.h"
+#include "UI/Console/consolemodel.h"
+#include "Util/notifyobservers.h"
+
+#include <boost/shared_ptr.hpp>
+
+namespace Core {
+
+namespace Operations {
+class IOperationFactory;
+class Operation;
+} // namespace Operations
+
+// The per-window hub every operation works through. Main thread only.
+class OperationContext
+{
+public:
+    OperationContext();
+    ~OperationContext();
+
+    // Cancels the current operation, creates the one of the id and proceeds it.
+    // An id the factory does not know only cancels.
+    void activateOperation(unsigned id);
+    // The current operation's cancel records the cancellation itself.
+    void cancelCurrentOperation();
+
+    // Called by an operation from its own end or cancel, with itself. A call
+    // from an operation that is not the current one changes nothing.
+    void operationEnded(Operations::Operation *caller);
+    void operationCanceled(Operations::Operation *caller);
+
+    // Called by a step that changed cells but is not an object operation
+    // (before it records its end), and after a batch run: the film steps undo
+    // by restoring whole-volume records, so every older entry would silently
+    // discard this change. Empties the undo and redo stacks.
+    void cellsChangedOutsideUndo();
+
+    boost::shared_ptr<Operations::Operation> getCurrentOperation() const;
+
+    Ui::Console::ConsoleModel &getConsoleModel();
+    ViewInputState &getViewInputState();
+    Model::Document &getDocument();
+    UndoRedoStack &getUndoRedoStack();
+    Util::ObserverList &getUpdateObservers();
+    Selection &getSelection();
+    Model::Persistence::ArchiverRegistry &getArchiverRegistry();
+    Operations::CellVolumeStateTable &getCellVolumeStateTable();
+    void setOperationFactory(const boost::shared_ptr<Operations::IOperationFactory> &factory);
+
+private:
+    OperationContext(const OperationContext &) = delete;
+    OperationContext &operator=(const OperationContext &) = delete;
+
+    void recordFinish(Operations::Operation *caller, bool ended);
+
+    // Construction order matters: the selection works over the document and
+    // the view input state, and the stack points back here.
+    boost::shared_ptr<Operations::Operation> currentOperation;
+    Ui::Console::ConsoleModel consoleModel;
+    ViewInputState viewInputState;
+    Model::Document document;
+    UndoRedoStack undoRedoStack;
+    Util::ObserverList updateObservers;
+    Selection selection;
+    Model::Persistence::ArchiverRegistry archiverRegistry;
+    Operations::CellVolumeStateTable cellVolumeStateTable;
+    boost::shared_ptr<Operations::IOperationFactory> operationFactory;
+};
+
+} // namespace Core
+
+#endif

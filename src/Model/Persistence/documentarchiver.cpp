@@ -1,0 +1,151 @@
+#include "Model/Persistence/documentarchiver.h"
+
+#include "Core/operationcontext.h"
+#include "Model/Materials/materialfactory.h"
+#include "Model/Persistence/archiverregistry.h"
+#include "Model/Persistence/materialarchiver.h"
+#include "Model/Persistence/objectarchiver.h"
+#include "Model/document.h"
+#include "Model/object.h"
+#include "UI/Console/consolemodel.h"
+
+#include <QDebug>
+#include <QFileDevice>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <climits>
+#include <map>
+
+namespace Model {
+namespace Persistence {
+
+namespace {
+
+typedef std::map<unsigned, unsigned> IdMap;
+
+void writeConsole(Core::OperationContext &context, const QString &text)
+{
+    context.getConsoleModel().writeMessage(text.toStdString());
+}
+
+void readMaterial(QXmlStreamReader &reader, Core::OperationContext &context, IdMap &idMap)
+{
+    bool ok = false;
+    Model::Materials::Material material = MaterialArchiver::loadMaterial(&reader, ok);
+    const boost::shared_ptr<Model::Materials::MaterialFactory> factory =
+        Model::Materials::MaterialFactory::instance();
+    if (ok) {
+        const unsigned fileId = material.getId();
+        const Model::Materials::Material known = factory->getMaterial(fileId);
+        if (known.getId() != fileId) {
+            factory->addMaterial(material);
+            idMap[fileId] = fileId;
+        } else if (known == material) {
+            idMap[fileId] = fileId;
+        } else {
+            const unsigned newId = factory->nextFreeMaterialId();
+            if (newId == 0) {
+                ok = false;
+            } else {
+                idMap[fileId] = newId;
+                material.setId(newId);
+                factory->addMaterial(material);
+            }
+        }
+    }
+    if (!ok)
+        writeConsole(context, QStringLiteral("WARNING: There was an error loading a material. "
+                                             "This may alter the loaded cell volume."));
+}
+
+// False when the object's archiver could not build it.
+bool readObject(QXmlStreamReader &reader, Core::OperationContext &context, IdMap &idMap)
+{
+    const QXmlStreamAttributes attributes = reader.attributes();
+    if (!attributes.hasAttribute(QLatin1String("object-type")))
+        return true;
+    bool ok = false;
+    const unsigned type = attributes.value(QLatin1String("object-type")).toUInt(&ok);
+    if (!ok || type > unsigned(INT_MAX))
+        return true;
+    const boost::shared_ptr<ObjectArchiver> archiver = context.getArchiverRegistry().archiverFor(int(type));
+    if (!archiver)
+        return true;
+    archiver->setReader(&reader);
+    archiver->setMaterialIdMap(&idMap);
+    const boost::shared_ptr<Model::Object> object = archiver->loadObject();
+    archiver->setReader(nullptr);
+    archiver->setMaterialIdMap(nullptr);
+    for (const QString &warning : archiver->takeWarnings())
+        writeConsole(context, warning);
+    if (!object)
+        return false;
+    context.getDocument().addObject(object);
+    return true;
+}
+
+} // namespace
+
+bool DocumentArchiver::writeDocument(QXmlStreamWriter &writer, Core::OperationContext &context)
+{
+    writer.setAutoFormatting(false);
+    writer.setCodec("UTF-8");
+    writer.writeStartDocument();
+    writer.writeStartElement(QStringLiteral("Document"));
+    writer.writeEmptyElement(QStringLiteral("Header"));
+    writer.writeAttribute(QStringLiteral("version"), QStringLiteral("1"));
+    for (const Model::Materials::Material &material : Model::Materials::MaterialFactory::instance()->getMaterials())
+        MaterialArchiver::saveMaterial(&writer, material);
+    ArchiverRegistry &registry = context.getArchiverRegistry();
+    for (const boost::shared_ptr<Model::Object> &object : context.getDocument().getObjects()) {
+        const boost::shared_ptr<ObjectArchiver> archiver = registry.archiverFor(object->getType());
+        if (!archiver)
+            continue;
+        archiver->setWriter(&writer);
+        archiver->saveObject(object);
+        archiver->setWriter(nullptr);
+    }
+    writer.writeEndElement();
+    writer.writeEndDocument();
+    if (writer.hasError()) {
+        qDebug() << "Model/Persistence/documentarchiver" << __LINE__ << Q_FUNC_INFO << "the document was not written";
+        return false;
+    }
+    // A file device may hold back the last bytes, and their error, until flushed.
+    QFileDevice *file = qobject_cast<QFileDevice *>(writer.device());
+    if (file && (!file->flush() || file->error() != QFileDevice::NoError)) {
+        qDebug() << "Model/Persistence/documentarchiver" << __LINE__ << Q_FUNC_INFO << file->errorString();
+        return false;
+    }
+    return true;
+}
+
+bool DocumentArchiver::readDocument(QXmlStreamReader &reader, Core::OperationContext &context)
+{
+    IdMap idMap;
+    if (!reader.readNextStartElement() || reader.name() != QLatin1String("Document"))
+        return false;
+    if (!reader.readNextStartElement() || reader.name() != QLatin1String("Header"))
+        return false;
+    bool complete = true;
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (reader.name() == QLatin1String("Object")) {
+            if (!readObject(reader, context, idMap))
+                complete = false;
+        } else if (reader.name() == QLatin1String("Material")) {
+            readMaterial(reader, context, idMap);
+        }
+    }
+    if (reader.hasError()) {
+        qDebug() << "Model/Persistence/documentarchiver" << __LINE__ << Q_FUNC_INFO << reader.errorString()
+                 << "at line" << reader.lineNumber() << "column" << reader.columnNumber();
+        return false;
+    }
+    return complete;
+}
+
+} // namespace Persistence
+} // namespace Model

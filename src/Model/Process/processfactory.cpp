@@ -1,0 +1,234 @@
+#include "Model/Process/processfactory.h"
+
+#include "Model/Materials/materialfactory.h"
+#include "Model/Persistence/processarchiver.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSaveFile>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <map>
+
+namespace Model {
+namespace Process {
+
+namespace {
+
+struct Registry
+{
+    QMutex mutex;
+    std::map<int, Process> processes;
+};
+
+// Built on first use, so it exists whichever static initialiser asks first.
+Registry &registry()
+{
+    static Registry r;
+    return r;
+}
+
+const char *const FolderName = "Kelvane";
+const char *const FileName = "processes.xml";
+
+} // namespace
+
+ProcessFactory::ProcessFactory()
+{
+}
+
+boost::shared_ptr<ProcessFactory> ProcessFactory::instance()
+{
+    static const boost::shared_ptr<ProcessFactory> factory = createStarted();
+    return factory;
+}
+
+boost::shared_ptr<ProcessFactory> ProcessFactory::createStarted()
+{
+    // Compatible materials refer to the material registry: it starts first.
+    Model::Materials::MaterialFactory::instance();
+    boost::shared_ptr<ProcessFactory> factory(new ProcessFactory());
+    factory->runStartUp();
+    return factory;
+}
+
+void ProcessFactory::startUp()
+{
+    instance()->runStartUp();
+}
+
+QString ProcessFactory::configurationFile()
+{
+    return QDir::homePath() + QLatin1Char('/') + QLatin1String(FolderName) + QLatin1Char('/')
+           + QLatin1String(FileName);
+}
+
+void ProcessFactory::runStartUp()
+{
+    if (loadProcesses())
+        return;
+
+    const QString path = configurationFile();
+    const QFileInfo info(path);
+    if (info.exists() || info.isSymLink()) {
+        // Keep the user's file; an older backup gives way to the newer one.
+        const QString backup = path + QLatin1String(".bak");
+        QFile::remove(backup);
+        if (!QFile::rename(path, backup)) {
+            qWarning() << "Model/Process/processfactory" << __LINE__ << Q_FUNC_INFO << "Could not keep" << path
+                       << "as" << backup << ": using the default processes without saving them";
+            loadDefaultProcesses();
+            return;
+        }
+        qWarning() << "Model/Process/processfactory" << __LINE__ << Q_FUNC_INFO << path
+                   << "could not be loaded; kept as" << backup << "and replaced by the default processes";
+    }
+    loadDefaultProcesses();
+    if (!saveProcesses())
+        qWarning() << "Model/Process/processfactory" << __LINE__ << Q_FUNC_INFO << "Could not write" << path;
+}
+
+Process ProcessFactory::getProcess(const QString &name)
+{
+    Registry &r = registry();
+    QMutexLocker lock(&r.mutex);
+    for (const auto &entry : r.processes) {
+        if (entry.second.getName() == name)
+            return entry.second;
+    }
+    return Process();
+}
+
+Process ProcessFactory::getProcess(unsigned id)
+{
+    Registry &r = registry();
+    QMutexLocker lock(&r.mutex);
+    auto it = r.processes.find(static_cast<int>(id));
+    return it == r.processes.end() ? Process() : it->second;
+}
+
+std::vector<Process> ProcessFactory::getProcesses()
+{
+    Registry &r = registry();
+    QMutexLocker lock(&r.mutex);
+    std::vector<Process> list;
+    list.reserve(r.processes.size());
+    for (const auto &entry : r.processes)
+        list.push_back(entry.second);
+    return list;
+}
+
+bool ProcessFactory::setProcess(const Process &process)
+{
+    if (process.getId() == 0)
+        return false;
+    // Locked although only the main thread writes: the batch worker reads.
+    Registry &r = registry();
+    QMutexLocker lock(&r.mutex);
+    r.processes[process.getId()] = process;
+    return true;
+}
+
+bool ProcessFactory::loadProcesses()
+{
+    Registry &r = registry();
+    QMutexLocker lock(&r.mutex);
+
+    QFile file(configurationFile());
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+
+    QXmlStreamReader xml(&file);
+    if (!xml.readNextStartElement() || xml.name() != QLatin1String("Processes"))
+        return false;
+
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        qDebug() << "Model/Process/processfactory" << __LINE__ << Q_FUNC_INFO << "Element:" << xml.name();
+        bool ok = false;
+        const Process process = Model::Persistence::ProcessArchiver::loadProcess(&xml, ok);
+        if (ok)
+            r.processes[process.getId()] = process;
+    }
+
+    if (xml.hasError()) {
+        qDebug() << "Model/Process/processfactory" << __LINE__ << Q_FUNC_INFO << xml.errorString();
+        return false;
+    }
+    return true;
+}
+
+void ProcessFactory::loadDefaultProcesses()
+{
+    Registry &r = registry();
+    QMutexLocker lock(&r.mutex);
+    r.processes.clear();
+    const std::vector<unsigned> films = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+    const std::vector<unsigned> metals = {4, 5, 6, 7, 8, 9, 10};
+    const std::vector<unsigned> silicon = {1, 14, 15, 16};
+    const Process defaults[] = {
+        Process(QStringLiteral("Si Wet Etching"), 1, {1}),
+        Process(QStringLiteral("DRIE"), 2, {1}),
+        Process(QStringLiteral("CVD"), 3, {3, 16}),
+        Process(QStringLiteral("PVD"), 4, metals),
+        Process(QStringLiteral("Film Etching"), 5, films),
+        Process(QStringLiteral("Photolithography"), 6, films),
+        Process(QStringLiteral("Planarization"), 7),
+        Process(QStringLiteral("Spin Coating / Soft Lithography"), 8, {11, 12, 13}),
+        Process(QStringLiteral("Isotropic Deposition"), 9, {3, 4, 5, 6, 7, 8, 9, 10}),
+        Process(QStringLiteral("Isotropic Etching"), 10, {1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}),
+        Process(QStringLiteral("Electroplating"), 11, metals),
+        Process(QStringLiteral("Simple Si Oxidation"), 12, silicon),
+        Process(QStringLiteral("Simple Doping"), 13, silicon),
+        Process(QStringLiteral("Ion Implantation"), 14, silicon),
+    };
+    for (const Process &process : defaults)
+        r.processes[process.getId()] = process;
+}
+
+bool ProcessFactory::saveProcesses()
+{
+    Registry &r = registry();
+    QMutexLocker lock(&r.mutex);
+
+    if (!QDir::home().mkpath(QLatin1String(FolderName)))
+        return false;
+    QSaveFile file(configurationFile());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
+
+    QXmlStreamWriter xml(&file);
+    xml.setAutoFormatting(true);
+    xml.writeStartDocument();
+    xml.writeStartElement(QStringLiteral("Processes"));
+    for (const auto &entry : r.processes)
+        Model::Persistence::ProcessArchiver::saveProcess(entry.second, &xml);
+    xml.writeEndElement();
+    xml.writeEndDocument();
+
+    if (xml.hasError()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+namespace {
+
+// Starts both registries before main, materials first.
+struct StartUpBeforeMain
+{
+    StartUpBeforeMain() { ProcessFactory::instance(); }
+} startUpBeforeMain;
+
+} // namespace
+
+} // namespace Process
+} // namespace Model

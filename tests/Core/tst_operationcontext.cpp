@@ -1,0 +1,242 @@
+#include "Core/operationcontext.h"
+#include "Core/Operations/cellvolumestatetable.h"
+#include "probeoperations.h"
+#include "recordingobservers.h"
+#include "testobject.h"
+
+#include <QtTest>
+
+#include <boost/make_shared.hpp>
+
+using Core::OperationContext;
+
+namespace {
+
+// A context whose factory makes probes that record their cancel with the
+// context; id 2 makes an object operation, ids 1 and 3 plain ones, others nothing.
+struct Fixture
+{
+    Fixture()
+    {
+        context.setOperationFactory(boost::make_shared<FunctionFactory>(
+            [this](unsigned id) -> boost::shared_ptr<Core::Operations::Operation> {
+                log.append(QString("create %1").arg(id));
+                if (id == 2)
+                    return recording(boost::make_shared<ProbeObjectOperation>("Object", &log, 2));
+                if (id == 1 || id == 3)
+                    return recording(boost::make_shared<ProbeOperation>(id == 1 ? "Plain" : "Other", &log, int(id)));
+                return boost::shared_ptr<Core::Operations::Operation>();
+            }));
+        context.getUpdateObservers().push_back(updates);
+    }
+
+    template <class T>
+    boost::shared_ptr<T> recording(const boost::shared_ptr<T> &op)
+    {
+        T *raw = op.get();
+        op->onCancel = [this, raw]() { context.operationCanceled(raw); };
+        return op;
+    }
+
+    QStringList log;
+    boost::shared_ptr<CountingObserver> updates = boost::make_shared<CountingObserver>();
+    OperationContext context;
+};
+
+} // namespace
+
+class TestOperationContext : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void activationCancelsTheCurrentOperationFirst();
+    void idsThatCreateNothingOnlyCancel_data();
+    void idsThatCreateNothingOnlyCancel();
+    void withoutFactoryActivationOnlyCancels();
+    void recordingAnEnd_data();
+    void recordingAnEnd();
+    void callsFromAnOperationThatIsNotCurrentChangeNothing();
+    void operationReleasedInItsOwnCallLivesUntilTheCallReturns();
+    void cellsChangedOutsideUndoEmptiesBothStacks();
+    void stateTable();
+};
+
+void TestOperationContext::activationCancelsTheCurrentOperationFirst()
+{
+    Fixture f;
+    f.context.activateOperation(1);
+    QCOMPARE(f.log, (QStringList{"create 1", "Plain proceed"}));
+    f.log.clear();
+    f.context.activateOperation(3);
+    QCOMPARE(f.log, (QStringList{"Plain cancel", "Plain destroyed", "create 3", "Other proceed"}));
+    QCOMPARE(f.context.getCurrentOperation()->getName(), std::string("Other"));
+}
+
+void TestOperationContext::idsThatCreateNothingOnlyCancel_data()
+{
+    QTest::addColumn<unsigned>("id");
+    for (unsigned id : {0u, 5u, 21u, 25u, 31u, 999u, 1001u})
+        QTest::newRow(qPrintable(QString::number(id))) << id;
+}
+
+void TestOperationContext::idsThatCreateNothingOnlyCancel()
+{
+    QFETCH(unsigned, id);
+    Fixture f;
+    f.context.activateOperation(1);
+    f.log.clear();
+    f.context.activateOperation(id);
+    QCOMPARE(f.log, (QStringList{"Plain cancel", "Plain destroyed", QString("create %1").arg(id)}));
+    QVERIFY(!f.context.getCurrentOperation());
+}
+
+void TestOperationContext::withoutFactoryActivationOnlyCancels()
+{
+    OperationContext context;
+    context.activateOperation(7);
+    QVERIFY(!context.getCurrentOperation());
+}
+
+void TestOperationContext::recordingAnEnd_data()
+{
+    QTest::addColumn<unsigned>("id");
+    QTest::addColumn<bool>("ended");
+    QTest::addColumn<QString>("undoName");
+    QTest::addColumn<QString>("redoName");
+
+    // Before each row the stack holds "Earlier" on its redo side.
+    QTest::newRow("object operation ends") << 2u << true << "Object" << "";
+    QTest::newRow("plain operation ends") << 1u << true << "" << "Earlier";
+    QTest::newRow("object operation cancelled") << 2u << false << "" << "Earlier";
+}
+
+void TestOperationContext::recordingAnEnd()
+{
+    QFETCH(unsigned, id);
+    QFETCH(bool, ended);
+    QFETCH(QString, undoName);
+    QFETCH(QString, redoName);
+
+    Fixture f;
+    f.context.getUndoRedoStack().push(boost::make_shared<ProbeObjectOperation>("Earlier", &f.log));
+    f.context.getUndoRedoStack().undo();
+
+    auto object = boost::make_shared<TestObject>();
+    f.context.getDocument().addObject(object);
+    object->setSelected(true);
+    f.context.getViewInputState().setSelectedObjects({object});
+
+    f.context.activateOperation(id);
+    const auto current = f.context.getCurrentOperation();
+    const int updatesBefore = f.updates->count;
+    if (ended)
+        f.context.operationEnded(current.get());
+    else
+        f.context.operationCanceled(current.get());
+
+    QVERIFY(!f.context.getCurrentOperation());
+    QCOMPARE(f.updates->count, updatesBefore + 1);
+    QVERIFY(f.context.getViewInputState().getSelectedObjects().empty());
+    QCOMPARE(QString::fromStdString(f.context.getUndoRedoStack().getUndoName()), undoName);
+    QCOMPARE(QString::fromStdString(f.context.getUndoRedoStack().getRedoName()), redoName);
+}
+
+void TestOperationContext::callsFromAnOperationThatIsNotCurrentChangeNothing()
+{
+    Fixture f;
+    f.context.activateOperation(1);
+    const auto current = f.context.getCurrentOperation();
+    auto stray = boost::make_shared<ProbeObjectOperation>("Stray", &f.log);
+    auto object = boost::make_shared<TestObject>();
+    f.context.getViewInputState().setSelectedObjects({object});
+    const int updatesBefore = f.updates->count;
+
+    f.context.operationEnded(stray.get());
+    f.context.operationCanceled(stray.get());
+    f.context.operationEnded(nullptr);
+
+    QCOMPARE(f.context.getCurrentOperation(), current);
+    QCOMPARE(f.updates->count, updatesBefore);
+    QCOMPARE(f.context.getViewInputState().getSelectedObjects().size(), size_t(1));
+    QCOMPARE(f.context.getUndoRedoStack().getUndoName(), std::string());
+}
+
+// The context holds its own reference while it calls in, so an operation that
+// records its end from proceed or cancel may still touch itself afterwards.
+void TestOperationContext::operationReleasedInItsOwnCallLivesUntilTheCallReturns()
+{
+    Fixture f;
+    f.context.setOperationFactory(boost::make_shared<FunctionFactory>(
+        [&f](unsigned) -> boost::shared_ptr<Core::Operations::Operation> {
+            auto op = boost::make_shared<ProbeOperation>("Quick", &f.log);
+            ProbeOperation *raw = op.get();
+            raw->onProceed = [&f, raw]() {
+                f.context.operationEnded(raw);
+                f.log.append(QString::fromStdString(raw->getName()) + " still here");
+            };
+            raw->onCancel = [&f, raw]() {
+                f.context.operationCanceled(raw);
+                f.log.append(QString::fromStdString(raw->getName()) + " still here");
+            };
+            return op;
+        }));
+    f.context.activateOperation(1);
+    QCOMPARE(f.log, (QStringList{"Quick proceed", "Quick still here", "Quick destroyed"}));
+
+    // The same through a cancel: make one current that does not end in proceed.
+    f.log.clear();
+    f.context.setOperationFactory(boost::make_shared<FunctionFactory>(
+        [&f](unsigned) -> boost::shared_ptr<Core::Operations::Operation> {
+            auto op = boost::make_shared<ProbeOperation>("Waiting", &f.log);
+            ProbeOperation *raw = op.get();
+            raw->onCancel = [&f, raw]() {
+                f.context.operationCanceled(raw);
+                f.log.append(QString::fromStdString(raw->getName()) + " still here");
+            };
+            return op;
+        }));
+    f.context.activateOperation(1);
+    f.context.cancelCurrentOperation();
+    QCOMPARE(f.log, (QStringList{"Waiting proceed", "Waiting cancel", "Waiting still here",
+                                 "Waiting destroyed"}));
+    QVERIFY(!f.context.getCurrentOperation());
+}
+
+void TestOperationContext::cellsChangedOutsideUndoEmptiesBothStacks()
+{
+    Fixture f;
+    auto &stack = f.context.getUndoRedoStack();
+    stack.addUndoObserver(boost::make_shared<CallbackObserver>([&f]() { f.log.append("undo observer"); }));
+    stack.addRedoObserver(boost::make_shared<CallbackObserver>([&f]() { f.log.append("redo observer"); }));
+    stack.push(boost::make_shared<ProbeObjectOperation>("A", &f.log));
+    stack.push(boost::make_shared<ProbeObjectOperation>("B", &f.log));
+    stack.undo();
+    f.log.clear();
+
+    f.context.cellsChangedOutsideUndo();
+
+    QCOMPARE(stack.getUndoName(), std::string());
+    QCOMPARE(stack.getRedoName(), std::string());
+    QCOMPARE(f.log, (QStringList{"B destroyed", "A destroyed", "redo observer", "undo observer"}));
+    QVERIFY(!stack.undo());
+    QVERIFY(!stack.redo());
+}
+
+void TestOperationContext::stateTable()
+{
+    OperationContext context;
+    Core::Operations::CellVolumeStateTable &table = context.getCellVolumeStateTable();
+    QVERIFY(table.isSiLatticeStale(4));
+    table.setSiLatticeStale(false, 4);
+    table.setSiLatticeStale(false, 9);
+    QVERIFY(!table.isSiLatticeStale(4));
+    table.setSiLatticeStale(true, 4);
+    QVERIFY(table.isSiLatticeStale(4));
+    QVERIFY(!table.isSiLatticeStale(9));
+    table.clear();
+    QVERIFY(table.isSiLatticeStale(9));
+}
+
+QTEST_GUILESS_MAIN(TestOperationContext)
+#include "tst_operationcontext.moc"

@@ -1,0 +1,303 @@
+#include "Core/operationcontext.h"
+#include "Model/Automaton/totalvolume.h"
+#include "Model/Materials/materialfactory.h"
+#include "Model/Persistence/documentarchiver.h"
+#include "Model/Persistence/materialarchiver.h"
+#include "UI/Console/consolemodel.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+#include <QtTest>
+
+#include <boost/make_shared.hpp>
+
+using Model::Automaton::TotalVolume;
+using Model::Automaton::Voxel;
+using Model::Materials::Material;
+using Model::Materials::MaterialFactory;
+using Model::Persistence::DocumentArchiver;
+
+namespace {
+
+// Every console line of a context, in order.
+class ConsoleLines : public Util::IObserver
+{
+public:
+    explicit ConsoleLines(Ui::Console::ConsoleModel &m) : model(m) {}
+    void update() override { lines << QString::fromStdString(model.getLastMessage()); }
+    Ui::Console::ConsoleModel &model;
+    QStringList lines;
+};
+
+struct Window
+{
+    Window() : console(new ConsoleLines(context.getConsoleModel()))
+    {
+        context.getConsoleModel().addObserver(console);
+    }
+    Core::OperationContext context;
+    boost::shared_ptr<ConsoleLines> console;
+};
+
+QByteArray save(Core::OperationContext &context)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QXmlStreamWriter writer(&buffer);
+    if (!DocumentArchiver::writeDocument(writer, context))
+        return QByteArray("(failed)");
+    return bytes;
+}
+
+bool open(const QByteArray &bytes, Core::OperationContext &context)
+{
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    QXmlStreamReader reader(&buffer);
+    return DocumentArchiver::readDocument(reader, context);
+}
+
+QByteArray materialElements()
+{
+    QByteArray bytes;
+    QXmlStreamWriter writer(&bytes);
+    for (const Material &m : MaterialFactory::instance()->getMaterials())
+        Model::Persistence::MaterialArchiver::saveMaterial(&writer, m);
+    writer.writeEndDocument();
+    return bytes.trimmed();
+}
+
+std::vector<int> materials(const boost::shared_ptr<Model::Object> &object)
+{
+    const auto volume = boost::dynamic_pointer_cast<TotalVolume>(object);
+    std::vector<int> ids;
+    if (!volume)
+        return ids;
+    const Voxel *cells = volume->lockCells();
+    for (unsigned i = 0; i < volume->getCellCount(); ++i)
+        ids.push_back(cells[i].material);
+    volume->unlockCells();
+    return ids;
+}
+
+const QByteArray Head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Document><Header version=\"1\"/>";
+
+QByteArray volumeElement(const QByteArray &attributes, const QByteArray &children)
+{
+    return "<Object object-type=\"1\" " + attributes + ">" + children + "</Object>";
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::vector<int>)
+
+class TestDocumentArchiver : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void writesAnEmptyDocument()
+    {
+        Window window;
+        const QByteArray bytes = save(window.context);
+        QCOMPARE(bytes, Head + materialElements() + "</Document>\n");
+        // One line: the end of the document is the only line break.
+        QCOMPARE(bytes.count('\n'), 1);
+        QVERIFY(bytes.contains("<Header version=\"1\"/><Material version=\"1\" name=\"Si\" material-id=\"1\" "
+                               "density=\"2329\" poisson-ratio=\"0.28\" young-modulus=\"1.88e+11\" "
+                               "color=\"#FF7F7F7F\"/><Material version=\"1\" name=\"Thermal Si02\""));
+    }
+
+    void writesTheVolumesInDocumentOrder()
+    {
+        Window window;
+        window.context.getDocument().addObject(TotalVolume::create(1, 1, 2, 1, 1, 1, Util::Vector3D(0, 0, 0), {1, 3}));
+        window.context.getDocument().addObject(TotalVolume::create(1, 1, 1, 0.5f, 1, 1, Util::Vector3D(1, 2, 3), {4}));
+        QCOMPARE(save(window.context),
+                 Head + materialElements()
+                     + "<Object object-type=\"1\" size-x=\"1\" size-y=\"1\" size-z=\"2\" cellsize-x=\"1\" "
+                       "cellsize-y=\"1\" cellsize-z=\"1\"><State>1 3 </State>"
+                       "<Position pos-x=\"0\" pos-y=\"0\" pos-z=\"0\"/></Object>"
+                       "<Object object-type=\"1\" size-x=\"1\" size-y=\"1\" size-z=\"1\" cellsize-x=\"0.5\" "
+                       "cellsize-y=\"1\" cellsize-z=\"1\"><State>4 </State>"
+                       "<Position pos-x=\"1\" pos-y=\"2\" pos-z=\"3\"/></Object></Document>\n");
+    }
+
+    void savesReadsAndSavesTheSameBytes()
+    {
+        Window first;
+        std::vector<int> ids(30 * 20 * 10);
+        for (size_t i = 0; i < ids.size(); ++i)
+            ids[i] = i % 7 == 0 ? 0 : (i % 3 == 0 ? 3 : 1);
+        first.context.getDocument().addObject(TotalVolume::create(30, 20, 10, 0.25f, 1.5f, 2, Util::Vector3D(-4, 5.5, 0), ids));
+        first.context.getDocument().addObject(TotalVolume::create(2, 1, 1, 1, 1, 1, Util::Vector3D(), {16, 13}));
+        const QByteArray bytes = save(first.context);
+
+        Window second;
+        QVERIFY(open(bytes, second.context));
+        const auto objects = second.context.getDocument().getObjects();
+        QCOMPARE(int(objects.size()), 2);
+        QVERIFY(materials(objects[0]) == ids);
+        QCOMPARE(materials(objects[1]), (std::vector<int>{16, 13}));
+        QVERIFY(second.console->lines.isEmpty());
+        QCOMPARE(save(second.context), bytes);
+    }
+
+    void refusesAFileWithoutDocumentAndHeader_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("not xml") << QByteArray("Doping 0 1 2 3\n");
+        QTest::newRow("root not Document") << QByteArray("<Materials><Header version=\"1\"/></Materials>");
+        QTest::newRow("root in lower case") << QByteArray("<document><Header version=\"1\"/></document>");
+        QTest::newRow("no header") << QByteArray("<Document></Document>");
+        QTest::newRow("header after a material")
+            << QByteArray("<Document><Material version=\"1\" name=\"Foo\" material-id=\"77\"/><Header version=\"1\"/>"
+                          + volumeElement("size-x=\"1\" size-y=\"1\" size-z=\"1\"", "<State>1 </State>")
+                          + "</Document>");
+    }
+
+    void refusesAFileWithoutDocumentAndHeader()
+    {
+        QFETCH(QByteArray, file);
+        Window window;
+        QVERIFY(!open(file, window.context));
+        QVERIFY(window.context.getDocument().getObjects().empty());
+        QCOMPARE(MaterialFactory::instance()->getMaterial(77).getId(), 0u);
+    }
+
+    void readsHostileFilesSafely_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<int>("objects");
+        QTest::addColumn<QString>("warning");
+
+        const QByteArray good = volumeElement("size-x=\"1\" size-y=\"1\" size-z=\"2\"", "<State>1 3 </State><Position/>");
+        QTest::newRow("size beyond 32 bits")
+            << volumeElement("size-x=\"4294967296\" size-y=\"1\" size-z=\"2\"", "<State>1 3 </State>") << false << 0
+            << "cell count";
+        QTest::newRow("sizes wrap 32 bits")
+            << volumeElement("size-x=\"65536\" size-y=\"65536\" size-z=\"1\"", "<State>1 3 </State>") << false << 0
+            << "cell count";
+        QTest::newRow("cell count far too large")
+            << volumeElement("size-x=\"4294967295\" size-y=\"4294967295\" size-z=\"2\"", "<State>1 3 </State>")
+            << false << 0 << "cell count";
+        QTest::newRow("cell count in range, state tiny")
+            << volumeElement("size-x=\"2000000000\" size-y=\"1\" size-z=\"1\"", "<State>1 3 </State>") << false << 0
+            << "2 material ids for 2000000000 cells";
+        QTest::newRow("cell size 0")
+            << volumeElement("size-x=\"1\" size-y=\"1\" size-z=\"2\" cellsize-z=\"0\"", "<State>1 3 </State>")
+            << false << 0 << "cell sizes";
+        QTest::newRow("undefined id") << volumeElement("size-x=\"1\" size-y=\"1\" size-z=\"2\"", "<State>1 2 </State>")
+                                      << true << 1 << "WARNING: Material id 2 is not defined. Its cells are loaded empty.";
+        QTest::newRow("id above 2147483647")
+            << volumeElement("size-x=\"1\" size-y=\"1\" size-z=\"2\"", "<State>1 4294967295 </State>") << false << 0
+            << "above 2147483647";
+        QTest::newRow("too few ids") << volumeElement("size-x=\"1\" size-y=\"1\" size-z=\"3\"", "<State>1 3 </State>")
+                                     << false << 0 << "2 material ids for 3 cells";
+        QTest::newRow("too many ids")
+            << volumeElement("size-x=\"1\" size-y=\"1\" size-z=\"1\"", "<State>1 3 </State>") << false << 0
+            << "2 material ids for 1 cells";
+        QTest::newRow("cut inside the state")
+            << good + "<Object object-type=\"1\" size-x=\"1\" size-y=\"1\" size-z=\"2\"><State>1 " << false << 1 << "";
+        QTest::newRow("position before state")
+            << volumeElement("size-x=\"1\" size-y=\"1\" size-z=\"2\"", "<Position pos-x=\"5\"/><State>1 3 </State>")
+            << false << 0 << "missing";
+        QTest::newRow("bad object between good ones")
+            << good + volumeElement("size-x=\"1\" size-y=\"1\" size-z=\"2\" cellsize-x=\"-1\"", "<State>1 3 </State>")
+                   + good
+            << false << 2 << "cell sizes";
+        QTest::newRow("xml error after an object") << good + "<Object <" << false << 1 << "";
+        QTest::newRow("unknown object type")
+            << QByteArray("<Object object-type=\"9\" size-x=\"1\"><State>1 </State></Object>") << true << 0 << "";
+        QTest::newRow("no object type") << QByteArray("<Object size-x=\"1\"><State>1 </State></Object>") << true << 0
+                                        << "";
+        QTest::newRow("unloadable material")
+            << QByteArray("<Material version=\"1\" name=\"\" material-id=\"5\"/>") + good << true << 1
+            << "WARNING: There was an error loading a material. This may alter the loaded cell volume.";
+        QTest::newRow("material id above 2147483647")
+            << QByteArray("<Material version=\"1\" name=\"Big\" material-id=\"2147483648\"/>") + good << true << 1
+            << "WARNING: There was an error loading a material. This may alter the loaded cell volume.";
+    }
+
+    void readsHostileFilesSafely()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, read);
+        QFETCH(int, objects);
+        QFETCH(QString, warning);
+        Window window;
+        const bool closed = !body.endsWith("<State>1 ") && !body.endsWith("<Object <");
+        QCOMPARE(open(Head + body + (closed ? "</Document>" : ""), window.context), read);
+        QCOMPARE(int(window.context.getDocument().getObjects().size()), objects);
+        if (warning.isEmpty()) {
+            QVERIFY2(window.console->lines.isEmpty(), qPrintable(window.console->lines.join('|')));
+        } else {
+            QCOMPARE(window.console->lines.size(), 1);
+            QVERIFY2(window.console->lines[0].contains(warning), qPrintable(window.console->lines[0]));
+        }
+        if (warning.contains("not defined"))
+            QCOMPARE(materials(window.context.getDocument().getObjects()[0]), (std::vector<int>{1, 0}));
+    }
+
+    void mergesTheFileMaterials()
+    {
+        const auto factory = MaterialFactory::instance();
+        const Material cu = factory->getMaterial(5);
+        QCOMPARE(cu.getName(), QString("Cu (bulk)"));
+        // Id 5 recoloured, id 9 within 1/256 of the registry's, id 40 unknown here.
+        const QByteArray file =
+            Head
+            + "<Material version=\"1\" name=\"Cu (bulk)\" material-id=\"5\" density=\"8960\" poisson-ratio=\"0.36\" "
+              "young-modulus=\"1.28e+11\" color=\"#FF0000FF\"/>"
+              "<Material version=\"1\" name=\"Au (bulk)\" material-id=\"9\" color=\"#FF7FFF7F\"/>"
+              "<Material version=\"1\" name=\"Mine\" material-id=\"40\" color=\"#FF102030\"/>"
+            + volumeElement("size-x=\"1\" size-y=\"2\" size-z=\"2\"", "<State>5 9 40 1 </State><Position/>")
+            + volumeElement("size-x=\"1\" size-y=\"1\" size-z=\"1\"", "<State>5 </State><Position/>") + "</Document>";
+        Window window;
+        QVERIFY(open(file, window.context));
+        const auto objects = window.context.getDocument().getObjects();
+        QCOMPARE(int(objects.size()), 2);
+        const std::vector<int> first = materials(objects[0]);
+        const unsigned newId = unsigned(first[0]);
+        QVERIFY(newId >= 2000 && newId <= 32766);
+        QCOMPARE(first, (std::vector<int>{int(newId), 9, 40, 1}));
+        QCOMPARE(materials(objects[1]), (std::vector<int>{int(newId)}));
+        QCOMPARE(factory->getMaterial(5), cu);
+        QCOMPARE(factory->getMaterial(newId).getName(), QString("Cu (bulk)"));
+        QCOMPARE(factory->getMaterial(newId).getColor()[2], 1.0f);
+        QCOMPARE(factory->getMaterial(40).getName(), QString("Mine"));
+        QVERIFY(window.console->lines.isEmpty());
+
+        // Saved again, cells and materials carry the registry's ids.
+        const QByteArray saved = save(window.context);
+        QVERIFY(saved.contains(QString("name=\"Cu (bulk)\" material-id=\"%1\"").arg(newId).toUtf8()));
+        QVERIFY(saved.contains(QString("<State>%1 9 40 1 </State>").arg(newId).toUtf8()));
+    }
+
+    void reportsAFailedWrite()
+    {
+        Window window;
+        window.context.getDocument().addObject(TotalVolume::create(1, 1, 2, 1, 1, 1, Util::Vector3D(), {1, 3}));
+        QByteArray bytes;
+        QBuffer readOnly(&bytes);
+        readOnly.open(QIODevice::ReadOnly);
+        QXmlStreamWriter toReadOnly(&readOnly);
+        QVERIFY(!DocumentArchiver::writeDocument(toReadOnly, window.context));
+
+        // A full disk: the small document sits in the file's buffer until flushed.
+        QFile full("/dev/full");
+        if (!full.open(QIODevice::WriteOnly))
+            QSKIP("no /dev/full");
+        QXmlStreamWriter toFull(&full);
+        QVERIFY(!DocumentArchiver::writeDocument(toFull, window.context));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDocumentArchiver)
+#include "tst_documentarchiver.moc"

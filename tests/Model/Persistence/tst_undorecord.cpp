@@ -1,0 +1,148 @@
+#include "Model/Automaton/voxel.h"
+#include "Model/Persistence/undorecord.h"
+
+#include <QBuffer>
+#include <QtTest>
+
+#include <vector>
+
+using Model::Automaton::Voxel;
+using Model::Persistence::UndoRecord;
+
+Q_DECLARE_METATYPE(std::vector<int32_t>)
+
+namespace {
+
+std::vector<Voxel> voxels(const std::vector<int32_t> &ids)
+{
+    std::vector<Voxel> cells;
+    for (int32_t id : ids)
+        cells.push_back(Voxel(id));
+    return cells;
+}
+
+QByteArray written(const QString &name, int id, const std::vector<int32_t> &ids)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    const std::vector<Voxel> cells = voxels(ids);
+    if (!UndoRecord::write(buffer, name, id, cells.data(), unsigned(cells.size())))
+        return QByteArray("write failed");
+    return buffer.data();
+}
+
+} // namespace
+
+class TestUndoRecord : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void writesOneLine()
+    {
+        QCOMPARE(written("Doping", 0, {1, 3}), QByteArray("Doping 0 1 3\n"));
+        QCOMPARE(written("MooreFilmEtch", 12, {0, 2147483647, 16}),
+                 QByteArray("MooreFilmEtch 12 0 2147483647 16\n"));
+    }
+
+    void reads_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<unsigned>("count");
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<std::vector<int32_t>>("ids");
+
+        const QByteArray two = "Doping 0 1 1 1\nDoping 1 4 0 16\n";
+        QTest::newRow("second of two records") << two << "Doping" << 1 << 3u << true << std::vector<int32_t>{4, 0, 16};
+        QTest::newRow("first of two records") << two << "Doping" << 0 << 3u << true << std::vector<int32_t>{1, 1, 1};
+        QTest::newRow("no record of the id") << two << "Doping" << 2 << 3u << false << std::vector<int32_t>{};
+        QTest::newRow("other record name") << two << "Electroplating" << 0 << 3u << false << std::vector<int32_t>{};
+        QTest::newRow("name is only a prefix") << QByteArray("DopingX 0 5 5 5\nDoping 0 6 6 6\n") << "Doping" << 0 << 3u
+                                               << true << std::vector<int32_t>{6, 6, 6};
+        QTest::newRow("empty file") << QByteArray() << "Doping" << 0 << 3u << false << std::vector<int32_t>{};
+        QTest::newRow("short record") << QByteArray("Doping 0 1 2\n") << "Doping" << 0 << 3u << false
+                                      << std::vector<int32_t>{};
+        QTest::newRow("short record before the next") << QByteArray("Doping 0 1 2\nDoping 1 5 5 5\n") << "Doping" << 0
+                                                      << 3u << false << std::vector<int32_t>{};
+        QTest::newRow("record of a larger volume") << QByteArray("Doping 0 1 2 3 4\n") << "Doping" << 0 << 3u << false
+                                                   << std::vector<int32_t>{};
+        QTest::newRow("first matching record only") << QByteArray("Doping 0 1 2\nDoping 0 1 2 3\n") << "Doping" << 0
+                                                    << 3u << false << std::vector<int32_t>{};
+        QTest::newRow("id above the limit") << QByteArray("Doping 0 1 2147483648 3\n") << "Doping" << 0 << 3u << false
+                                            << std::vector<int32_t>{};
+        QTest::newRow("largest id") << QByteArray("Doping 0 1 2147483647 3\n") << "Doping" << 0 << 3u << true
+                                    << std::vector<int32_t>{1, 2147483647, 3};
+        QTest::newRow("not a number") << QByteArray("Doping 0 1 x 3\n") << "Doping" << 0 << 3u << false
+                                      << std::vector<int32_t>{};
+        QTest::newRow("negative id") << QByteArray("Doping 0 1 -2 3\n") << "Doping" << 0 << 3u << false
+                                     << std::vector<int32_t>{};
+        QTest::newRow("values over a line break") << QByteArray("Doping 0 1\n2 3\n") << "Doping" << 0 << 3u << true
+                                                  << std::vector<int32_t>{1, 2, 3};
+        QTest::newRow("crlf and no final break") << QByteArray("\n\nX 9\r\nDoping 0 7 8 9\r\nDoping 1 1 2 3")
+                                                 << "Doping" << 1 << 3u << true << std::vector<int32_t>{1, 2, 3};
+        QTest::newRow("trailing spaces") << QByteArray("Doping 0 7 8 9   \n") << "Doping" << 0 << 3u << true
+                                         << std::vector<int32_t>{7, 8, 9};
+        QTest::newRow("key over its line") << QByteArray("Doping\n0 1 2 3\nDoping 0 4 5 6\n") << "Doping" << 0 << 3u
+                                           << true << std::vector<int32_t>{1, 2, 3};
+    }
+
+    void reads()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, name);
+        QFETCH(int, id);
+        QFETCH(unsigned, count);
+        QFETCH(bool, loaded);
+        QFETCH(std::vector<int32_t>, ids);
+
+        QBuffer buffer(&file);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        std::vector<int32_t> read{42};
+        QCOMPARE(UndoRecord::read(buffer, name, id, count, read), loaded);
+        QCOMPARE(read, ids);
+    }
+
+    // Records far larger than one read chunk, written after one another.
+    void roundTripsLargeRecords()
+    {
+        std::vector<int32_t> a(700000), b(700000);
+        for (size_t i = 0; i < a.size(); ++i) {
+            a[i] = int32_t((i * 2654435761u) % 2147483647u);
+            b[i] = int32_t(i % 17);
+        }
+        QBuffer buffer;
+        buffer.open(QIODevice::ReadWrite);
+        const std::vector<Voxel> ca = voxels(a), cb = voxels(b);
+        QVERIFY(UndoRecord::write(buffer, "IsotropicEtching", 3, ca.data(), unsigned(ca.size())));
+        const qint64 second = buffer.pos();
+        QVERIFY(UndoRecord::write(buffer, "IsotropicEtching", 4, cb.data(), unsigned(cb.size())));
+
+        std::vector<int32_t> read;
+        buffer.seek(0);
+        QVERIFY(UndoRecord::read(buffer, "IsotropicEtching", 4, unsigned(b.size()), read));
+        QVERIFY(read == b);
+        buffer.seek(0);
+        QVERIFY(UndoRecord::read(buffer, "IsotropicEtching", 3, unsigned(a.size()), read));
+        QVERIFY(read == a);
+        // From a known offset the record is the first line read.
+        buffer.seek(second);
+        QVERIFY(UndoRecord::read(buffer, "IsotropicEtching", 4, unsigned(b.size()), read));
+        QVERIFY(read == b);
+        buffer.seek(second);
+        QVERIFY(!UndoRecord::read(buffer, "IsotropicEtching", 3, unsigned(a.size()), read));
+    }
+
+    void reportsAFullDevice()
+    {
+        QByteArray small;
+        QBuffer device(&small);
+        device.open(QIODevice::ReadOnly); // not writable
+        const std::vector<Voxel> cells = voxels({1, 2});
+        QVERIFY(!UndoRecord::write(device, "Doping", 0, cells.data(), 2));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestUndoRecord)
+#include "tst_undorecord.moc"

@@ -1,0 +1,73 @@
+#ifndef TESTS_SUPPORT_PROBEOPERATIONS_H
+#define TESTS_SUPPORT_PROBEOPERATIONS_H
+
+#include "Core/Operations/ioperationfactory.h"
+#include "Core/Operations/objectoperation.h"
+#include "Core/Operations/operation.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <string>
+
+// Operations that log every call ("<name> proceed", "<name> end",
+// "<name> undo", "<name> destroyed" ...) and run an optional hook in it.
+template <class Base>
+class Probe : public Base
+{
+public:
+    Probe(const std::string &name, QStringList *log, int id = 0) : Base(name, id), log(log) {}
+    ~Probe() override { note("destroyed"); }
+
+    void proceed() override { call("proceed", onProceed); }
+    void cancel() override { call("cancel", onCancel); }
+    void end() override { call("end", onEnd); }
+
+    std::function<void()> onProceed;
+    std::function<void()> onCancel;
+    std::function<void()> onEnd;
+
+protected:
+    void note(const char *what) { log->append(QString::fromStdString(this->getName()) + " " + what); }
+    void call(const char *what, const std::function<void()> &hook)
+    {
+        note(what);
+        if (hook)
+            hook();
+    }
+
+private:
+    QStringList *log;
+};
+
+typedef Probe<Core::Operations::Operation> ProbeOperation;
+
+class ProbeObjectOperation : public Probe<Core::Operations::ObjectOperation>
+{
+public:
+    ProbeObjectOperation(const std::string &name, QStringList *log, int id = 0) : Probe(name, log, id) {}
+    int undo() override
+    {
+        call("undo", onUndo);
+        return undoResult;
+    }
+    void redo() override { call("redo", onRedo); }
+
+    int undoResult = 1;
+    std::function<void()> onUndo;
+    std::function<void()> onRedo;
+};
+
+// A factory that creates whatever its function gives for an id.
+class FunctionFactory : public Core::Operations::IOperationFactory
+{
+public:
+    typedef std::function<boost::shared_ptr<Core::Operations::Operation>(unsigned)> Create;
+    explicit FunctionFactory(Create c) : create(std::move(c)) {}
+    boost::shared_ptr<Core::Operations::Operation> createOperation(unsigned id) override { return create(id); }
+
+private:
+    Create create;
+};
+
+#endif
