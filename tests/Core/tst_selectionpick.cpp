@@ -1,0 +1,247 @@
+// test: needs-display
+#include "Core/selection.h"
+#include "Core/viewinputstate.h"
+#include "Model/document.h"
+#include "recordingobservers.h"
+#include "testobject.h"
+
+#include <QGLWidget>
+#include <QtTest>
+
+#include <boost/make_shared.hpp>
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <dlfcn.h>
+#include <link.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+// D-Bus and the Mesa driver keep allocations to the end of the process; they
+// are not this program's.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libdbus-1.so\n"
+           "leak:_dri.so\n";
+}
+#endif
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+int collectDriver(struct dl_phdr_info *info, size_t, void *data)
+{
+    if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so"))
+        static_cast<std::vector<std::string> *>(data)->push_back(info->dlpi_name);
+    return 0;
+}
+
+// The driver is unloaded before the leak check runs, which leaves its frames
+// without a module name; keeping it mapped lets the suppression above name it.
+void keepDriverLoaded()
+{
+    std::vector<std::string> drivers;
+    dl_iterate_phdr(collectDriver, &drivers);
+    for (const auto &driver : drivers)
+        dlopen(driver.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+#else
+void keepDriverLoaded() {}
+#endif
+
+const int Side = 100;
+
+typedef std::vector<boost::shared_ptr<Model::Object>> ObjectList;
+
+// A view of Side x Side pixels in which world x and y are pixels from the
+// bottom left, as an orthographic camera would give it.
+void setUpView()
+{
+    glViewport(0, 0, Side, Side);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, Side, 0.0, Side, -10.0, 10.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+} // namespace
+
+class TestSelectionPick : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void clickOnAnObjectTogglesIt();
+    void clickOnEmptyBackgroundChangesNothing();
+    void ofOverlappingObjectsTheFirstDrawnIsTaken();
+    void clickWithModeOffChangesNothing();
+    void modeOffUnselectsEverything();
+    void matricesAreRestored();
+
+private:
+    ObjectList published() const { return state->getSelectedObjects(); }
+
+    QGLWidget *widget = nullptr;
+    Model::Document *document = nullptr;
+    Core::ViewInputState *state = nullptr;
+    Core::Selection *selection = nullptr;
+};
+
+void TestSelectionPick::initTestCase()
+{
+    widget = new QGLWidget();
+    widget->resize(Side, Side);
+    widget->show();
+    QVERIFY(QTest::qWaitForWindowExposed(widget));
+    QVERIFY(widget->isValid());
+    keepDriverLoaded();
+}
+
+void TestSelectionPick::cleanupTestCase()
+{
+    delete widget;
+    widget = nullptr;
+}
+
+void TestSelectionPick::init()
+{
+    widget->makeCurrent();
+    setUpView();
+    document = new Model::Document();
+    state = new Core::ViewInputState();
+    selection = new Core::Selection(document, state);
+    selection->setSelectionMode(true);
+}
+
+void TestSelectionPick::cleanup()
+{
+    delete selection;
+    delete state;
+    delete document;
+    QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// The square covers world (10..30, 60..80): widget rows 20..40 from the top.
+// A click at row 70 would hit it only if y were not turned over.
+void TestSelectionPick::clickOnAnObjectTogglesIt()
+{
+    auto object = boost::make_shared<TestObject>(Util::Vector3D(10, 60, 0), 20.0);
+    document->addObject(object);
+
+    QVERIFY(!selection->pick(20, 70));
+    QVERIFY(!object->isSelected());
+
+    QVERIFY(selection->pick(20, 30));
+    QVERIFY(object->isSelected());
+    QCOMPARE(published(), (ObjectList{object}));
+
+    QVERIFY(selection->pick(20, 30));
+    QVERIFY(!object->isSelected());
+    QVERIFY(published().empty());
+}
+
+void TestSelectionPick::clickOnEmptyBackgroundChangesNothing()
+{
+    auto object = boost::make_shared<TestObject>(Util::Vector3D(10, 10, 0), 20.0);
+    document->addObject(object);
+    QVERIFY(selection->pick(20, Side - 20));
+    state->setSelectedObjects(ObjectList());
+
+    QVERIFY(!selection->pick(80, 20));
+    QVERIFY(object->isSelected());
+    // The unchanged list is published again.
+    QCOMPARE(published(), (ObjectList{object}));
+}
+
+// Depth does not matter: the first object in drawing order wins, even when
+// the later one lies in front of it.
+void TestSelectionPick::ofOverlappingObjectsTheFirstDrawnIsTaken()
+{
+    auto behind = boost::make_shared<TestObject>(Util::Vector3D(10, 10, -5), 40.0);
+    auto front = boost::make_shared<TestObject>(Util::Vector3D(20, 20, 5), 40.0);
+    auto elsewhere = boost::make_shared<TestObject>(Util::Vector3D(70, 70, 0), 20.0);
+    document->addObject(behind);
+    document->addObject(front);
+    document->addObject(elsewhere);
+
+    QVERIFY(selection->pick(40, Side - 40));
+    QVERIFY(behind->isSelected());
+    QVERIFY(!front->isSelected());
+
+    // Only the later one lies under this point.
+    QVERIFY(selection->pick(55, Side - 55));
+    QVERIFY(front->isSelected());
+    QVERIFY(selection->pick(80, Side - 80));
+    QCOMPARE(published(), (ObjectList{behind, front, elsewhere}));
+
+    QVERIFY(selection->pick(40, Side - 40));
+    QCOMPARE(published(), (ObjectList{front, elsewhere}));
+}
+
+void TestSelectionPick::clickWithModeOffChangesNothing()
+{
+    auto object = boost::make_shared<TestObject>(Util::Vector3D(10, 10, 0), 20.0);
+    document->addObject(object);
+    selection->setSelectionMode(false);
+    state->setSelectedObjects(ObjectList{object});
+    QVERIFY(!selection->pick(20, Side - 20));
+    QVERIFY(!object->isSelected());
+    QCOMPARE(published(), (ObjectList{object}));
+}
+
+void TestSelectionPick::modeOffUnselectsEverything()
+{
+    auto a = boost::make_shared<TestObject>(Util::Vector3D(10, 10, 0), 20.0);
+    auto b = boost::make_shared<TestObject>(Util::Vector3D(60, 60, 0), 20.0);
+    document->addObject(a);
+    document->addObject(b);
+    auto observer = boost::make_shared<CountingObserver>();
+    selection->addObserver(observer);
+    QVERIFY(selection->pick(20, Side - 20));
+    QVERIFY(selection->pick(70, Side - 70));
+    QCOMPARE(published().size(), size_t(2));
+
+    selection->setSelectionMode(false);
+    QVERIFY(!a->isSelected());
+    QVERIFY(!b->isSelected());
+    QVERIFY(published().empty());
+    QCOMPARE(observer->count, 1);
+}
+
+void TestSelectionPick::matricesAreRestored()
+{
+    document->addObject(boost::make_shared<TestObject>(Util::Vector3D(10, 10, 0), 20.0));
+    glMatrixMode(GL_MODELVIEW);
+    glTranslated(1.0, 2.0, 0.0);
+    GLdouble projection[16];
+    GLdouble modelview[16];
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+
+    QVERIFY(selection->pick(20, Side - 20));
+
+    GLdouble projectionAfter[16];
+    GLdouble modelviewAfter[16];
+    glGetDoublev(GL_PROJECTION_MATRIX, projectionAfter);
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelviewAfter);
+    QVERIFY(std::equal(projection, projection + 16, projectionAfter));
+    QVERIFY(std::equal(modelview, modelview + 16, modelviewAfter));
+    GLint mode = 0;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    QCOMPARE(mode, GLint(GL_MODELVIEW));
+    glGetIntegerv(GL_RENDER_MODE, &mode);
+    QCOMPARE(mode, GLint(GL_RENDER));
+}
+
+QTEST_MAIN(TestSelectionPick)
+#include "tst_selectionpick.moc"
