@@ -2,13 +2,13 @@
 
 #include "Model/Persistence/materialarchiver.h"
 #include "Util/colortable.h"
+#include "Util/mutexlocker.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
-#include <QMutexLocker>
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QXmlStreamReader>
@@ -107,7 +107,7 @@ void MaterialFactory::runStartUp()
 Material MaterialFactory::getMaterial(unsigned id)
 {
     Registry &r = registry();
-    QMutexLocker lock(&r.mutex);
+    Util::MutexLocker lock(&r.mutex);
     auto it = r.materials.find(id);
     return it == r.materials.end() ? Material() : it->second;
 }
@@ -115,7 +115,7 @@ Material MaterialFactory::getMaterial(unsigned id)
 std::vector<Material> MaterialFactory::getMaterials()
 {
     Registry &r = registry();
-    QMutexLocker lock(&r.mutex);
+    Util::MutexLocker lock(&r.mutex);
     std::vector<Material> list;
     list.reserve(r.materials.size());
     for (const auto &entry : r.materials)
@@ -128,7 +128,7 @@ bool MaterialFactory::addMaterial(const Material &material)
     if (material.getId() == 0)
         return false;
     Registry &r = registry();
-    QMutexLocker lock(&r.mutex);
+    Util::MutexLocker lock(&r.mutex);
     r.materials[material.getId()] = material;
     return true;
 }
@@ -136,7 +136,7 @@ bool MaterialFactory::addMaterial(const Material &material)
 unsigned MaterialFactory::nextFreeMaterialId()
 {
     Registry &r = registry();
-    QMutexLocker lock(&r.mutex);
+    Util::MutexLocker lock(&r.mutex);
     for (int draw = 0; draw < MaxRandomDraws; ++draw) {
         const unsigned candidate = candidateId(static_cast<int>(QRandomGenerator::global()->bounded(32768)));
         if (r.materials.find(candidate) == r.materials.end())
@@ -152,7 +152,7 @@ unsigned MaterialFactory::nextFreeMaterialId()
 bool MaterialFactory::loadMaterials()
 {
     Registry &r = registry();
-    QMutexLocker lock(&r.mutex);
+    Util::MutexLocker lock(&r.mutex);
 
     QFile file(configurationFile());
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -183,7 +183,7 @@ bool MaterialFactory::loadMaterials()
 void MaterialFactory::loadDefaultMaterials()
 {
     Registry &r = registry();
-    QMutexLocker lock(&r.mutex);
+    Util::MutexLocker lock(&r.mutex);
     r.materials.clear();
     const Material defaults[] = {
         Material(1, QStringLiteral("Si"), 2329.0f, 1.88e11f, 0.28f, 0.5f, 0.5f, 0.5f, 1.0f),
@@ -209,7 +209,7 @@ void MaterialFactory::loadDefaultMaterials()
 bool MaterialFactory::saveMaterials()
 {
     Registry &r = registry();
-    QMutexLocker lock(&r.mutex);
+    Util::MutexLocker lock(&r.mutex);
 
     if (!QDir::home().mkpath(QLatin1String(FolderName)))
         return false;

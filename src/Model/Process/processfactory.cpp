@@ -2,13 +2,13 @@
 
 #include "Model/Materials/materialfactory.h"
 #include "Model/Persistence/processarchiver.h"
+#include "Util/mutexlocker.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
-#include <QMutexLocker>
 #include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -96,7 +96,7 @@ void ProcessFactory::runStartUp()
 Process ProcessFactory::getProcess(const QString &name)
 {
     Registry &r = registry();
-    QMutexLocker lock(&r.mutex);
+    Util::MutexLocker lock(&r.mutex);
     for (const auto &entry : r.processes) {
         if (entry.second.getName() == name)
             return entry.second;
@@ -107,7 +107,7 @@ Process ProcessFactory::getProcess(const QString &name)
 Process ProcessFactory::getProcess(unsigned id)
 {
     Registry &r = registry();
-    QMutexLocker lock(&r.mutex);
+    Util::MutexLocker lock(&r.mutex);
     auto it = r.processes.find(static_cast<int>(id));
     return it == r.processes.end() ? Process() : it->second;
 }
@@ -115,7 +115,7 @@ Process ProcessFactory::getProcess(unsigned id)
 std::vector<Process> ProcessFactory::getProcesses()
 {
     Registry &r = registry();
-    QMutexLocker lock(&r.mutex);
+    Util::MutexLocker lock(&r.mutex);
     std::vector<Process> list;
     list.reserve(r.processes.size());
     for (const auto &entry : r.processes)
@@ -129,7 +129,7 @@ bool ProcessFactory::setProcess(const Process &process)
         return false;
     // Locked although only the main thread writes: the batch worker reads.
     Registry &r = registry();
-    QMutexLocker lock(&r.mutex);
+    Util::MutexLocker lock(&r.mutex);
     r.processes[process.getId()] = process;
     return true;
 }
@@ -137,7 +137,7 @@ bool ProcessFactory::setProcess(const Process &process)
 bool ProcessFactory::loadProcesses()
 {
     Registry &r = registry();
-    QMutexLocker lock(&r.mutex);
+    Util::MutexLocker lock(&r.mutex);
 
     QFile file(configurationFile());
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -168,7 +168,7 @@ bool ProcessFactory::loadProcesses()
 void ProcessFactory::loadDefaultProcesses()
 {
     Registry &r = registry();
-    QMutexLocker lock(&r.mutex);
+    Util::MutexLocker lock(&r.mutex);
     r.processes.clear();
     const std::vector<unsigned> films = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
     const std::vector<unsigned> metals = {4, 5, 6, 7, 8, 9, 10};
@@ -196,7 +196,7 @@ void ProcessFactory::loadDefaultProcesses()
 bool ProcessFactory::saveProcesses()
 {
     Registry &r = registry();
-    QMutexLocker lock(&r.mutex);
+    Util::MutexLocker lock(&r.mutex);
 
     if (!QDir::home().mkpath(QLatin1String(FolderName)))
         return false;

@@ -3,10 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QtConcurrent>
 #include <QtTest>
 
 #include <set>
+#include <thread>
 
 using Model::Materials::Material;
 using Model::Materials::MaterialFactory;
@@ -328,16 +328,20 @@ void TestMaterialFactory::nextFreeIdFindsLastFreeAndEnds()
 void TestMaterialFactory::concurrentUse()
 {
     const boost::shared_ptr<MaterialFactory> registry = MaterialFactory::instance();
-    QList<int> workers = {0, 1, 2, 3};
-    QtConcurrent::blockingMap(workers, [registry](int worker) {
-        for (int i = 0; i < 500; ++i) {
-            const unsigned id = 100 + unsigned(worker) * 1000 + unsigned(i);
-            registry->addMaterial(Material(id, "W", 0, 0, 0));
-            registry->getMaterial(id);
-            registry->getMaterials();
-            registry->nextFreeMaterialId();
-        }
-    });
+    std::vector<std::thread> workers;
+    for (unsigned worker = 0; worker < 4; ++worker) {
+        workers.emplace_back([registry, worker]() {
+            for (unsigned i = 0; i < 500; ++i) {
+                const unsigned id = 100 + worker * 1000 + i;
+                registry->addMaterial(Material(id, "W", 0, 0, 0));
+                registry->getMaterial(id);
+                registry->getMaterials();
+                registry->nextFreeMaterialId();
+            }
+        });
+    }
+    for (std::thread &t : workers)
+        t.join();
     QCOMPARE(registry->getMaterials().size(), std::size_t(15 + 4 * 500));
 }
 

@@ -5,8 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamReader>
-#include <QtConcurrent>
 #include <QtTest>
+
+#include <thread>
 
 using Model::Materials::MaterialFactory;
 using Model::Process::Process;
@@ -340,16 +341,20 @@ void TestProcessFactory::saveFailureIsReported()
 void TestProcessFactory::concurrentReaders()
 {
     const boost::shared_ptr<ProcessFactory> registry = ProcessFactory::instance();
-    QList<int> workers = {0, 1, 2, 3};
-    QtConcurrent::blockingMap(workers, [registry](int worker) {
-        for (int i = 0; i < 500; ++i) {
-            if (worker == 0)
-                registry->setProcess(Process("Extra", 100 + i, {1}));
-            registry->getProcess(QString("CVD"));
-            registry->getProcess(3u);
-            registry->getProcesses();
-        }
-    });
+    std::vector<std::thread> workers;
+    for (int worker = 0; worker < 4; ++worker) {
+        workers.emplace_back([registry, worker]() {
+            for (int i = 0; i < 500; ++i) {
+                if (worker == 0)
+                    registry->setProcess(Process("Extra", 100 + i, {1}));
+                registry->getProcess(QString("CVD"));
+                registry->getProcess(3u);
+                registry->getProcesses();
+            }
+        });
+    }
+    for (std::thread &t : workers)
+        t.join();
     QCOMPARE(registry->getProcesses().size(), std::size_t(14 + 500));
 }
 
