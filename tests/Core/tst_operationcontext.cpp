@@ -1,7 +1,8 @@
-#include "Core/operationcontext.h"
 #include "Core/Operations/cellvolumestatetable.h"
+#include "Core/operationcontext.h"
 #include "probeoperations.h"
 #include "recordingobservers.h"
+#include "sanitizersuppressions.h"
 #include "testobject.h"
 
 #include <QtTest>

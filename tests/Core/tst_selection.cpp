@@ -1,10 +1,11 @@
 #include "Core/selection.h"
 #include "Core/viewinputstate.h"
 #include "Model/document.h"
+#include "Util/vector3d.h"
 #include "probeoperations.h"
 #include "recordingobservers.h"
+#include "sanitizersuppressions.h"
 #include "testobject.h"
-#include "Util/vector3d.h"
 
 #include <QtTest>
 

@@ -3,9 +3,12 @@
 #include "Core/viewinputstate.h"
 #include "Model/document.h"
 #include "recordingobservers.h"
+#include "sanitizersuppressions.h"
 #include "testobject.h"
 
-#include <QGLWidget>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QSurfaceFormat>
 #include <QtTest>
 
 #include <boost/make_shared.hpp>
@@ -19,16 +22,6 @@
 
 #include <dlfcn.h>
 #include <link.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-// D-Bus and the Mesa driver keep allocations to the end of the process; they
-// are not this program's.
-extern "C" const char *__lsan_default_suppressions()
-{
-    return "leak:libdbus-1.so\n"
-           "leak:_dri.so\n";
-}
-#endif
 
 namespace {
 
@@ -91,7 +84,10 @@ private slots:
 private:
     ObjectList published() const { return state->getSelectedObjects(); }
 
-    QGLWidget *widget = nullptr;
+    // No widget: a shown widget starts Qt's accessibility bridge, whose D-Bus
+    // thread the thread sanitizer cannot follow.
+    QOffscreenSurface *surface = nullptr;
+    QOpenGLContext *glContext = nullptr;
     Model::Document *document = nullptr;
     Core::ViewInputState *state = nullptr;
     Core::Selection *selection = nullptr;
@@ -99,23 +95,30 @@ private:
 
 void TestSelectionPick::initTestCase()
 {
-    widget = new QGLWidget();
-    widget->resize(Side, Side);
-    widget->show();
-    QVERIFY(QTest::qWaitForWindowExposed(widget));
-    QVERIFY(widget->isValid());
+    QSurfaceFormat format;
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setVersion(2, 1);
+    surface = new QOffscreenSurface();
+    surface->setFormat(format);
+    surface->create();
+    QVERIFY(surface->isValid());
+    glContext = new QOpenGLContext();
+    glContext->setFormat(format);
+    QVERIFY(glContext->create());
+    QVERIFY(glContext->makeCurrent(surface));
     keepDriverLoaded();
 }
 
 void TestSelectionPick::cleanupTestCase()
 {
-    delete widget;
-    widget = nullptr;
+    glContext->doneCurrent();
+    delete glContext;
+    delete surface;
 }
 
 void TestSelectionPick::init()
 {
-    widget->makeCurrent();
+    QVERIFY(glContext->makeCurrent(surface));
     setUpView();
     document = new Model::Document();
     state = new Core::ViewInputState();

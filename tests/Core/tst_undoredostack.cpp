@@ -2,6 +2,7 @@
 #include "Core/undoredostack.h"
 #include "probeoperations.h"
 #include "recordingobservers.h"
+#include "sanitizersuppressions.h"
 
 #include <QtTest>
 

@@ -1,11 +1,309 @@
 #include "Model/Automaton/silattice.h"
 
+#include "Model/Automaton/totalvolume.h"
+#include "Model/Automaton/voxel.h"
+
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
 namespace Model {
 namespace Automaton {
 
-SiLattice::SiLattice(TotalVolume *v) : volume(v) {}
+namespace {
 
-void SiLattice::build() {}
+const int32_t Silicon = 1;
+const int32_t Empty = 0;
+
+// Coordinate of a world distance in cells: divided in double, kept as float.
+inline float toCells(double distance, float cellSize)
+{
+    return float(distance / double(cellSize));
+}
+
+inline bool outside(float t, unsigned count)
+{
+    return t < 0.0f || t >= float(count);
+}
+
+inline int32_t stateOf(int32_t material)
+{
+    if (material == Silicon)
+        return SiAtom::Present;
+    if (material == Empty)
+        return SiAtom::Removed;
+    return SiAtom::Fixed;
+}
+
+} // namespace
+
+SiLattice::SiLattice(TotalVolume *v)
+    : volume(v),
+      sizeX(v->getSizeX()), sizeY(v->getSizeY()), sizeZ(v->getSizeZ()),
+      position(v->getPosition()),
+      currentArray(nullptr), nextArray(nullptr), blockNext(nullptr), blockFree(0)
+{
+    // The unit cell has edge 1 in world units, so the grid follows the
+    // volume's world extent, not its cell counts.
+    const double worldX = double(sizeX) * double(v->getCellSizeX());
+    const double worldY = double(sizeY) * double(v->getCellSizeY());
+    const double worldZ = double(sizeZ) * double(v->getCellSizeZ());
+    cellCountA = int(std::ceil((worldX + worldY) / std::sqrt(2.0)));
+    cellCountB = cellCountA;
+    cellCountC = int(std::ceil(worldZ));
+    // Keys are 32-bit; every volume that fits in memory keeps them apart.
+    Q_ASSERT(uint64_t(cellCountA) * uint64_t(cellCountB) * uint64_t(cellCountC) <= uint64_t(UINT32_MAX) + 1);
+
+    const double r = std::sqrt(2.0) / 2.0;
+    const double s = std::sqrt(2.0);
+    unitCellVectors[0] = Util::Vector3D(0.0, 0.0, 0.0);
+    unitCellVectors[1] = Util::Vector3D(0.0, 0.0, 1.0);
+    unitCellVectors[2] = Util::Vector3D(-r, r, 0.0);
+    unitCellVectors[3] = Util::Vector3D(-r, r, 1.0);
+    unitCellVectors[4] = Util::Vector3D(r, r, 0.0);
+    unitCellVectors[5] = Util::Vector3D(r, r, 1.0);
+    unitCellVectors[6] = Util::Vector3D(0.0, s, 0.0);
+    unitCellVectors[7] = Util::Vector3D(0.0, s, 1.0);
+}
+
+SiLattice::~SiLattice()
+{
+    releaseCells();
+}
+
+SiCell *SiLattice::newCell(unsigned k, double ox, double oy, double oz)
+{
+    if (blockFree == 0) {
+        // Blocks grow with the lattice, so small lattices stay small.
+        const size_t count = std::min<size_t>(std::max<size_t>(cells.size(), 64), 4096);
+        cellBlocks.push_back(::operator new(count * sizeof(SiCell)));
+        blockNext = static_cast<SiCell *>(cellBlocks.back());
+        blockFree = count;
+    }
+    SiCell *cell = new (blockNext) SiCell(k, ox, oy, oz);
+    ++blockNext;
+    --blockFree;
+    return cell;
+}
+
+void SiLattice::releaseCells()
+{
+    // The lattice's atoms are linked only among themselves and to boundary
+    // atoms (which have no cell); only the latter may outlive it and need
+    // their back pointers cleared. This spares the partner-by-partner
+    // unlinking of every atom's destructor.
+    // With their bonds dropped the atoms' destructors have nothing left to
+    // do, so the blocks are freed without running them (one pass over the
+    // memory instead of two).
+    for (SiCell *cell : cells)
+        cell->dropBondsWithLattice();
+    cells.clear();
+    for (void *block : cellBlocks)
+        ::operator delete(block);
+    cellBlocks.clear();
+    blockNext = nullptr;
+    blockFree = 0;
+}
+
+unsigned SiLattice::key(int i, int j, int k) const
+{
+    return unsigned(k) + (unsigned(j) + unsigned(i) * unsigned(cellCountB)) * unsigned(cellCountC);
+}
+
+unsigned SiLattice::neighborKey(int i, int j, int k, int direction) const
+{
+    int di = 0, dj = 0, dk = 0;
+    switch (direction) {
+    case SiCell::PlusJ: dj = 1; break;
+    case SiCell::PlusI: di = 1; break;
+    case SiCell::PlusK: dk = 1; break;
+    case SiCell::PlusIJ: di = 1; dj = 1; break;
+    case SiCell::PlusIK: di = 1; dk = 1; break;
+    case SiCell::PlusJK: dj = 1; dk = 1; break;
+    default: return 0;
+    }
+    if ((di && i + 1 >= cellCountA) || (dj && j + 1 >= cellCountB) || (dk && k + 1 >= cellCountC))
+        return 0;
+    return key(i + di, j + dj, k + dk);
+}
+
+std::vector<Util::Vector3D> SiLattice::getUnitCellVectors() const
+{
+    return std::vector<Util::Vector3D>(unitCellVectors, unitCellVectors + 8);
+}
+
+SiCell *SiLattice::findCell(unsigned k) const
+{
+    const auto it = std::lower_bound(cells.begin(), cells.end(), k,
+                                     [](const SiCell *c, unsigned value) { return c->getKey() < value; });
+    if (it == cells.end() || (*it)->getKey() != k)
+        return nullptr;
+    return *it;
+}
+
+void SiLattice::countAtom(uint32_t index)
+{
+    const int32_t count = currentArray[index].atomCount + 1;
+    currentArray[index].atomCount = count;
+    nextArray[index].atomCount = count;
+}
+
+bool SiLattice::placeAtom(float u, float v, float w, int32_t &voxelIndex, int32_t &state)
+{
+    if (outside(u, sizeX) || outside(v, sizeY) || outside(w, sizeZ)) {
+        state = SiAtom::Fixed;
+        return false;
+    }
+    const uint32_t index = (uint32_t(u) * sizeY + uint32_t(v)) * sizeZ + uint32_t(w);
+    const int32_t material = currentArray[index].material;
+    state = stateOf(material);
+    voxelIndex = int32_t(index);
+    if (material != Silicon)
+        return false;
+    countAtom(index);
+    return true;
+}
+
+bool SiLattice::placeCellAtoms(SiCell *cell)
+{
+    const Util::Vector3D origin = volume->getPosition();
+    const float csx = volume->getCellSizeX();
+    const float csy = volume->getCellSizeY();
+    const float csz = volume->getCellSizeZ();
+    bool silicon = false;
+    for (int n = 0; n < SiCell::AtomCount; ++n) {
+        SiAtom &a = cell->getAtoms()[n];
+        const Util::Vector3D p = a.getPosition();
+        int32_t voxelIndex = a.getVoxelIndex();
+        int32_t state = a.getState();
+        if (placeAtom(toCells(p.x - origin.x, csx), toCells(p.y - origin.y, csy),
+                      toCells(p.z - origin.z, csz), voxelIndex, state))
+            silicon = true;
+        a.setVoxelIndex(voxelIndex);
+        a.setState(state);
+    }
+    return silicon;
+}
+
+void SiLattice::build()
+{
+    releaseCells();
+    boundaryAtoms.clear();
+
+    const Util::Vector3D origin = volume->getPosition();
+    const float csx = volume->getCellSizeX();
+    const float csy = volume->getCellSizeY();
+    const float csz = volume->getCellSizeZ();
+    // Both x and y shift by half the x extent: the turned square of side
+    // cellCountA then covers the volume's x-y rectangle.
+    const double halfX = double(sizeX) * double(csx) * 0.5;
+    offset = Util::Vector3D(origin.x + halfX, origin.y - halfX, origin.z);
+
+    currentArray = volume->lockCells();
+    nextArray = volume->lockNextCells();
+    const size_t voxelCount = size_t(sizeX) * sizeY * sizeZ;
+    for (size_t n = 0; n < voxelCount; ++n) {
+        currentArray[n].atomCount = 0;
+        nextArray[n].atomCount = 0;
+    }
+
+    const int A = cellCountA;
+    const int B = cellCountB;
+    const int C = cellCountC;
+    const SiCell::Rotation turn(0.0, 0.0, 45.0);
+
+    // Kept cells of the slabs i - 1 and i, indexed by j·C + k: a cell links
+    // to its lower neighbours as soon as it is made, in key order.
+    const size_t slabSize = size_t(std::max(B, 0)) * size_t(std::max(C, 0));
+    std::vector<SiCell *> lowerSlab(slabSize, nullptr);
+    std::vector<SiCell *> slab(slabSize, nullptr);
+
+    for (int i = 0; i < A; ++i) {
+        lowerSlab.swap(slab);
+        std::fill(slab.begin(), slab.end(), nullptr);
+        for (int j = 0; j < B; ++j) {
+            // The turn is about z, so an atom's x and y, and whether it lies
+            // over the volume's rectangle, are the same for the whole column.
+            double ax[SiCell::AtomCount];
+            double ay[SiCell::AtomCount];
+            uint32_t columnIndex[SiCell::AtomCount];
+            bool over[SiCell::AtomCount];
+            bool anyOver = false;
+            for (int n = 0; n < SiCell::AtomCount; ++n) {
+                double x = double(i) + SiCell::Basis[n][0];
+                double y = double(j) + SiCell::Basis[n][1];
+                double z = 0.0;
+                turn.apply(x, y, z);
+                ax[n] = x + offset.x;
+                ay[n] = y + offset.y;
+                const float u = toCells(ax[n] - origin.x, csx);
+                const float v = toCells(ay[n] - origin.y, csy);
+                over[n] = !outside(u, sizeX) && !outside(v, sizeY);
+                if (over[n]) {
+                    columnIndex[n] = uint32_t(u) * sizeY + uint32_t(v);
+                    anyOver = true;
+                }
+            }
+            if (!anyOver)
+                continue;
+
+            for (int k = 0; k < C; ++k) {
+                int32_t voxelIndex[SiCell::AtomCount];
+                int32_t state[SiCell::AtomCount];
+                double az[SiCell::AtomCount];
+                bool kept = false;
+                for (int n = 0; n < SiCell::AtomCount; ++n) {
+                    az[n] = (double(k) + SiCell::Basis[n][2]) + offset.z;
+                    voxelIndex[n] = -1;
+                    state[n] = SiAtom::Fixed;
+                    if (!over[n])
+                        continue;
+                    const float w = toCells(az[n] - origin.z, csz);
+                    if (outside(w, sizeZ))
+                        continue;
+                    const uint32_t index = columnIndex[n] * sizeZ + uint32_t(w);
+                    const int32_t material = currentArray[index].material;
+                    state[n] = stateOf(material);
+                    voxelIndex[n] = int32_t(index);
+                    if (material == Silicon)
+                        kept = true;
+                }
+                if (!kept)
+                    continue;
+
+                SiCell *cell = newCell(key(i, j, k), ax[0], ay[0], az[0]);
+                for (int n = 0; n < SiCell::AtomCount; ++n) {
+                    cell->placeAtom(n, ax[n], ay[n], az[n], voxelIndex[n], state[n]);
+                    if (state[n] == SiAtom::Present)
+                        countAtom(uint32_t(voxelIndex[n]));
+                }
+                cell->linkInner();
+                cells.push_back(cell);
+
+                const size_t here = size_t(j) * C + k;
+                slab[here] = cell;
+                if (j > 0 && slab[here - C])
+                    slab[here - C]->linkNeighbor(cell, SiCell::PlusJ);
+                if (i > 0 && lowerSlab[here])
+                    lowerSlab[here]->linkNeighbor(cell, SiCell::PlusI);
+                if (k > 0 && slab[here - 1])
+                    slab[here - 1]->linkNeighbor(cell, SiCell::PlusK);
+                if (i > 0 && j > 0 && lowerSlab[here - C])
+                    lowerSlab[here - C]->linkNeighbor(cell, SiCell::PlusIJ);
+                if (i > 0 && k > 0 && lowerSlab[here - 1])
+                    lowerSlab[here - 1]->linkNeighbor(cell, SiCell::PlusIK);
+                if (j > 0 && k > 0 && slab[here - C - 1])
+                    slab[here - C - 1]->linkNeighbor(cell, SiCell::PlusJK);
+            }
+        }
+    }
+
+    volume->unlockCells();
+    volume->unlockNextCells();
+    cells.shrink_to_fit();
+}
 
 } // namespace Automaton
 } // namespace Model

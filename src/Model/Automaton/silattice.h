@@ -1,19 +1,109 @@
 #ifndef MODEL_AUTOMATON_SILATTICE_H
 #define MODEL_AUTOMATON_SILATTICE_H
 
+#include "Model/Automaton/siatom.h"
+#include "Model/Automaton/sicell.h"
+#include "Util/vector3d.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <cstdint>
+#include <vector>
+
 namespace Model {
 namespace Automaton {
 
 class TotalVolume;
+class Voxel;
 
+// The silicon crystal over a cell volume: a grid of cellCountA × cellCountB
+// × cellCountC unit cells (edge 1 in world units), turned 45 degrees about z
+// and shifted by the offset so that it covers the volume. Only cells with at
+// least one atom in a silicon voxel are kept.
+//
+// Cells: getCells() lists the kept cells in ascending key order, where
+// key(i, j, k) = k + (j + i·cellCountB)·cellCountC (unsigned 32 bits); each
+// cell knows its key (SiCell::getKey) and findCell(key) looks one up. The
+// lattice owns the cells (allocated in blocks, freed with the lattice);
+// atoms are reached as cell->getAtoms()[0..7].
+//
+// Boundary atoms: getBoundaryAtoms() is the list the etches fill with the
+// atoms they make for missing partners; it is empty after build(). The
+// lattice's atoms may be linked to each other and to atoms without a cell
+// (boundary atoms, wherever they are held), never to atoms of another
+// lattice or of a cell made outside it.
 class SiLattice
 {
 public:
+    typedef std::vector<SiCell *> CellList;
+    typedef std::vector<boost::shared_ptr<SiAtom>> AtomList;
+
+    // Copies the volume's counts and position and sizes the grid; the grid
+    // and offset follow the volume's extent in world units (cell counts
+    // times cell sizes).
     explicit SiLattice(TotalVolume *volume);
+    ~SiLattice();
+
+    SiLattice(const SiLattice &) = delete;
+    SiLattice &operator=(const SiLattice &) = delete;
+
+    // Places the atoms (holding both array locks, current first), sets the
+    // atom count of every voxel in both arrays and links neighbouring cells.
     void build();
+    // Assigns the cell's atoms to voxels and states, counting atoms in
+    // silicon voxels in both arrays; true when one of them lies in silicon.
+    // Works on the arrays of the last build(), so it needs a built lattice;
+    // build() does the same for every grid cell.
+    bool placeCellAtoms(SiCell *cell);
+    unsigned key(int i, int j, int k) const;
+    // Key of the neighbour of (i, j, k) in that direction, 0 when it lies
+    // outside the grid (a real neighbour never has key 0).
+    unsigned neighborKey(int i, int j, int k, int direction) const;
+    // Corners of one turned unit cell at the origin, for drawing.
+    std::vector<Util::Vector3D> getUnitCellVectors() const;
+
+    const CellList &getCells() const { return cells; }
+    // The kept cell with this key, or null.
+    SiCell *findCell(unsigned key) const;
+    AtomList &getBoundaryAtoms() { return boundaryAtoms; }
+    const AtomList &getBoundaryAtoms() const { return boundaryAtoms; }
+
+    TotalVolume *getVolume() const { return volume; }
+    unsigned getSizeX() const { return sizeX; }
+    unsigned getSizeY() const { return sizeY; }
+    unsigned getSizeZ() const { return sizeZ; }
+    Util::Vector3D getPosition() const { return position; }
+    Util::Vector3D getOffset() const { return offset; }
+    int getCellCountA() const { return cellCountA; }
+    int getCellCountB() const { return cellCountB; }
+    int getCellCountC() const { return cellCountC; }
 
 private:
+    // State and voxel index of a point given in cell units; counts an atom
+    // in a silicon voxel. True when the voxel is silicon.
+    bool placeAtom(float u, float v, float w, int32_t &voxelIndex, int32_t &state);
+    void countAtom(uint32_t index);
+    SiCell *newCell(unsigned key, double ox, double oy, double oz);
+    void releaseCells();
+
+    AtomList boundaryAtoms;
+    CellList cells;
     TotalVolume *volume;
+    unsigned sizeX;
+    unsigned sizeY;
+    unsigned sizeZ;
+    Util::Vector3D position;
+    Util::Vector3D offset;
+    int cellCountA;
+    int cellCountB;
+    int cellCountC;
+    Voxel *currentArray;
+    Voxel *nextArray;
+    Util::Vector3D unitCellVectors[8];
+    // Storage of the cells, in key order.
+    std::vector<void *> cellBlocks;
+    SiCell *blockNext;
+    size_t blockFree;
 };
 
 } // namespace Automaton

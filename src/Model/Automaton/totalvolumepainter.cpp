@@ -1,29 +1,483 @@
 #include "Model/Automaton/totalvolumepainter.h"
 
 #include "Model/Automaton/totalvolume.h"
+#include "Model/Automaton/voxel.h"
+#include "Model/Materials/materialfactory.h"
+#include "Util/colortable.h"
+
+#include <QMutexLocker>
+#include <QThreadPool>
+#include <QtConcurrent>
+
+#include <boost/bind/bind.hpp>
+
+#include <GL/gl.h>
+
+#include <algorithm>
 
 namespace Model {
 namespace Automaton {
 
-TotalVolumePainter::TotalVolumePainter(TotalVolume &v) : volume(v), suspended(false) {}
+using Geometry::FaceList;
+using Geometry::QuadFace;
+
+namespace {
+
+// Corner offsets (dx, dy, dz) of the faces −z, +z, −y, +y, −x, +x, counter-
+// clockwise seen from outside.
+const unsigned char Corners[6][4][3] = {
+    {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}},
+    {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
+    {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}},
+    {{0, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 1, 0}},
+    {{0, 0, 0}, {0, 0, 1}, {0, 1, 1}, {0, 1, 0}},
+    {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}},
+};
+
+const float OutlineGrey[4] = {0.8f, 0.8f, 0.8f, 1.0f};
+const float MaskColor[4] = {0.2f, 0.8f, 0.2f, 0.3f};
+
+// Ids up to this bound get a slot in the flat colour table; larger ids, which
+// only a hand-written materials file holds, go through the map.
+const size_t FlatLookLimit = 65536;
+
+// Keeps the volume's current array locked for the whole build.
+class CellsLock
+{
+public:
+    explicit CellsLock(TotalVolume &v) : volume(v), cells(v.lockCells()) {}
+    ~CellsLock() { volume.unlockCells(); }
+    Voxel *get() const { return cells; }
+
+private:
+    TotalVolume &volume;
+    Voxel *cells;
+};
+
+} // namespace
+
+TotalVolumePainter::TotalVolumePainter(TotalVolume &v)
+    : materialFactory(Materials::MaterialFactory::instance()),
+      volume(v),
+      renderEmptyVoxelOutlines(false),
+      suspended(false),
+      lastSelected(!v.isSelected()),
+      built(false),
+      surfaceAlgorithm(DirectCubicSurface),
+      cellSizeX(v.getCellSizeX()),
+      cellSizeY(v.getCellSizeY()),
+      cellSizeZ(v.getCellSizeZ()),
+      cutLower{{0, 0, 0}},
+      cutUpper{{v.getSizeX(), v.getSizeY(), v.getSizeZ()}},
+      siAtoms(false),
+      siLinks(false),
+      siUnitCells(false),
+      siUnitCellOutlines(false),
+      surfaceAtomsOnly(false)
+{
+    looks.fallback = Look{{0.5f, 0.5f, 0.5f, 1.0f}, false, true, true};
+}
 
 TotalVolumePainter::~TotalVolumePainter() = default;
 
-void TotalVolumePainter::rebuild()
+void TotalVolumePainter::refreshColors()
 {
-    if (suspended)
-        return;
+    colorMap.clear();
+    const auto materials = materialFactory->getMaterials();
+    for (const auto &m : materials) {
+        const auto c = m.getColor();
+        colorMap[m.getId()] = {{c[0], c[1], c[2], c[3]}};
+    }
+
+    auto lookOf = [](const std::array<float, 4> &c) {
+        Look l;
+        std::copy(c.begin(), c.end(), l.color);
+        l.translucent = c[3] < 0.997f;
+        l.hidesOpaque = c[3] > 0.999f;
+        l.hidesSame = c[3] > 0.1f;
+        return l;
+    };
+    // The registry's answer for an id it does not hold is the "Empty" material.
+    const auto empty = materialFactory->getMaterial(0).getColor();
+    looks.fallback = lookOf({{empty[0], empty[1], empty[2], empty[3]}});
+    looks.flat.clear();
+    looks.sparse.clear();
+    size_t flatSize = 0;
+    for (const auto &entry : colorMap)
+        if (entry.first < FlatLookLimit)
+            flatSize = std::max(flatSize, size_t(entry.first) + 1);
+    looks.flat.assign(flatSize, looks.fallback);
+    for (const auto &entry : colorMap) {
+        if (entry.first < FlatLookLimit)
+            looks.flat[entry.first] = lookOf(entry.second);
+        else if (entry.first <= unsigned(INT32_MAX))
+            looks.sparse[int32_t(entry.first)] = lookOf(entry.second);
+    }
 }
 
-void TotalVolumePainter::paint(bool, bool) {}
+void TotalVolumePainter::rebuild()
+{
+    built = true;
+    buildSurface();
+    if (renderEmptyVoxelOutlines)
+        buildEmptyVoxelOutlines();
+}
 
-void TotalVolumePainter::drawForSelection() {}
+void TotalVolumePainter::buildSurface()
+{
+    opaqueFaces.clear();
+    transparentFaces.clear();
+    refreshColors();
+
+    CellsLock lock(volume);
+    const unsigned n = unsigned(std::max(1, QThreadPool::globalInstance()->maxThreadCount()));
+    const unsigned width = (cutUpper[0] - cutLower[0]) / n;
+    if (width == 0) {
+        buildFacesForRange(cutLower[0], cutUpper[0], opaqueFaces, transparentFaces, lock.get());
+        opaqueFaces.shrinkToFit();
+        transparentFaces.shrinkToFit();
+        return;
+    }
+    std::vector<QFuture<boost::shared_ptr<SlabFaces>>> tasks;
+    tasks.reserve(n);
+    unsigned begin = cutLower[0];
+    for (unsigned i = 0; i < n; ++i) {
+        const unsigned end = i + 1 == n ? cutUpper[0] : begin + width;
+        tasks.push_back(QtConcurrent::run(QThreadPool::globalInstance(),
+                                          boost::bind(&TotalVolumePainter::buildSlab, this, begin, end, lock.get())));
+        begin = end;
+    }
+    for (auto &task : tasks) {
+        const boost::shared_ptr<SlabFaces> slab = task.result();
+        opaqueFaces.splice(slab->opaque);
+        transparentFaces.splice(slab->transparent);
+    }
+}
+
+boost::shared_ptr<TotalVolumePainter::SlabFaces> TotalVolumePainter::buildSlab(unsigned xBegin, unsigned xEnd,
+                                                                               Voxel *cells) const
+{
+    boost::shared_ptr<SlabFaces> slab(new SlabFaces);
+    buildFacesForRange(xBegin, xEnd, slab->opaque, slab->transparent, cells);
+    slab->opaque.shrinkToFit();
+    slab->transparent.shrinkToFit();
+    return slab;
+}
+
+void TotalVolumePainter::appendFace(FaceList &list, unsigned x, unsigned y, unsigned z, int f, const float color[4],
+                                    Voxel *cell) const
+{
+    QuadFace face;
+    for (int k = 0; k < 4; ++k) {
+        face.corners[k][0] = float(x + Corners[f][k][0]) * cellSizeX;
+        face.corners[k][1] = float(y + Corners[f][k][1]) * cellSizeY;
+        face.corners[k][2] = float(z + Corners[f][k][2]) * cellSizeZ;
+    }
+    face.normal = QuadFace::Normals[f];
+    std::copy(color, color + 4, face.color);
+    std::copy(color, color + 4, face.edgeColor);
+    face.voxel = cell;
+    face.material = 0;
+    list.push_back(face);
+}
+
+void TotalVolumePainter::buildFacesForRange(unsigned xBegin, unsigned xEnd, FaceList &opaque, FaceList &transparent,
+                                            Voxel *cells) const
+{
+    const unsigned strideX = volume.getSizeY() * volume.getSizeZ();
+    const unsigned strideY = volume.getSizeZ();
+    bool visible[6];
+    for (unsigned x = xBegin; x < xEnd; ++x)
+        for (unsigned y = cutLower[1]; y < cutUpper[1]; ++y)
+            for (unsigned z = cutLower[2]; z < cutUpper[2]; ++z) {
+                Voxel *cell = cells + (x * strideX + y * strideY + z);
+                const int32_t m = cell->material;
+                if (m == 0)
+                    continue;
+                const Look &look = looks.get(m);
+                FaceList &target = look.translucent ? transparent : opaque;
+                const bool any = look.translucent ? getVisibleFacesTransparent(x, y, z, visible, cells)
+                                                  : getVisibleFacesOpaque(x, y, z, visible, cells);
+                if (!any)
+                    continue;
+                for (int f = 0; f < 6; ++f)
+                    if (visible[f])
+                        appendFace(target, x, y, z, f, look.color, cell);
+            }
+}
+
+// The neighbour across each face is consulted only inside the cut box, so the
+// faces on the box border always show.
+bool TotalVolumePainter::getVisibleFacesOpaque(unsigned x, unsigned y, unsigned z, bool visible[6],
+                                               const Voxel *cells) const
+{
+    const unsigned strideX = volume.getSizeY() * volume.getSizeZ();
+    const unsigned strideY = volume.getSizeZ();
+    const unsigned index = x * strideX + y * strideY + z;
+    auto hides = [&](unsigned neighbour) {
+        const int32_t m = cells[neighbour].material;
+        return m != 0 && looks.get(m).hidesOpaque;
+    };
+    visible[0] = !(z > cutLower[2] && hides(index - 1));
+    visible[1] = !(z + 1 < cutUpper[2] && hides(index + 1));
+    visible[2] = !(y > cutLower[1] && hides(index - strideY));
+    visible[3] = !(y + 1 < cutUpper[1] && hides(index + strideY));
+    visible[4] = !(x > cutLower[0] && hides(index - strideX));
+    visible[5] = !(x + 1 < cutUpper[0] && hides(index + strideX));
+    return visible[0] || visible[1] || visible[2] || visible[3] || visible[4] || visible[5];
+}
+
+bool TotalVolumePainter::getVisibleFacesTransparent(unsigned x, unsigned y, unsigned z, bool visible[6],
+                                                    const Voxel *cells) const
+{
+    const unsigned strideX = volume.getSizeY() * volume.getSizeZ();
+    const unsigned strideY = volume.getSizeZ();
+    const unsigned index = x * strideX + y * strideY + z;
+    const int32_t own = cells[index].material;
+    const bool sameHides = looks.get(own).hidesSame;
+    auto hides = [&](unsigned neighbour) { return sameHides && cells[neighbour].material == own; };
+    visible[0] = !(z > cutLower[2] && hides(index - 1));
+    visible[1] = !(z + 1 < cutUpper[2] && hides(index + 1));
+    visible[2] = !(y > cutLower[1] && hides(index - strideY));
+    visible[3] = !(y + 1 < cutUpper[1] && hides(index + strideY));
+    visible[4] = !(x > cutLower[0] && hides(index - strideX));
+    visible[5] = !(x + 1 < cutUpper[0] && hides(index + strideX));
+    return visible[0] || visible[1] || visible[2] || visible[3] || visible[4] || visible[5];
+}
+
+void TotalVolumePainter::buildEmptyVoxelOutlines()
+{
+    emptyOutlineFaces.clear();
+
+    CellsLock lock(volume);
+    const unsigned n = unsigned(std::max(1, QThreadPool::globalInstance()->maxThreadCount()));
+    const unsigned width = (cutUpper[0] - cutLower[0]) / n;
+    if (width == 0) {
+        buildEmptyOutlinesForRange(cutLower[0], cutUpper[0], emptyOutlineFaces, lock.get());
+        emptyOutlineFaces.shrinkToFit();
+        return;
+    }
+    std::vector<QFuture<boost::shared_ptr<FaceList>>> tasks;
+    tasks.reserve(n);
+    unsigned begin = cutLower[0];
+    for (unsigned i = 0; i < n; ++i) {
+        const unsigned end = i + 1 == n ? cutUpper[0] : begin + width;
+        tasks.push_back(QtConcurrent::run(
+            QThreadPool::globalInstance(),
+            boost::bind(&TotalVolumePainter::buildOutlineSlab, this, begin, end, lock.get())));
+        begin = end;
+    }
+    for (auto &task : tasks) {
+        const boost::shared_ptr<FaceList> slab = task.result();
+        emptyOutlineFaces.splice(*slab);
+    }
+}
+
+boost::shared_ptr<FaceList> TotalVolumePainter::buildOutlineSlab(unsigned xBegin, unsigned xEnd, Voxel *cells) const
+{
+    boost::shared_ptr<FaceList> slab(new FaceList);
+    buildEmptyOutlinesForRange(xBegin, xEnd, *slab, cells);
+    slab->shrinkToFit();
+    return slab;
+}
+
+void TotalVolumePainter::buildEmptyOutlinesForRange(unsigned xBegin, unsigned xEnd, FaceList &outlines,
+                                                    Voxel *cells) const
+{
+    const unsigned strideX = volume.getSizeY() * volume.getSizeZ();
+    const unsigned strideY = volume.getSizeZ();
+    for (unsigned x = xBegin; x < xEnd; ++x)
+        for (unsigned y = cutLower[1]; y < cutUpper[1]; ++y)
+            for (unsigned z = cutLower[2]; z < cutUpper[2]; ++z) {
+                Voxel *cell = cells + (x * strideX + y * strideY + z);
+                if (cell->material != 0)
+                    continue;
+                for (int f = 0; f < 6; ++f)
+                    appendFace(outlines, x, y, z, f, OutlineGrey, cell);
+            }
+}
+
+void TotalVolumePainter::recolor()
+{
+    if (surfaceAlgorithm != DirectCubicSurface)
+        return;
+    refreshColors();
+    if (volume.isSelected()) {
+        auto tint = [](QuadFace &face) {
+            Util::highlightColor(face.color[0], face.color[1], face.color[2]);
+            Util::highlightColor(face.edgeColor[0], face.edgeColor[1], face.edgeColor[2]);
+        };
+        opaqueFaces.forEach(tint);
+        transparentFaces.forEach(tint);
+        return;
+    }
+    auto reset = [this](QuadFace &face) {
+        const Look &look = looks.get(face.voxel->material);
+        std::copy(look.color, look.color + 4, face.color);
+        std::copy(look.color, look.color + 4, face.edgeColor);
+    };
+    opaqueFaces.forEach(reset);
+    transparentFaces.forEach(reset);
+}
+
+void TotalVolumePainter::setSurfaceAlgorithm(int algorithm)
+{
+    if (algorithm == surfaceAlgorithm)
+        return;
+    surfaceAlgorithm = algorithm;
+    buildSurface();
+}
+
+void TotalVolumePainter::setCutLimits(const CellIndex &lower, const CellIndex &upper)
+{
+    QMutexLocker lock(&cutMutex);
+    cutLower = lower;
+    cutUpper = upper;
+    clipPlanes.clear();
+    clipPlanes.addPlane(-1, 0, 0, float(lower[0]));
+    clipPlanes.addPlane(1, 0, 0, -float(upper[0]));
+    clipPlanes.addPlane(0, -1, 0, float(lower[1]));
+    clipPlanes.addPlane(0, 1, 0, -float(upper[1]));
+    clipPlanes.addPlane(0, 0, -1, float(lower[2]));
+    clipPlanes.addPlane(0, 0, 1, -float(upper[2]));
+}
+
+void TotalVolumePainter::getCutLimits(CellIndex &lower, CellIndex &upper)
+{
+    QMutexLocker lock(&cutMutex);
+    lower = cutLower;
+    upper = cutUpper;
+}
 
 void TotalVolumePainter::setSuspended(bool s)
 {
     suspended = s;
-    if (!suspended)
+}
+
+namespace {
+
+void drawFaces(const FaceList &faces, bool edgeColors)
+{
+    glBegin(GL_QUADS);
+    faces.forEach([edgeColors](const QuadFace &face) {
+        glNormal3fv(face.normal);
+        glColor4fv(edgeColors ? face.edgeColor : face.color);
+        glVertex3fv(face.corners[0]);
+        glVertex3fv(face.corners[1]);
+        glVertex3fv(face.corners[2]);
+        glVertex3fv(face.corners[3]);
+    });
+    glEnd();
+}
+
+} // namespace
+
+void TotalVolumePainter::paint(bool draw, bool edges)
+{
+    if (suspended)
+        return;
+    // Copies, glued volumes and extracted films are shown without a step of
+    // their own having rebuilt them.
+    // The first paint also recolours, whatever happened to the selection
+    // since construction.
+    if (!built) {
         rebuild();
+        lastSelected = !volume.isSelected();
+    }
+    const bool selected = volume.isSelected();
+    if (selected != lastSelected) {
+        lastSelected = selected;
+        recolor();
+    }
+    if (!draw)
+        return;
+
+    const Util::Vector3D position = volume.getPosition();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glTranslated(position.x, position.y, position.z);
+
+    if (surfaceAlgorithm == DirectCubicSurface) {
+        drawFaces(opaqueFaces, false);
+        if (edges) {
+            glPushAttrib(GL_ALL_ATTRIB_BITS);
+            glDisable(GL_LIGHTING);
+            // The line offset pulls the outlines in front of their own faces;
+            // the fill offset alone does nothing for lines.
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glEnable(GL_POLYGON_OFFSET_LINE);
+            glPolygonOffset(-2.5f, -2.5f);
+            glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+            glLineWidth(2.0f);
+            drawFaces(opaqueFaces, true);
+            drawFaces(transparentFaces, true);
+            if (renderEmptyVoxelOutlines)
+                drawFaces(emptyOutlineFaces, true);
+            glPopAttrib();
+        }
+    }
+
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    if (surfaceAlgorithm == DirectCubicSurface)
+        drawFaces(transparentFaces, false);
+    drawMasks();
+    glPopAttrib();
+
+    glPopMatrix();
+}
+
+void TotalVolumePainter::drawMasks()
+{
+    unsigned w = 0, h = 0;
+    volume.getBottomMaskSize(w, h);
+    drawMask(volume.getBottomMask(), w, h, false);
+    volume.getTopMaskSize(w, h);
+    drawMask(volume.getTopMask(), w, h, true);
+}
+
+void TotalVolumePainter::drawMask(const QBitArray &bits, unsigned width, unsigned height, bool top)
+{
+    const float z = (top ? float(volume.getSizeZ()) + 5.0f : -5.0f) * cellSizeZ;
+    const unsigned w = std::min(width, volume.getSizeX());
+    const unsigned h = std::min(height, volume.getSizeY());
+    glDisable(GL_CULL_FACE);
+    glColor4fv(MaskColor);
+    glBegin(GL_QUADS);
+    for (unsigned x = 0; x < w; ++x)
+        for (unsigned y = 0; y < h; ++y) {
+            if (!bits.testBit(int(x * height + y)))
+                continue;
+            const float x0 = float(x) * cellSizeX, x1 = float(x + 1) * cellSizeX;
+            const float y0 = float(y) * cellSizeY, y1 = float(y + 1) * cellSizeY;
+            glVertex3f(x0, y0, z);
+            glVertex3f(x1, y0, z);
+            glVertex3f(x1, y1, z);
+            glVertex3f(x0, y1, z);
+        }
+    glEnd();
+    glEnable(GL_CULL_FACE);
+}
+
+void TotalVolumePainter::drawForSelection()
+{
+    const Util::Vector3D position = volume.getPosition();
+    const float X = float(volume.getSizeX()) * cellSizeX;
+    const float Y = float(volume.getSizeY()) * cellSizeY;
+    const float Z = float(volume.getSizeZ()) * cellSizeZ;
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glTranslated(position.x, position.y, position.z);
+    glBegin(GL_QUADS);
+    glVertex3f(0, 0, 0); glVertex3f(X, 0, 0); glVertex3f(X, 0, Z); glVertex3f(0, 0, Z);
+    glVertex3f(0, Y, 0); glVertex3f(0, Y, Z); glVertex3f(X, Y, Z); glVertex3f(X, Y, 0);
+    glVertex3f(0, 0, 0); glVertex3f(0, 0, Z); glVertex3f(0, Y, Z); glVertex3f(0, Y, 0);
+    glVertex3f(X, 0, 0); glVertex3f(X, Y, 0); glVertex3f(X, Y, Z); glVertex3f(X, 0, Z);
+    glVertex3f(0, 0, 0); glVertex3f(0, Y, 0); glVertex3f(X, Y, 0); glVertex3f(X, 0, 0);
+    glVertex3f(0, 0, Z); glVertex3f(X, 0, Z); glVertex3f(X, Y, Z); glVertex3f(0, Y, Z);
+    glEnd();
+    glPopMatrix();
 }
 
 } // namespace Automaton

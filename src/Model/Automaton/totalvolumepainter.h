@@ -1,31 +1,160 @@
 #ifndef MODEL_AUTOMATON_TOTALVOLUMEPAINTER_H
 #define MODEL_AUTOMATON_TOTALVOLUMEPAINTER_H
 
+#include "Model/Automaton/clippingplanes.h"
+#include "Model/Geometry/facelist.h"
+
+#include <QMutex>
+#include <QBitArray>
+
+#include <boost/shared_ptr.hpp>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <vector>
+
 namespace Model {
+namespace Materials {
+class MaterialFactory;
+}
+
 namespace Automaton {
 
 class TotalVolume;
+class TotalVolumePainterTestAccess;
+class Voxel;
+
+enum SurfaceAlgorithm {
+    DirectCubicSurface = 0,
+    MarchingCubesSurface = 1,
+    OctreeSurface = 2
+};
 
 // Builds the drawable geometry of one cell volume and draws it. Construction
 // and rebuild never touch OpenGL; only paint and drawForSelection do.
+//
+// The direct cubic surface is three face lists: the visible faces of opaque
+// cells, those of translucent cells, and (on request) every face of the
+// empty cells. Only cells inside the cut box lower ≤ index < upper are shown.
 class TotalVolumePainter
 {
 public:
+    typedef std::array<unsigned, 3> CellIndex;
+
     explicit TotalVolumePainter(TotalVolume &volume);
     ~TotalVolumePainter();
 
+    // Rebuilds all geometry from the cells; main thread, no array lock held.
     void rebuild();
-    void paint(bool renderObjects, bool renderEdges);
+    void paint(bool draw, bool edges);
+    // The volume's whole bounding box, for OpenGL picking.
     void drawForSelection();
+    // Face colours from the material colours, tinted when the volume is selected.
+    void recolor();
+
+    void setSurfaceAlgorithm(int algorithm);
+    int getSurfaceAlgorithm() const { return surfaceAlgorithm; }
+    // Does not rebuild; the caller does.
+    void setCutLimits(const CellIndex &lower, const CellIndex &upper);
+    void getCutLimits(CellIndex &lower, CellIndex &upper);
+    // The cut box as six half-spaces, in cell units.
+    const ClippingPlanes &getClippingPlanes() const { return clipPlanes; }
     void setSuspended(bool suspended);
     bool isSuspended() const { return suspended; }
 
+    void setRenderEmptyVoxelOutlines(bool on) { renderEmptyVoxelOutlines = on; }
+    bool getRenderEmptyVoxelOutlines() const { return renderEmptyVoxelOutlines; }
+    // Options of the silicon-atom view; kept for the atom renderer.
+    void setRenderSiAtoms(bool on) { siAtoms = on; }
+    bool getRenderSiAtoms() const { return siAtoms; }
+    void setRenderSiLinks(bool on) { siLinks = on; }
+    bool getRenderSiLinks() const { return siLinks; }
+    void setRenderSiUnitCells(bool on) { siUnitCells = on; }
+    bool getRenderSiUnitCells() const { return siUnitCells; }
+    void setRenderSiUnitCellOutlines(bool on) { siUnitCellOutlines = on; }
+    bool getRenderSiUnitCellOutlines() const { return siUnitCellOutlines; }
+    void setRenderSurfaceAtomsOnly(bool on) { surfaceAtomsOnly = on; }
+    bool getRenderSurfaceAtomsOnly() const { return surfaceAtomsOnly; }
+
 private:
+    friend class TotalVolumePainterTestAccess;
+
     TotalVolumePainter(const TotalVolumePainter &) = delete;
     TotalVolumePainter &operator=(const TotalVolumePainter &) = delete;
 
+    // What the face builders need of a material, looked up by id.
+    struct Look
+    {
+        float color[4];
+        bool translucent;    // alpha < 0.997: drawn in the blended pass
+        bool hidesOpaque;    // alpha > 0.999: hides an opaque neighbour's face
+        bool hidesSame;      // alpha > 0.1: hides a same-material translucent face
+    };
+
+    // Read-only while the slab tasks run: flat by id, with the rare large ids
+    // in a map and every id the registry lacks drawn as "Empty".
+    struct LookTable
+    {
+        std::vector<Look> flat;
+        std::map<int32_t, Look> sparse;
+        Look fallback;
+
+        const Look &get(int32_t id) const
+        {
+            if (id >= 0 && size_t(id) < flat.size())
+                return flat[size_t(id)];
+            const auto it = sparse.find(id);
+            return it == sparse.end() ? fallback : it->second;
+        }
+    };
+
+    struct SlabFaces
+    {
+        Geometry::FaceList opaque;
+        Geometry::FaceList transparent;
+    };
+
+    void refreshColors();
+    void buildSurface();
+    void buildEmptyVoxelOutlines();
+    boost::shared_ptr<SlabFaces> buildSlab(unsigned xBegin, unsigned xEnd, Voxel *cells) const;
+    boost::shared_ptr<Geometry::FaceList> buildOutlineSlab(unsigned xBegin, unsigned xEnd, Voxel *cells) const;
+    void buildFacesForRange(unsigned xBegin, unsigned xEnd, Geometry::FaceList &opaque,
+                            Geometry::FaceList &transparent, Voxel *cells) const;
+    void buildEmptyOutlinesForRange(unsigned xBegin, unsigned xEnd, Geometry::FaceList &outlines,
+                                    Voxel *cells) const;
+    bool getVisibleFacesOpaque(unsigned x, unsigned y, unsigned z, bool visible[6], const Voxel *cells) const;
+    bool getVisibleFacesTransparent(unsigned x, unsigned y, unsigned z, bool visible[6], const Voxel *cells) const;
+    void appendFace(Geometry::FaceList &list, unsigned x, unsigned y, unsigned z, int f, const float color[4],
+                    Voxel *cell) const;
+    void drawMasks();
+    void drawMask(const QBitArray &bits, unsigned width, unsigned height, bool top);
+
+    boost::shared_ptr<Materials::MaterialFactory> materialFactory;
     TotalVolume &volume;
+    bool renderEmptyVoxelOutlines;
     bool suspended;
+    bool lastSelected;
+    bool built;
+    int surfaceAlgorithm;
+    float cellSizeX;
+    float cellSizeY;
+    float cellSizeZ;
+    QMutex cutMutex;
+    CellIndex cutLower;
+    CellIndex cutUpper;
+    ClippingPlanes clipPlanes;
+    bool siAtoms;
+    bool siLinks;
+    bool siUnitCells;
+    bool siUnitCellOutlines;
+    bool surfaceAtomsOnly;
+    std::map<unsigned, std::array<float, 4>> colorMap;
+    LookTable looks;
+    Geometry::FaceList opaqueFaces;
+    Geometry::FaceList transparentFaces;
+    Geometry::FaceList emptyOutlineFaces;
 };
 
 } // namespace Automaton

@@ -38,7 +38,7 @@ void ConsoleModel::endOtherWaiting(Core::Operations::Operation *requester)
     if (other) {
         other->end();
     } else {
-        qDebug() << __FILE__ << __LINE__ << Q_FUNC_INFO
+        qDebug() << "UI/Console/consolemodel" << __LINE__ << Q_FUNC_INFO
                  << "the waiting operation is gone without resetting the console input";
     }
 }
@@ -95,7 +95,7 @@ void ConsoleModel::resumeWaiting()
     if (operation) {
         operation->proceed();
     } else {
-        qDebug() << __FILE__ << __LINE__ << Q_FUNC_INFO
+        qDebug() << "UI/Console/consolemodel" << __LINE__ << Q_FUNC_INFO
                  << "the waiting operation is gone without resetting the console input";
     }
 }

@@ -3,6 +3,7 @@
 #include "Core/Operations/moveobject.h"
 #include "Core/operationcontext.h"
 #include "consolescript.h"
+#include "sanitizersuppressions.h"
 #include "teststeps.h"
 
 #include <QtTest>

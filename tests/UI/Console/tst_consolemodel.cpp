@@ -2,6 +2,7 @@
 #include "Util/vector4d.h"
 #include "probeoperations.h"
 #include "recordingobservers.h"
+#include "sanitizersuppressions.h"
 
 #include <QtTest>
 

@@ -1,0 +1,96 @@
+// Rebuild of the direct cubic faces of a cell volume.
+#include "Model/Automaton/totalvolume.h"
+#include "Model/Automaton/totalvolumepainter.h"
+#include "Model/Geometry/facelist.h"
+
+#include <QThreadPool>
+
+#include <benchmark/benchmark.h>
+
+#include <boost/shared_ptr.hpp>
+
+#include <vector>
+
+namespace Model {
+namespace Automaton {
+
+// Reads the face lists the rebuild produced.
+class TotalVolumePainterTestAccess
+{
+public:
+    static size_t faces(const TotalVolumePainter &p) { return p.opaqueFaces.size() + p.transparentFaces.size(); }
+    static size_t bytes(const TotalVolumePainter &p)
+    {
+        return p.opaqueFaces.memoryBytes() + p.transparentFaces.memoryBytes();
+    }
+};
+
+} // namespace Automaton
+} // namespace Model
+
+using Model::Automaton::TotalVolume;
+using Model::Automaton::TotalVolumePainterTestAccess;
+
+namespace {
+
+const int Si = 1;
+const int Oxide = 3;
+
+template <typename F>
+boost::shared_ptr<TotalVolume> makeVolume(unsigned sx, unsigned sy, unsigned sz, F material)
+{
+    std::vector<int> ids(size_t(sx) * sy * sz);
+    size_t i = 0;
+    for (unsigned x = 0; x < sx; ++x)
+        for (unsigned y = 0; y < sy; ++y)
+            for (unsigned z = 0; z < sz; ++z)
+                ids[i++] = material(x, y, z);
+    return TotalVolume::create(sx, sy, sz, 1, 1, 1, Util::Vector3D(), ids);
+}
+
+// The default substrate: 100 × 100 × 80 cells, silicon below z = 30.
+boost::shared_ptr<TotalVolume> defaultSubstrate()
+{
+    return makeVolume(100, 100, 80, [](unsigned, unsigned, unsigned z) { return z < 30 ? Si : 0; });
+}
+
+// 256 × 256 × 128: silicon below z = 64 under an oxide film up to z = 72,
+// with trenches 16 cells wide every 32 cells along x, 24 cells deep through
+// the oxide into the silicon.
+boost::shared_ptr<TotalVolume> trenchVolume()
+{
+    return makeVolume(256, 256, 128, [](unsigned x, unsigned, unsigned z) {
+        const bool trench = x % 32 >= 8 && x % 32 < 24 && z >= 48;
+        if (trench || z >= 72)
+            return 0;
+        return z < 64 ? Si : Oxide;
+    });
+}
+
+void rebuild(benchmark::State &state, boost::shared_ptr<TotalVolume> (*make)())
+{
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int saved = pool->maxThreadCount();
+    if (state.range(0) > 0)
+        pool->setMaxThreadCount(int(state.range(0)));
+    const auto volume = make();
+    auto &painter = volume->getPainter();
+    for (auto _ : state)
+        painter.rebuild();
+    const size_t faces = TotalVolumePainterTestAccess::faces(painter);
+    state.counters["threads"] = pool->maxThreadCount();
+    state.counters["faces"] = double(faces);
+    state.counters["bytes_per_face"] = faces ? double(TotalVolumePainterTestAccess::bytes(painter)) / double(faces) : 0;
+    state.counters["faces_per_s"] = benchmark::Counter(double(faces), benchmark::Counter::kIsIterationInvariantRate);
+    pool->setMaxThreadCount(saved);
+}
+
+} // namespace
+
+// Argument: the pool's thread count, 0 for the default (one per logical processor).
+BENCHMARK_CAPTURE(rebuild, default_substrate_100x100x80, defaultSubstrate)
+    ->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(rebuild, trench_256x256x128, trenchVolume)
+    ->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();

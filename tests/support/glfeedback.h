@@ -1,0 +1,34 @@
+#ifndef TESTS_SUPPORT_GLFEEDBACK_H
+#define TESTS_SUPPORT_GLFEEDBACK_H
+
+#include <array>
+#include <functional>
+#include <vector>
+
+// Runs drawing code in OpenGL feedback mode and returns what reached the
+// rasteriser: points, lines and polygons with window coordinates and colours.
+struct FeedbackVertex
+{
+    std::array<float, 3> position;
+    std::array<float, 4> color;
+};
+
+struct FeedbackPrimitive
+{
+    enum Kind { Point, Line, Polygon, Other };
+    Kind kind;
+    std::vector<FeedbackVertex> vertices;
+};
+
+// With a current context. Returns an empty list and sets overflow when the
+// buffer was too small.
+std::vector<FeedbackPrimitive> captureFeedback(const std::function<void()> &draw, bool *overflow = nullptr,
+                                               int bufferFloats = 1 << 22);
+
+// Viewport (0, 0, w, h) with an orthographic projection that maps scene x and
+// y onto window pixels, depth −10000 … 10000, and an identity modelview.
+void setPixelProjection(int w, int h);
+
+int countKind(const std::vector<FeedbackPrimitive> &prims, FeedbackPrimitive::Kind kind);
+
+#endif
