@@ -6,9 +6,9 @@
 #include "Core/Operations/slabpartition.h"
 #include "Model/Automaton/totalvolume.h"
 #include "Model/Automaton/voxel.h"
+#include "Util/mutexlocker.h"
 
 #include <QMutex>
-#include <QMutexLocker>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -115,7 +115,7 @@ public:
     void computeSlab(int x0, int x1, unsigned slab)
     {
         Slab &s = slabs[slab];
-        QMutexLocker lock(&s.mutex);
+        Util::MutexLocker lock(&s.mutex);
         s.lower.clear();
         s.upper.clear();
         s.newFront.clear();
@@ -139,12 +139,12 @@ public:
         Slab &s = slabs[slab];
         if (slab > 0) {
             Slab &below = slabs[slab - 1];
-            QMutexLocker lock(&below.mutex);
+            Util::MutexLocker lock(&below.mutex);
             takeOver(below.upper, s.newFront);
         }
         if (slab + 1 < slabsInRun) {
             Slab &above = slabs[slab + 1];
-            QMutexLocker lock(&above.mutex);
+            Util::MutexLocker lock(&above.mutex);
             takeOver(above.lower, s.newFront);
         }
         std::sort(s.newFront.begin(), s.newFront.end());

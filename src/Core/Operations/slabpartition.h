@@ -7,6 +7,19 @@
 
 #include <vector>
 
+#if defined(__SANITIZE_THREAD__)
+#define CORE_OPERATIONS_SLABPARTITION_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define CORE_OPERATIONS_SLABPARTITION_TSAN 1
+#endif
+#endif
+
+#ifdef CORE_OPERATIONS_SLABPARTITION_TSAN
+extern "C" void __tsan_acquire(void *addr);
+extern "C" void __tsan_release(void *addr);
+#endif
+
 namespace Core {
 namespace Operations {
 
@@ -40,15 +53,48 @@ public:
         }
         Base *object = algorithm;
         futures.clear();
+        announce(&bounds);
         for (unsigned i = 0; i < slabCount; ++i)
-            futures.push_back(QtConcurrent::run(QThreadPool::globalInstance(), object, task,
-                                                bounds[i], bounds[i + 1], i));
-        for (QFuture<void> &future : futures)
-            future.waitForFinished();
+            futures.push_back(QtConcurrent::run(QThreadPool::globalInstance(), &SlabPartition::runSlab<Base>, this,
+                                                object, task, i));
+        for (unsigned i = 0; i < slabCount; ++i) {
+            futures[i].waitForFinished();
+            receive(&bounds[i]);
+        }
         futures.clear();
     }
 
 private:
+    // One slab task: the member function bound to the algorithm.
+    template <class Base>
+    static void runSlab(SlabPartition *partition, Base *object, void (Base::*task)(int, int, unsigned),
+                        unsigned slab)
+    {
+        receive(&partition->bounds);
+        (object->*task)(partition->bounds[slab], partition->bounds[slab + 1], slab);
+        announce(&partition->bounds[slab]);
+    }
+
+    // The pool hands tasks over, and futures report their end, inside the
+    // Qt library, where ThreadSanitizer cannot see it; under the sanitizer
+    // the wave says so itself. Otherwise these cost nothing.
+    static void announce(void *token)
+    {
+#ifdef CORE_OPERATIONS_SLABPARTITION_TSAN
+        __tsan_release(token);
+#else
+        (void)token;
+#endif
+    }
+    static void receive(void *token)
+    {
+#ifdef CORE_OPERATIONS_SLABPARTITION_TSAN
+        __tsan_acquire(token);
+#else
+        (void)token;
+#endif
+    }
+
     unsigned slabCount;
     bool single;
     std::vector<int> bounds;

@@ -12,6 +12,7 @@
 #include "UI/Operations/isotropicetchingdialog.h"
 
 #include "cellvolumes.h"
+#include "sanitizersuppressions.h"
 #include "dialogdriver.h"
 #include "recordingobservers.h"
 #include "testobject.h"

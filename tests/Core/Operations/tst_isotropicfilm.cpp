@@ -2,6 +2,7 @@
 #include "Core/Operations/isotropicfilmetching.h"
 
 #include "cellvolumes.h"
+#include "sanitizersuppressions.h"
 
 #include <QtTest>
 

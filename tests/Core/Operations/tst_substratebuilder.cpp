@@ -1,6 +1,7 @@
 #include "Core/Operations/substratebuilder.h"
 
 #include "cellvolumes.h"
+#include "sanitizersuppressions.h"
 
 #include <QtTest>
 

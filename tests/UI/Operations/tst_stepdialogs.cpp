@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include "sanitizersuppressions.h"
+
 #include <QtTest>
 
 using Model::Materials::Material;
