@@ -1,24 +1,13 @@
 #ifndef CORE_OPERATIONS_SLABPARTITION_H
 #define CORE_OPERATIONS_SLABPARTITION_H
 
-#include <QFuture>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QRunnable>
 
+#include <condition_variable>
+#include <cstring>
+#include <memory>
+#include <mutex>
 #include <vector>
-
-#if defined(__SANITIZE_THREAD__)
-#define CORE_OPERATIONS_SLABPARTITION_TSAN 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define CORE_OPERATIONS_SLABPARTITION_TSAN 1
-#endif
-#endif
-
-#ifdef CORE_OPERATIONS_SLABPARTITION_TSAN
-extern "C" void __tsan_acquire(void *addr);
-extern "C" void __tsan_release(void *addr);
-#endif
 
 namespace Core {
 namespace Operations {
@@ -31,6 +20,7 @@ class SlabPartition
 {
 public:
     SlabPartition(int sizeX, unsigned threadCount, unsigned minimumWidth = 2);
+    ~SlabPartition();
 
     // Slabs of this partition: threadCount, or 1 on the calling thread.
     unsigned count() const { return slabCount; }
@@ -38,12 +28,12 @@ public:
     int x0(unsigned slab) const { return bounds[slab]; }
     int x1(unsigned slab) const { return bounds[slab + 1]; }
 
-    // One wave: task(x0, x1, slab) for every slab. A single slab runs on the
-    // calling thread; otherwise each slab is a concurrent run of the bound
-    // member function on the global pool, and the futures are waited for in
-    // slab order. A wait on a task that no pool thread has started yet runs it
-    // on the waiting thread, so a caller that is itself a pool task cannot
-    // starve the pool.
+    // One wave: task(x0, x1, slab) for every slab, the member function bound
+    // to the algorithm. A single slab runs on the calling thread; otherwise
+    // each slab is a task on the global pool, and the caller waits for them
+    // in slab order. A task that no pool thread has taken yet when its turn
+    // comes runs on the waiting thread, so a caller that is itself a pool
+    // task cannot starve the pool. The tasks are made once per partition.
     template <class Algorithm, class Base>
     void runWave(Algorithm *algorithm, void (Base::*task)(int, int, unsigned))
     {
@@ -51,54 +41,55 @@ public:
             (algorithm->*task)(bounds[0], bounds[1], 0);
             return;
         }
-        Base *object = algorithm;
-        futures.clear();
-        announce(&bounds);
-        for (unsigned i = 0; i < slabCount; ++i)
-            futures.push_back(QtConcurrent::run(QThreadPool::globalInstance(), &SlabPartition::runSlab<Base>, this,
-                                                object, task, i));
-        for (unsigned i = 0; i < slabCount; ++i) {
-            futures[i].waitForFinished();
-            receive(&bounds[i]);
-        }
-        futures.clear();
+        typedef void (Base::*Function)(int, int, unsigned);
+        static_assert(sizeof(Function) <= sizeof(Wave::function), "member function pointer too large");
+        wave.object = static_cast<Base *>(algorithm);
+        std::memcpy(wave.function, &task, sizeof task);
+        wave.call = &SlabPartition::call<Base>;
+        runTasks();
     }
 
 private:
-    // One slab task: the member function bound to the algorithm.
-    template <class Base>
-    static void runSlab(SlabPartition *partition, Base *object, void (Base::*task)(int, int, unsigned),
-                        unsigned slab)
+    SlabPartition(const SlabPartition &) = delete;
+    SlabPartition &operator=(const SlabPartition &) = delete;
+
+    // What the tasks of the current wave call.
+    struct Wave
     {
-        receive(&partition->bounds);
-        (object->*task)(partition->bounds[slab], partition->bounds[slab + 1], slab);
-        announce(&partition->bounds[slab]);
+        void *object = nullptr;
+        alignas(alignof(std::max_align_t)) unsigned char function[32];
+        void (*call)(const Wave &wave, int x0, int x1, unsigned slab) = nullptr;
+    };
+
+    template <class Base>
+    static void call(const Wave &wave, int x0, int x1, unsigned slab)
+    {
+        void (Base::*task)(int, int, unsigned);
+        std::memcpy(&task, wave.function, sizeof task);
+        (static_cast<Base *>(wave.object)->*task)(x0, x1, slab);
     }
 
-    // The pool hands tasks over, and futures report their end, inside the
-    // Qt library, where ThreadSanitizer cannot see it; under the sanitizer
-    // the wave says so itself. Otherwise these cost nothing.
-    static void announce(void *token)
+    class Task : public QRunnable
     {
-#ifdef CORE_OPERATIONS_SLABPARTITION_TSAN
-        __tsan_release(token);
-#else
-        (void)token;
-#endif
-    }
-    static void receive(void *token)
-    {
-#ifdef CORE_OPERATIONS_SLABPARTITION_TSAN
-        __tsan_acquire(token);
-#else
-        (void)token;
-#endif
-    }
+    public:
+        Task(SlabPartition *partition, unsigned slab);
+        void run() override;
+
+        SlabPartition *partition;
+        unsigned slab;
+        bool done;
+    };
+
+    void runTasks();
 
     unsigned slabCount;
     bool single;
     std::vector<int> bounds;
-    std::vector<QFuture<void>> futures;
+    Wave wave;
+    std::vector<std::unique_ptr<Task>> tasks;
+    // Guards the tasks' done flags.
+    std::mutex mutex;
+    std::condition_variable finished;
 };
 
 } // namespace Operations

@@ -12,7 +12,7 @@
 #include "UI/Operations/isotropicetchingdialog.h"
 
 #include "cellvolumes.h"
-#include "sanitizersuppressions.h"
+#include "poolsuppressions.h"
 #include "dialogdriver.h"
 #include "recordingobservers.h"
 #include "testobject.h"

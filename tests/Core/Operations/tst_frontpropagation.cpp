@@ -3,7 +3,7 @@
 #include "Core/Operations/isotropicfilmetching.h"
 
 #include "cellvolumes.h"
-#include "sanitizersuppressions.h"
+#include "poolsuppressions.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 #include "Core/Operations/substratebuilder.h"
 
 #include "cellvolumes.h"
-#include "sanitizersuppressions.h"
+#include "poolsuppressions.h"
 
 #include <QtTest>
 

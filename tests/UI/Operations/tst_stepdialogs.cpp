@@ -12,7 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
-#include "sanitizersuppressions.h"
+#include "poolsuppressions.h"
 
 #include <QtTest>
 
