@@ -389,11 +389,16 @@ private slots:
 
     void depositEtchUndoRedo()
     {
-        // The road through the menus: the default substrate, CVD of
-        // "Thermal Si02" 5 thick, then the etching with its defaults.
+        // The road through the menus: a substrate with the dialog's default
+        // Si box (on a smaller volume, to keep the sanitizer runs short), CVD
+        // of "Thermal Si02" 5 thick, then the etching with its defaults.
         Window w;
         {
-            DialogDriver<CreateSubstrateDialog> driver([](CreateSubstrateDialog *d) { d->accept(); });
+            DialogDriver<CreateSubstrateDialog> driver([](CreateSubstrateDialog *d) {
+                child<QSpinBox>(d, "sbxTotalWidth")->setValue(30);
+                child<QSpinBox>(d, "sbxTotalLength")->setValue(20);
+                d->accept();
+            });
             w.context.activateOperation(2);
         }
         VolumePtr v = boost::dynamic_pointer_cast<Model::Automaton::TotalVolume>(w.context.getDocument().getObjects().at(0));
@@ -409,7 +414,7 @@ private slots:
             });
             w.context.activateOperation(13);
         }
-        QCOMPARE(countMaterial(v, 3), 100 * 100 * 5);
+        QCOMPARE(countMaterial(v, 3), 30 * 20 * 5);
         const QByteArray deposited = w.document();
         const QByteArray depositedCells = materialBytes(v);
 
@@ -424,11 +429,12 @@ private slots:
         }
         // Depth 10 from the empty cells above z = 34 reaches z = 25 through
         // the oxide, which stays.
-        QCOMPARE(materialAt(v, 50, 50, 24), 1);
-        QCOMPARE(materialAt(v, 50, 50, 25), 0);
-        QCOMPARE(materialAt(v, 50, 50, 29), 0);
-        QCOMPARE(materialAt(v, 50, 50, 30), 3);
-        QCOMPARE(countMaterial(v, 3), 100 * 100 * 5);
+        QCOMPARE(materialAt(v, 15, 10, 24), 1);
+        QCOMPARE(materialAt(v, 15, 10, 25), 0);
+        QCOMPARE(materialAt(v, 15, 10, 29), 0);
+        QCOMPARE(materialAt(v, 15, 10, 30), 3);
+        QCOMPARE(countMaterial(v, 1), 30 * 20 * 25);
+        QCOMPARE(countMaterial(v, 3), 30 * 20 * 5);
         const QByteArray etched = w.document();
         const QByteArray etchedCells = materialBytes(v);
         QVERIFY(etched != deposited);
