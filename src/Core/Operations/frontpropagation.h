@@ -42,13 +42,26 @@ namespace Operations {
 //   float limitSquared(const Voxel &cell) const    thickness²
 //   static const bool QueuesFaceNeighbours         false: addNeighbours walks the 26
 //   void stepCell(int index, int x, int y, int z, int x0, int x1, unsigned slab,
-//                 std::vector<int> &newFront)      the growth rule; a step without
-//                                                  one (Moore layers) replaces it
-//   void commitCell(int index)                     phase 2: whole next voxel → current
-//   void initializeSlab(int x0, int x1, unsigned slab)  the start pass over a slab
+//                 std::vector<int> &newFront)      one front cell in phase 1: the
+//                                                  growth rule. A step without one
+//                                                  (Moore layers) replaces it; it
+//                                                  calls markReached for each cell
+//                                                  whose next voxel it wrote and
+//                                                  queues through addNeighbours or
+//                                                  addToFront
+//   void commitCell(int index)                     phase 2, for each cell marked
+//                                                  reached: whole next voxel → current
+//   void initializeSlab(int x0, int x1, unsigned slab)  the start pass over a slab;
+//                                                  a replacement fills the front
+//                                                  through addToFront
 //
 // A run holds both array locks, builds the first fronts, then runs up to N
-// iterations, each a compute wave and an exchange wave over the slabs.
+// iterations, each a compute wave and an exchange wave over the slabs, and
+// stops early once every front is empty. A front holds each cell once (a
+// mark per cell, written only by the slab that owns the cell) and is kept
+// ascending. Only cells reached in phase 1 are copied back in phase 2: every
+// other front cell holds the same voxel in both arrays, as every step leaves
+// them. Per-slab lists keep their room from one iteration to the next.
 template <class Step>
 class FrontPropagation
 {
