@@ -21,9 +21,18 @@ extern "C" const char *__tsan_default_suppressions()
 #endif
 
 #if defined(__SANITIZE_ADDRESS__)
+// The offscreen platform plugin leaves its screen and cursor to the end of
+// the process; full allocation stacks let the suppression name the plugin.
+// The Mesa entry is that of sanitizersuppressions.h.
+extern "C" const char *__asan_default_options()
+{
+    return "fast_unwind_on_malloc=0";
+}
+
 extern "C" const char *__lsan_default_suppressions()
 {
-    return "leak:_dri.so\n";
+    return "leak:libqoffscreen.so\n"
+           "leak:_dri.so\n";
 }
 #endif
 
