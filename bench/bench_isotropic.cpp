@@ -140,6 +140,9 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &r : runs) {
+            // Plain runs, or the medians of repeated ones.
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median")
+                continue;
             const std::string name = r.run_name.function_name;
             const double t = r.GetAdjustedRealTime();
             const int threads = int(r.counters.at("threads").value);
