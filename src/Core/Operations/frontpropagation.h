@@ -54,6 +54,13 @@ namespace Operations {
 //   void initializeSlab(int x0, int x1, unsigned slab)  the start pass over a slab;
 //                                                  a replacement fills the front
 //                                                  through addToFront
+//   static const bool ExchangesAfterStart          false; true: an exchange wave
+//                                                  follows the start pass, whose
+//                                                  replacement then fills newFront
+//                                                  and the hand-off lists (and
+//                                                  clears them first)
+//   static const bool HasFinalPass                 false; true: a last wave runs
+//   void finishSlab(int x0, int x1, unsigned slab)  after the iterations, locks held
 //
 // A run holds both array locks, builds the first fronts, then runs up to N
 // iterations, each a compute wave and an exchange wave over the slabs, and
@@ -69,6 +76,8 @@ public:
     typedef Model::Automaton::Voxel Voxel;
 
     static const bool QueuesFaceNeighbours = false;
+    static const bool ExchangesAfterStart = false;
+    static const bool HasFinalPass = false;
 
     // The whole algorithm. Refuses (false, no cell touched, no lock taken) a
     // volume whose cell sizes are not all finite and positive.
@@ -99,6 +108,8 @@ public:
         SlabPartition partition(sizeX, threadCount);
         slabsInRun = partition.count();
         partition.runWave(self(), &FrontPropagation::initializeSlabTask);
+        if (Step::ExchangesAfterStart)
+            partition.runWave(self(), &FrontPropagation::exchangeSlab);
         for (int i = 0; i < iterations && !frontsEmpty(); ++i) {
             if (partition.isSingle()) {
                 iterateSlab(partition.x0(0), partition.x1(0), 0);
@@ -108,6 +119,8 @@ public:
             }
             ++iterationsRun;
         }
+        if (Step::HasFinalPass)
+            partition.runWave(self(), &FrontPropagation::finishSlabTask);
         volume->unlockCells();
         volume->unlockNextCells();
         cells = nullptr;
@@ -243,6 +256,7 @@ public:
     }
 
     void commitCell(int c) { cells[c] = nextCells[c]; }
+    void finishSlab(int, int, unsigned) {}
 
     // The number of iterations the last run went through.
     int getIterationsRun() const { return iterationsRun; }
@@ -387,6 +401,7 @@ private:
 
     // Bound as a task: the step's own start pass, if it has one.
     void initializeSlabTask(int x0, int x1, unsigned slab) { self()->initializeSlab(x0, x1, slab); }
+    void finishSlabTask(int x0, int x1, unsigned slab) { self()->finishSlab(x0, x1, slab); }
 
     int offsetOf(const int d[3]) const { return (d[0] * sizeY + d[1]) * sizeZ + d[2]; }
 

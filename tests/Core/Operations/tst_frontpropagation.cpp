@@ -65,6 +65,63 @@ private:
     void convert(const Voxel &, Voxel &next) const { next.material = 9; }
 };
 
+// A step whose start pass seeds only the cells just above a source and hands
+// the ones that lie in the next slab over, and whose final pass turns every
+// reached cell of its slab into material 8.
+class SeededStep : public FrontPropagation<SeededStep>
+{
+public:
+    static const bool ExchangesAfterStart = true;
+    static const bool HasFinalPass = true;
+
+    SeededStep(Model::Automaton::TotalVolume *volume, float thickness)
+        : FrontPropagation<SeededStep>(volume, thickness)
+    {
+    }
+
+    void initializeSlab(int x0, int x1, unsigned slab)
+    {
+        Slab &s = slabs[slab];
+        s.front.clear();
+        s.newFront.clear();
+        s.lower.clear();
+        s.upper.clear();
+        s.reachedCells.clear();
+        for (int x = x0; x < x1; ++x)
+            for (int y = 0; y < sizeY; ++y)
+                for (int z = 0; z < sizeZ; ++z) {
+                    const int index = (x * sizeY + y) * sizeZ + z;
+                    if (cells[index].material == 1) {
+                        setSource(index);
+                        // Seed the cell at x + 1, which may be the next slab's.
+                        if (x + 1 < sizeX && cells[index + sizeY * sizeZ].material == 0) {
+                            if (x + 1 >= x1)
+                                s.upper.push_back(index + sizeY * sizeZ);
+                            else
+                                addToFront(s.newFront, index + sizeY * sizeZ);
+                        }
+                    } else {
+                        setFree(index);
+                    }
+                }
+    }
+
+    void finishSlab(int x0, int x1, unsigned)
+    {
+        for (int i = x0 * sizeY * sizeZ; i < x1 * sizeY * sizeZ; ++i)
+            if (cells[i].material == 9)
+                cells[i].material = nextCells[i].material = 8;
+    }
+
+private:
+    friend class FrontPropagation<SeededStep>;
+
+    bool initializeCell(int, int, int, int) { return false; }
+    bool startsFront(const Voxel &) const { return false; }
+    bool queues(const Voxel &n) const { return n.material == 0; }
+    void convert(const Voxel &, Voxel &next) const { next.material = 9; }
+};
+
 // An irregular solid: fixed-seed columns of Si (1) and oxide (3) of random
 // heights, with a few floating blocks, so fronts cross every slab border.
 VolumePtr irregularVolume(unsigned sx, unsigned sy, unsigned sz)
@@ -372,6 +429,22 @@ private slots:
             }
             QVERIFY2(bytes == reference, qPrintable(QString("pool of %1 threads differs").arg(threads)));
             QCOMPARE(iterations, referenceIterations);
+        }
+    }
+
+    void seededStartAndFinalPass()
+    {
+        // One source column at x = 11, on a slab border for 4 and 8 threads:
+        // the seed at x = 12 is handed over, and only it is reached (d = 1).
+        for (int threads : {1, 4, 8}) {
+            PoolSize pool(threads);
+            auto v = makeCellVolume(48, 3, 3, [](int x, int, int) { return x == 11 ? 1 : 0; });
+            SeededStep step(v.get(), 1.0f);
+            QVERIFY(step.run());
+            QCOMPARE(countMaterial(v, 8), 9);
+            QCOMPARE(countMaterial(v, 9), 0);
+            QCOMPARE(materialAt(v, 12, 1, 1), 8);
+            QCOMPARE(materialAt(v, 10, 1, 1), 0);
         }
     }
 
