@@ -1,0 +1,96 @@
+#include "Core/Operations/substratebuilder.h"
+
+#include <QDebug>
+
+#include <algorithm>
+
+namespace Core {
+namespace Operations {
+
+SubstrateBuilder::SubstrateBuilder(int material, unsigned sizeX, unsigned sizeY, unsigned sizeZ,
+                                   Util::Vector3D position, int centreX, int centreY, int centreZ, int radius)
+    : material(material), sizeX(sizeX), sizeY(sizeY), sizeZ(sizeZ),
+      boxSizeX(0), boxSizeY(0), boxSizeZ(0), cornerX(0), cornerY(0), cornerZ(0),
+      radius(radius), centreX(centreX), centreY(centreY), centreZ(centreZ), sphere(true),
+      cellSizeX(1.0f), cellSizeY(1.0f), cellSizeZ(1.0f), position(position)
+{
+}
+
+SubstrateBuilder::SubstrateBuilder(int material, unsigned sizeX, unsigned sizeY, unsigned sizeZ,
+                                   Util::Vector3D position, unsigned cornerX, unsigned cornerY, unsigned cornerZ,
+                                   unsigned boxSizeX, unsigned boxSizeY, unsigned boxSizeZ)
+    : material(material), sizeX(sizeX), sizeY(sizeY), sizeZ(sizeZ),
+      boxSizeX(boxSizeX), boxSizeY(boxSizeY), boxSizeZ(boxSizeZ),
+      cornerX(cornerX), cornerY(cornerY), cornerZ(cornerZ),
+      radius(0), centreX(0), centreY(0), centreZ(0), sphere(false),
+      cellSizeX(1.0f), cellSizeY(1.0f), cellSizeZ(1.0f), position(position)
+{
+}
+
+uint64_t SubstrateBuilder::cellCount() const
+{
+    return Model::Automaton::TotalVolume::cellCount(sizeX, sizeY, sizeZ);
+}
+
+bool SubstrateBuilder::fitsLimit() const
+{
+    const uint64_t n = cellCount();
+    return n > 0 && n <= Model::Automaton::TotalVolume::MaxCellCount;
+}
+
+bool SubstrateBuilder::fillMaterials()
+{
+    if (!fitsLimit()) {
+        qDebug() << "Core/Operations/substratebuilder" << __LINE__ << Q_FUNC_INFO
+                 << "refused cell count" << cellCount();
+        materialIds.clear();
+        return false;
+    }
+    materialIds.assign(size_t(cellCount()), 0);
+    int *ids = materialIds.data();
+    const size_t columns = size_t(sizeY) * sizeZ;
+    if (sphere) {
+        const int64_t r = radius;
+        const float limit = float(r * r) * cellSizeZ * cellSizeZ;
+        for (unsigned x = 0; x < sizeX; ++x) {
+            const float a = float(int64_t(x) - centreX) * cellSizeX;
+            for (unsigned y = 0; y < sizeY; ++y) {
+                const float b = float(int64_t(y) - centreY) * cellSizeY;
+                size_t index = x * columns + size_t(y) * sizeZ;
+                for (unsigned z = 0; z < sizeZ; ++z, ++index) {
+                    const float c = float(int64_t(z) - centreZ) * cellSizeZ;
+                    if (limit >= a * a + b * b + c * c)
+                        ids[index] = material;
+                }
+            }
+        }
+        return true;
+    }
+    // The part of the box outside the volume is dropped; the ends are formed
+    // in 64 bits so that a huge extent cannot wrap into an empty box.
+    const uint64_t endX = std::min<uint64_t>(sizeX, uint64_t(cornerX) + boxSizeX);
+    const uint64_t endY = std::min<uint64_t>(sizeY, uint64_t(cornerY) + boxSizeY);
+    const uint64_t endZ = std::min<uint64_t>(sizeZ, uint64_t(cornerZ) + boxSizeZ);
+    for (uint64_t x = cornerX; x < endX; ++x) {
+        for (uint64_t y = cornerY; y < endY; ++y) {
+            const size_t column = size_t(x) * columns + size_t(y) * sizeZ;
+            for (uint64_t z = cornerZ; z < endZ; ++z)
+                ids[column + size_t(z)] = material;
+        }
+    }
+    return true;
+}
+
+boost::shared_ptr<Model::Automaton::TotalVolume> SubstrateBuilder::build()
+{
+    if (!fillMaterials())
+        return boost::shared_ptr<Model::Automaton::TotalVolume>();
+    boost::shared_ptr<Model::Automaton::TotalVolume> volume = Model::Automaton::TotalVolume::create(
+        sizeX, sizeY, sizeZ, cellSizeX, cellSizeY, cellSizeZ, position, materialIds);
+    // The volume holds its own copies of the ids.
+    std::vector<int>().swap(materialIds);
+    return volume;
+}
+
+} // namespace Operations
+} // namespace Core

@@ -1,0 +1,58 @@
+#ifndef CORE_OPERATIONS_SUBSTRATEBUILDER_H
+#define CORE_OPERATIONS_SUBSTRATEBUILDER_H
+
+#include "Model/Automaton/totalvolume.h"
+#include "Util/vector3d.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <cstdint>
+#include <vector>
+
+namespace Core {
+namespace Operations {
+
+// Describes a new cell volume with unit cells whose cells inside a box or a
+// sphere hold one material, and builds it.
+class SubstrateBuilder
+{
+public:
+    // A sphere of the given radius around the centre cell.
+    SubstrateBuilder(int material, unsigned sizeX, unsigned sizeY, unsigned sizeZ, Util::Vector3D position,
+                     int centreX, int centreY, int centreZ, int radius);
+    // A box from the corner cell with the given extent, clipped to the volume.
+    SubstrateBuilder(int material, unsigned sizeX, unsigned sizeY, unsigned sizeZ, Util::Vector3D position,
+                     unsigned cornerX, unsigned cornerY, unsigned cornerZ,
+                     unsigned boxSizeX, unsigned boxSizeY, unsigned boxSizeZ);
+
+    // The cell count of the described volume, in 64 bits.
+    uint64_t cellCount() const;
+    // Whether the volume fits the cell limit (and is not empty).
+    bool fitsLimit() const;
+
+    // Fills materialIds in cell-index order; false (and nothing filled) when
+    // the volume does not fit the limit.
+    bool fillMaterials();
+    // The new volume, or null when it does not fit the limit or cannot be
+    // allocated.
+    boost::shared_ptr<Model::Automaton::TotalVolume> build();
+
+    const std::vector<int> &getMaterialIds() const { return materialIds; }
+
+private:
+    int material;
+    unsigned sizeX, sizeY, sizeZ;
+    unsigned boxSizeX, boxSizeY, boxSizeZ;
+    unsigned cornerX, cornerY, cornerZ;
+    int radius;
+    int centreX, centreY, centreZ;
+    bool sphere;
+    float cellSizeX, cellSizeY, cellSizeZ;
+    Util::Vector3D position;
+    std::vector<int> materialIds;
+};
+
+} // namespace Operations
+} // namespace Core
+
+#endif

@@ -1,0 +1,468 @@
+#include "Core/Operations/createsubstrateoperation.h"
+#include "Core/Operations/ioperationfactory.h"
+#include "Core/Operations/isotropicfilmdepositionoperation.h"
+#include "Core/Operations/isotropicfilmetchingoperation.h"
+#include "Core/operationcontext.h"
+#include "Model/Persistence/documentarchiver.h"
+#include "UI/Observers/createsubstrateobserver.h"
+#include "UI/Observers/isotropicfilmdepositionobserver.h"
+#include "UI/Observers/isotropicfilmetchingobserver.h"
+#include "UI/Operations/createsubstratedialog.h"
+#include "UI/Operations/isotropicdepositiondialog.h"
+#include "UI/Operations/isotropicetchingdialog.h"
+
+#include "cellvolumes.h"
+#include "poolsuppressions.h"
+#include "dialogdriver.h"
+#include "recordingobservers.h"
+#include "testobject.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QSpinBox>
+#include <QXmlStreamWriter>
+#include <QtTest>
+
+#include <boost/make_shared.hpp>
+#include <boost/pointer_cast.hpp>
+
+using namespace Core::Operations;
+using Ui::Operations::CreateSubstrateDialog;
+using Ui::Operations::IsotropicDepositionDialog;
+using Ui::Operations::IsotropicEtchingDialog;
+
+namespace {
+
+// What the window's factory does for these steps: the operation with the
+// context, the observer with the context and the main window, attached.
+class StepFactory : public IOperationFactory
+{
+public:
+    explicit StepFactory(Core::OperationContext *context) : context(context) {}
+
+    boost::shared_ptr<Operation> createOperation(unsigned id) override
+    {
+        switch (id) {
+        case 2: {
+            auto op = boost::make_shared<CreateSubstrateOperation>(context);
+            op->setObserver(boost::make_shared<Ui::Observers::CreateSubstrateObserver>(context, nullptr));
+            return op;
+        }
+        case 13: {
+            auto op = boost::make_shared<IsotropicFilmDepositionOperation>(context);
+            op->setObserver(boost::make_shared<Ui::Observers::IsotropicFilmDepositionObserver>(context, nullptr));
+            return op;
+        }
+        case 14: {
+            auto op = boost::make_shared<IsotropicFilmEtchingOperation>(context);
+            op->setObserver(boost::make_shared<Ui::Observers::IsotropicFilmEtchingObserver>(context, nullptr));
+            return op;
+        }
+        default:
+            return boost::shared_ptr<Operation>();
+        }
+    }
+
+private:
+    Core::OperationContext *context;
+};
+
+// A context with the step factory and a console log.
+struct Window
+{
+    Window()
+    {
+        context.setOperationFactory(boost::make_shared<StepFactory>(&context));
+        context.getConsoleModel().addObserver(boost::make_shared<ConsoleRecorder>(&context.getConsoleModel(), &log));
+    }
+    void select(const std::vector<boost::shared_ptr<Model::Object>> &objects)
+    {
+        context.getViewInputState().setSelectedObjects(objects);
+    }
+    VolumePtr addVolume(const VolumePtr &volume)
+    {
+        context.getDocument().addObject(volume);
+        return volume;
+    }
+    QByteArray document()
+    {
+        QByteArray bytes;
+        QXmlStreamWriter writer(&bytes);
+        Model::Persistence::DocumentArchiver::writeDocument(writer, context);
+        return bytes;
+    }
+    bool onUndoStack(const std::string &name)
+    {
+        return context.getUndoRedoStack().getUndoName() == name;
+    }
+
+    Core::OperationContext context;
+    QStringList log;
+};
+
+VolumePtr siBelow(int height, unsigned sx = 6, unsigned sy = 6, unsigned sz = 12, float cellSize = 1.0f)
+{
+    return makeCellVolume(sx, sy, sz, [height](int, int, int z) { return z < height ? 1 : 0; }, cellSize);
+}
+
+template <class T>
+T *child(QWidget *dialog, const char *name)
+{
+    T *widget = dialog->findChild<T *>(QLatin1String(name));
+    if (!widget)
+        qFatal("no widget %s", name);
+    return widget;
+}
+
+QComboBox *materials(QWidget *dialog)
+{
+    return child<QComboBox>(dialog, "cbxFilm");
+}
+
+// Sets the film dialog's values and presses OK.
+template <class Dialog>
+std::function<void(Dialog *)> accept(double thickness, int materialIndex)
+{
+    return [=](Dialog *d) {
+        d->template findChild<QDoubleSpinBox *>()->setValue(thickness);
+        materials(d)->setCurrentIndex(materialIndex);
+        d->accept();
+    };
+}
+
+int comboIndexOf(QComboBox *box, unsigned id)
+{
+    for (int i = 0; i < box->count(); ++i)
+        if (box->itemData(i).toUInt() == id)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+class TestFilmSteps : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void promptsUntilAVolumeIsSelected()
+    {
+        Window w;
+        auto v = w.addVolume(siBelow(4));
+        DialogDriver<IsotropicDepositionDialog> driver(accept<IsotropicDepositionDialog>(3.0, 0));
+        w.context.activateOperation(13);
+        QCOMPARE(w.log.last(), QString("Isotropic Deposition: Select a cell volume and press Enter/Return."));
+        QVERIFY(w.context.getSelection().isSelectionMode());
+        QVERIFY(w.context.getConsoleModel().isWaitingForEnter());
+        QCOMPARE(driver.answered, 0);
+
+        // Enter without a volume prompts again.
+        w.context.getConsoleModel().lineEntered("");
+        QCOMPARE(w.log.last(), QString("Isotropic Deposition: Select a cell volume and press Enter/Return."));
+
+        w.select({v});
+        w.context.getConsoleModel().lineEntered("");
+        QCOMPARE(driver.answered, 1);
+        QVERIFY(w.log.contains("Isotropic Deposition: Cell volume selected."));
+        QCOMPARE(w.log.last(), QString("Isotropic Deposition: Operation finished."));
+        QVERIFY(!w.context.getSelection().isSelectionMode());
+        QVERIFY(!w.context.getCurrentOperation());
+        QVERIFY(w.onUndoStack("Isotropic Deposition"));
+        QCOMPARE(countMaterial(v, 3), 6 * 6 * 3);
+    }
+
+    void takesTheFirstSelectedVolume()
+    {
+        Window w;
+        auto other = boost::make_shared<TestObject>(Util::Vector3D(), 1.0, true, 99);
+        auto a = w.addVolume(siBelow(4));
+        auto b = w.addVolume(siBelow(4));
+        const QByteArray untouched = materialBytes(b);
+        w.select({other, a, b});
+        DialogDriver<IsotropicDepositionDialog> driver(accept<IsotropicDepositionDialog>(1.0, 0));
+        w.context.activateOperation(13);
+        QCOMPARE(driver.answered, 1);
+        QCOMPARE(countMaterial(a, 3), 36);
+        QCOMPARE(materialBytes(b), untouched);
+        // The selection was cleared and published.
+        QVERIFY(w.context.getViewInputState().getSelectedObjects().empty());
+    }
+
+    void dialogCancelLeavesTheStepCurrent()
+    {
+        Window w;
+        auto v = w.addVolume(siBelow(4));
+        const QByteArray before = materialBytes(v);
+        w.select({v});
+        DialogDriver<IsotropicEtchingDialog> driver([](IsotropicEtchingDialog *d) { d->reject(); });
+        w.context.activateOperation(14);
+        QCOMPARE(driver.answered, 1);
+        auto current = boost::dynamic_pointer_cast<IsotropicFilmEtchingOperation>(w.context.getCurrentOperation());
+        QVERIFY(current);
+        QCOMPARE(current->getStage(), 2);
+        QVERIFY(current->getVolume() == v);
+        w.context.cancelCurrentOperation();
+        QCOMPARE(w.log.last(), QString("Isotropic Etching: Operation canceled."));
+        QVERIFY(!w.context.getCurrentOperation());
+        QVERIFY(w.onUndoStack(""));
+        QCOMPARE(materialBytes(v), before);
+    }
+
+    void endCancelsBelowTheThreshold()
+    {
+        Window w;
+        auto v = w.addVolume(siBelow(4));
+        const QByteArray before = materialBytes(v);
+        w.select({v});
+        // No observer: the stage stops at 1, and one setter is not enough.
+        auto op = boost::make_shared<IsotropicFilmDepositionOperation>(&w.context);
+        op->proceed();
+        QCOMPARE(op->getStage(), 1);
+        op->setThickness(3.0f);
+        op->end();
+        QCOMPARE(w.log.last(), QString("Isotropic Deposition: Operation canceled."));
+        QCOMPARE(materialBytes(v), before);
+    }
+
+    void siliconMarksTheLatticeStale_data()
+    {
+        QTest::addColumn<bool>("etch");
+        QTest::addColumn<int>("material");
+        QTest::addColumn<bool>("stale");
+        QTest::newRow("etching Si") << true << 1 << true;
+        QTest::newRow("etching oxide") << true << 3 << false;
+        QTest::newRow("depositing Si") << false << 1 << true;
+        QTest::newRow("depositing oxide") << false << 3 << false;
+    }
+
+    void siliconMarksTheLatticeStale()
+    {
+        QFETCH(bool, etch);
+        QFETCH(int, material);
+        QFETCH(bool, stale);
+        Window w;
+        auto v = w.addVolume(siBelow(4));
+        CellVolumeStateTable &table = w.context.getCellVolumeStateTable();
+        table.setSiLatticeStale(false, unsigned(v->getId()));
+        w.select({v});
+        if (etch) {
+            DialogDriver<IsotropicEtchingDialog> driver([&](IsotropicEtchingDialog *d) {
+                materials(d)->setCurrentIndex(comboIndexOf(materials(d), unsigned(material)));
+                d->accept();
+            });
+            w.context.activateOperation(14);
+        } else {
+            // Si is not a CVD material; the operation takes any id.
+            auto op = boost::make_shared<IsotropicFilmDepositionOperation>(&w.context);
+            op->proceed();
+            op->setThickness(1.0f);
+            op->setMaterial(material);
+            op->end();
+        }
+        QCOMPARE(table.isSiLatticeStale(unsigned(v->getId())), stale);
+    }
+
+    void zeroThicknessStillEnds()
+    {
+        Window w;
+        auto v = w.addVolume(siBelow(4));
+        const QByteArray before = materialBytes(v);
+        w.select({v});
+        DialogDriver<IsotropicDepositionDialog> driver(accept<IsotropicDepositionDialog>(0.0, 0));
+        w.context.activateOperation(13);
+        QCOMPARE(w.log.last(), QString("Isotropic Deposition: Operation finished."));
+        QVERIFY(w.onUndoStack("Isotropic Deposition"));
+        QCOMPARE(materialBytes(v), before);
+    }
+
+    void badCellSizesAreRefused()
+    {
+        Window w;
+        auto v = w.addVolume(siBelow(4, 6, 6, 12, 0.0f));
+        const QByteArray before = cellBytes(v);
+        w.select({v});
+        DialogDriver<IsotropicDepositionDialog> driver(accept<IsotropicDepositionDialog>(3.0, 0));
+        w.context.activateOperation(13);
+        QVERIFY(w.log.contains("Isotropic Deposition: The cell sizes of the volume are not finite and positive; "
+                               "the step is refused."));
+        QCOMPARE(w.log.last(), QString("Isotropic Deposition: Operation canceled."));
+        QVERIFY(w.onUndoStack(""));
+        QCOMPARE(cellBytes(v), before);
+    }
+
+    void undoHelpersAreNumberedPerClass()
+    {
+        Core::OperationContext context;
+        IsotropicFilmDepositionOperation a(&context);
+        IsotropicFilmDepositionOperation b(&context);
+        IsotropicFilmEtchingOperation c(&context);
+        IsotropicFilmEtchingOperation d(&context);
+        QCOMPARE(b.getUndoHelper().getId(), a.getUndoHelper().getId() + 1);
+        QCOMPARE(d.getUndoHelper().getId(), c.getUndoHelper().getId() + 1);
+        QCOMPARE(a.getUndoHelper().getName(), QString("IsotropicDeposition"));
+        QCOMPARE(c.getUndoHelper().getName(), QString("IsotropicEtching"));
+        QCOMPARE(a.getName(), std::string("Isotropic Deposition"));
+        QCOMPARE(a.getId(), 13);
+        QCOMPARE(c.getName(), std::string("Isotropic Etching"));
+        QCOMPARE(c.getId(), 14);
+    }
+
+    void createSubstrateWithTheDefaults()
+    {
+        Window w;
+        DialogDriver<CreateSubstrateDialog> driver([](CreateSubstrateDialog *d) { d->accept(); });
+        w.context.activateOperation(2);
+        QCOMPARE(driver.answered, 1);
+        QCOMPARE(w.log, QStringList{"Create Substrate: substrate created successfully."});
+        const auto objects = w.context.getDocument().getObjects();
+        QCOMPARE(int(objects.size()), 1);
+        VolumePtr v = boost::dynamic_pointer_cast<Model::Automaton::TotalVolume>(objects[0]);
+        QVERIFY(v);
+        QCOMPARE(v->getSizeX(), 100u);
+        QCOMPARE(v->getSizeZ(), 80u);
+        QCOMPARE(countMaterial(v, 1), 300000);
+        QCOMPARE(materialAt(v, 0, 0, 29), 1);
+        QCOMPARE(materialAt(v, 0, 0, 30), 0);
+        QVERIFY(w.onUndoStack("Create Substrate"));
+
+        QVERIFY(w.context.getUndoRedoStack().undo());
+        QVERIFY(w.context.getDocument().getObjects().empty());
+        QVERIFY(w.context.getUndoRedoStack().redo());
+        QCOMPARE(int(w.context.getDocument().getObjects().size()), 1);
+        QVERIFY(w.context.getDocument().getObjects()[0] == v);
+        QCOMPARE(v->getPosition().x, 0.0);
+    }
+
+    void createSubstrateSphere()
+    {
+        Window w;
+        DialogDriver<CreateSubstrateDialog> driver([](CreateSubstrateDialog *d) {
+            child<QSpinBox>(d, "sbxTotalWidth")->setValue(10);
+            child<QSpinBox>(d, "sbxTotalLength")->setValue(10);
+            child<QSpinBox>(d, "sbxTotalHeight")->setValue(10);
+            child<QDoubleSpinBox>(d, "dblVolumeX")->setValue(120.5);
+            child<QCheckBox>(d, "cbxSubsSphere")->setChecked(true);
+            child<QSpinBox>(d, "sbxSubsRadius")->setValue(2);
+            child<QSpinBox>(d, "sbxSubsCenterX")->setValue(5);
+            child<QSpinBox>(d, "sbxSubsCenterY")->setValue(5);
+            child<QSpinBox>(d, "sbxSubsCenterZ")->setValue(5);
+            materials(d)->setCurrentIndex(2);
+            d->accept();
+        });
+        w.context.activateOperation(2);
+        VolumePtr v = boost::dynamic_pointer_cast<Model::Automaton::TotalVolume>(w.context.getDocument().getObjects().at(0));
+        QVERIFY(v);
+        QCOMPARE(v->getPosition().x, 120.5);
+        // Cells within distance 2 of the centre: 33.
+        const int id = materialAt(v, 5, 5, 5);
+        QVERIFY(id != 0);
+        QCOMPARE(countMaterial(v, id), 33);
+    }
+
+    void createSubstrateCancelAndRefusal()
+    {
+        Window w;
+        {
+            DialogDriver<CreateSubstrateDialog> driver([](CreateSubstrateDialog *d) { d->reject(); });
+            w.context.activateOperation(2);
+            QCOMPARE(driver.answered, 1);
+        }
+        QVERIFY(w.log.isEmpty());
+        QVERIFY(!w.context.getCurrentOperation());
+        QVERIFY(w.context.getDocument().getObjects().empty());
+
+        // The dialog's largest volume exceeds the cell limit.
+        DialogDriver<CreateSubstrateDialog> driver([](CreateSubstrateDialog *d) {
+            child<QSpinBox>(d, "sbxTotalWidth")->setValue(10000);
+            child<QSpinBox>(d, "sbxTotalLength")->setValue(10000);
+            child<QSpinBox>(d, "sbxTotalHeight")->setValue(10000);
+            d->accept();
+        });
+        w.context.activateOperation(2);
+        QCOMPARE(w.log, QStringList{"Create Substrate: the volume of 1000000000000 cells exceeds the limit of "
+                                    "2147483647 cells; no substrate was created."});
+        QVERIFY(!w.context.getCurrentOperation());
+        QVERIFY(w.context.getDocument().getObjects().empty());
+        QVERIFY(w.onUndoStack(""));
+    }
+
+    void depositEtchUndoRedo()
+    {
+        // The road through the menus: a substrate with the dialog's default
+        // Si box (on a smaller volume, to keep the sanitizer runs short), CVD
+        // of "Thermal Si02" 5 thick, then the etching with its defaults.
+        Window w;
+        {
+            DialogDriver<CreateSubstrateDialog> driver([](CreateSubstrateDialog *d) {
+                child<QSpinBox>(d, "sbxTotalWidth")->setValue(30);
+                child<QSpinBox>(d, "sbxTotalLength")->setValue(20);
+                d->accept();
+            });
+            w.context.activateOperation(2);
+        }
+        VolumePtr v = boost::dynamic_pointer_cast<Model::Automaton::TotalVolume>(w.context.getDocument().getObjects().at(0));
+        const QByteArray created = w.document();
+        const QByteArray createdCells = materialBytes(v);
+
+        w.select({v});
+        {
+            DialogDriver<IsotropicDepositionDialog> driver([](IsotropicDepositionDialog *d) {
+                QCOMPARE(materials(d)->currentText(), QString("Thermal Si02"));
+                child<QDoubleSpinBox>(d, "dblFilmThickness")->setValue(5.0);
+                d->accept();
+            });
+            w.context.activateOperation(13);
+        }
+        QCOMPARE(countMaterial(v, 3), 30 * 20 * 5);
+        const QByteArray deposited = w.document();
+        const QByteArray depositedCells = materialBytes(v);
+
+        w.select({v});
+        {
+            DialogDriver<IsotropicEtchingDialog> driver([](IsotropicEtchingDialog *d) {
+                QCOMPARE(d->windowTitle(), QString("Isotropic Etching Options"));
+                QCOMPARE(materials(d)->currentText(), QString("Si"));
+                d->accept();
+            });
+            w.context.activateOperation(14);
+        }
+        // Depth 10 from the empty cells above z = 34 reaches z = 25 through
+        // the oxide, which stays.
+        QCOMPARE(materialAt(v, 15, 10, 24), 1);
+        QCOMPARE(materialAt(v, 15, 10, 25), 0);
+        QCOMPARE(materialAt(v, 15, 10, 29), 0);
+        QCOMPARE(materialAt(v, 15, 10, 30), 3);
+        QCOMPARE(countMaterial(v, 1), 30 * 20 * 25);
+        QCOMPARE(countMaterial(v, 3), 30 * 20 * 5);
+        const QByteArray etched = w.document();
+        const QByteArray etchedCells = materialBytes(v);
+        QVERIFY(etched != deposited);
+
+        const QStringList expected{
+            "Create Substrate: substrate created successfully.",
+            "Isotropic Deposition: Cell volume selected.",
+            "Isotropic Deposition: Operation finished.",
+            "Isotropic Etching: Cell volume selected.",
+            "Isotropic Etching: Operation finished."};
+        QCOMPARE(w.log, expected);
+
+        Core::UndoRedoStack &stack = w.context.getUndoRedoStack();
+        QVERIFY(stack.undo());
+        QCOMPARE(materialBytes(v), depositedCells);
+        QCOMPARE(w.document(), deposited);
+        QVERIFY(stack.undo());
+        QCOMPARE(materialBytes(v), createdCells);
+        QCOMPARE(w.document(), created);
+        QVERIFY(stack.redo());
+        QCOMPARE(w.document(), deposited);
+        QVERIFY(stack.redo());
+        QCOMPARE(materialBytes(v), etchedCells);
+        QCOMPARE(w.document(), etched);
+        // Undo and redo change records of the volume's lattice too.
+        QVERIFY(w.context.getCellVolumeStateTable().isSiLatticeStale(unsigned(v->getId())));
+    }
+};
+
+QTEST_MAIN(TestFilmSteps)
+#include "tst_filmsteps.moc"
