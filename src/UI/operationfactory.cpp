@@ -1,13 +1,19 @@
 #include "UI/operationfactory.h"
 
 #include "Core/Operations/copyobject.h"
+#include "Core/Operations/createsubstrateoperation.h"
 #include "Core/Operations/deleteobject.h"
+#include "Core/Operations/isotropicfilmdepositionoperation.h"
+#include "Core/Operations/isotropicfilmetchingoperation.h"
 #include "Core/Operations/moveobject.h"
 #include "Core/Operations/opendocumentoperation.h"
 #include "Core/Operations/savedocumentasoperation.h"
 #include "Core/Operations/savedocumentoperation.h"
+#include "UI/Observers/createsubstrateobserver.h"
 #include "UI/Observers/documentopenedobserver.h"
 #include "UI/Observers/documentsavedobserver.h"
+#include "UI/Observers/isotropicfilmdepositionobserver.h"
+#include "UI/Observers/isotropicfilmetchingobserver.h"
 #include "UI/mainwindow.h"
 #include "UI/mainwindowpresenter.h"
 
@@ -51,6 +57,9 @@ boost::shared_ptr<Core::Operations::Operation> OperationFactory::createOperation
     switch (id) {
     case 1:
         return withoutObserver<CopyObject>(context);
+    case 2:
+        return withObserver<CreateSubstrateOperation>(context,
+                                                      new Observers::CreateSubstrateObserver(context, dialogParent));
     case 4:
         return withoutObserver<DeleteObject>(context);
     case 7:
@@ -61,6 +70,12 @@ boost::shared_ptr<Core::Operations::Operation> OperationFactory::createOperation
         return withObserver<SaveDocumentAsOperation>(context, new Observers::DocumentSavedObserver(window));
     case 11:
         return withObserver<OpenDocumentOperation>(context, new Observers::DocumentOpenedObserver);
+    case 13:
+        return withObserver<IsotropicFilmDepositionOperation>(
+            context, new Observers::IsotropicFilmDepositionObserver(context, dialogParent));
+    case 14:
+        return withObserver<IsotropicFilmEtchingOperation>(
+            context, new Observers::IsotropicFilmEtchingObserver(context, dialogParent));
     default:
         // 0, 5, 21, 25, 31 to 999 and above 1000 create nothing, and so do the
         // ids whose operation is not part of the program yet.

@@ -2,7 +2,6 @@
 #include "Core/operationcontext.h"
 #include "probeoperations.h"
 #include "recordingobservers.h"
-#include "sanitizersuppressions.h"
 #include "testobject.h"
 
 #include <QtTest>

@@ -4,7 +4,6 @@
 #include "Util/vector3d.h"
 #include "probeoperations.h"
 #include "recordingobservers.h"
-#include "sanitizersuppressions.h"
 #include "testobject.h"
 
 #include <QtTest>

@@ -3,7 +3,6 @@
 #include "Core/viewinputstate.h"
 #include "Model/document.h"
 #include "recordingobservers.h"
-#include "sanitizersuppressions.h"
 #include "testobject.h"
 
 #include <QOffscreenSurface>

@@ -2,7 +2,6 @@
 #include "Core/undoredostack.h"
 #include "probeoperations.h"
 #include "recordingobservers.h"
-#include "sanitizersuppressions.h"
 
 #include <QtTest>
 

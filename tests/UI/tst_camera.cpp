@@ -2,7 +2,6 @@
 #include "UI/camera.h"
 
 #include "glcontext.h"
-#include "sanitizersuppressions.h"
 
 #include <GL/gl.h>
 

@@ -6,7 +6,6 @@
 #include "Util/colortable.h"
 
 #include "volumes.h"
-#include "poolsanitizersuppressions.h"
 
 #include <GL/gl.h>
 

@@ -4,7 +4,6 @@
 
 #include "glcontext.h"
 #include "glfeedback.h"
-#include "sanitizersuppressions.h"
 
 #include <GL/gl.h>
 

@@ -2,7 +2,6 @@
 #include "UI/lighting.h"
 
 #include "glcontext.h"
-#include "sanitizersuppressions.h"
 
 #include <GL/gl.h>
 

@@ -1,4 +1,7 @@
 #include "Core/Operations/copyobject.h"
+#include "Core/Operations/createsubstrateoperation.h"
+#include "Core/Operations/isotropicfilmdepositionoperation.h"
+#include "Core/Operations/isotropicfilmetchingoperation.h"
 #include "Core/Operations/deleteobject.h"
 #include "Core/Operations/moveobject.h"
 #include "Core/Operations/opendocumentoperation.h"
@@ -57,11 +60,14 @@ static const std::map<unsigned, ClassTest> &createdIds()
 {
     static const std::map<unsigned, ClassTest> ids = {
         {1, is<Core::Operations::CopyObject>()},
+        {2, is<Core::Operations::CreateSubstrateOperation>()},
         {4, is<Core::Operations::DeleteObject>()},
         {7, is<Core::Operations::MoveObject>()},
         {9, is<Core::Operations::SaveDocumentOperation>()},
         {10, is<Core::Operations::SaveDocumentAsOperation>()},
         {11, is<Core::Operations::OpenDocumentOperation>()},
+        {13, is<Core::Operations::IsotropicFilmDepositionOperation>()},
+        {14, is<Core::Operations::IsotropicFilmEtchingOperation>()},
     };
     return ids;
 }
@@ -82,11 +88,14 @@ void tst_OperationFactory::createsTheOperationOfItsId_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("typeId");
     QTest::newRow("1") << 1u << "Copy Objects" << 1;
+    QTest::newRow("2") << 2u << "Create Substrate" << 2;
     QTest::newRow("4") << 4u << "Delete Objects" << 4;
     QTest::newRow("7") << 7u << "Move Objects" << 7;
     QTest::newRow("9") << 9u << "Save document" << 9;
     QTest::newRow("10") << 10u << "Save Document As" << 10;
     QTest::newRow("11") << 11u << "Open document" << 11;
+    QTest::newRow("13") << 13u << "Isotropic Deposition" << 13;
+    QTest::newRow("14") << 14u << "Isotropic Etching" << 14;
 }
 
 void tst_OperationFactory::createsTheOperationOfItsId()

@@ -1,6 +1,5 @@
 #include "UI/trackball.h"
 
-#include "sanitizersuppressions.h"
 
 #include <QtTest>
 

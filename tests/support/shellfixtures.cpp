@@ -128,16 +128,3 @@ void answerNextFileDialog(FileDialogSeen *seen, const QString &fileName)
         }
     });
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-// Qt 5's offscreen platform never frees its screen, and a GL widget whose
-// context cannot be created there keeps the context object. Linked into the
-// tests that use these fixtures (the main window and console tests).
-extern "C" const char *__lsan_default_suppressions()
-{
-    return "leak:libqoffscreen.so\n"
-           "leak:QScreen::QScreen\n"
-           "leak:QGLContext::chooseContext\n"
-           "leak:QOpenGLContext::QOpenGLContext\n";
-}
-#endif

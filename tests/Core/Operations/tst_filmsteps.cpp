@@ -12,7 +12,6 @@
 #include "UI/Operations/isotropicetchingdialog.h"
 
 #include "cellvolumes.h"
-#include "poolsuppressions.h"
 #include "dialogdriver.h"
 #include "recordingobservers.h"
 #include "testobject.h"

@@ -3,7 +3,6 @@
 #include "Core/Operations/isotropicfilmetching.h"
 
 #include "cellvolumes.h"
-#include "poolsuppressions.h"
 
 #include <QtTest>
 

@@ -2,7 +2,6 @@
 #include "Core/Operations/isotropicfilmetching.h"
 
 #include "cellvolumes.h"
-#include "poolsuppressions.h"
 
 #include <QtTest>
 

@@ -3,7 +3,6 @@
 #include "Core/Operations/moveobject.h"
 #include "Core/operationcontext.h"
 #include "consolescript.h"
-#include "sanitizersuppressions.h"
 #include "teststeps.h"
 
 #include <QtTest>

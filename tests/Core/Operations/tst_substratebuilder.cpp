@@ -1,7 +1,6 @@
 #include "Core/Operations/substratebuilder.h"
 
 #include "cellvolumes.h"
-#include "poolsuppressions.h"
 
 #include <QtTest>
 

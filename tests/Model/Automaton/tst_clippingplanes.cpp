@@ -1,6 +1,5 @@
 #include "Model/Automaton/clippingplanes.h"
 
-#include "sanitizersuppressions.h"
 
 #include <QtTest>
 

@@ -5,7 +5,6 @@
 
 #include "painteraccess.h"
 #include "volumes.h"
-#include "poolsanitizersuppressions.h"
 
 #include <QThreadPool>
 #include <QtTest>

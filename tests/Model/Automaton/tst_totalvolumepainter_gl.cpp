@@ -7,7 +7,6 @@
 #include "glfeedback.h"
 #include "painteraccess.h"
 #include "volumes.h"
-#include "poolsanitizersuppressions.h"
 
 #include <GL/gl.h>
 

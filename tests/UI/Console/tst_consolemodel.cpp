@@ -2,7 +2,6 @@
 #include "Util/vector4d.h"
 #include "probeoperations.h"
 #include "recordingobservers.h"
-#include "sanitizersuppressions.h"
 
 #include <QtTest>
 

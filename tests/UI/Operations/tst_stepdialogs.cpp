@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
-#include "poolsuppressions.h"
 
 #include <QtTest>
 
