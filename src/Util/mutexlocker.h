@@ -1,20 +1,9 @@
 #ifndef UTIL_MUTEXLOCKER_H
 #define UTIL_MUTEXLOCKER_H
 
+#include "Util/threadsanitizer.h"
+
 #include <QMutex>
-
-#if defined(__SANITIZE_THREAD__)
-#define UTIL_MUTEXLOCKER_TSAN 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define UTIL_MUTEXLOCKER_TSAN 1
-#endif
-#endif
-
-#ifdef UTIL_MUTEXLOCKER_TSAN
-extern "C" void __tsan_acquire(void *addr);
-extern "C" void __tsan_release(void *addr);
-#endif
 
 namespace Util {
 
@@ -28,16 +17,12 @@ public:
         : mutex(mutex)
     {
         mutex->lock();
-#ifdef UTIL_MUTEXLOCKER_TSAN
-        __tsan_acquire(mutex);
-#endif
+        ThreadSanitizer::acquire(mutex);
     }
 
     ~MutexLocker()
     {
-#ifdef UTIL_MUTEXLOCKER_TSAN
-        __tsan_release(mutex);
-#endif
+        ThreadSanitizer::release(mutex);
         mutex->unlock();
     }
 

@@ -1,46 +1,11 @@
 #include "Core/Operations/slabpartition.h"
 
+#include "Util/threadsanitizer.h"
+
 #include <QThreadPool>
-
-#if defined(__SANITIZE_THREAD__)
-#define CORE_OPERATIONS_SLABPARTITION_TSAN 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define CORE_OPERATIONS_SLABPARTITION_TSAN 1
-#endif
-#endif
-
-#ifdef CORE_OPERATIONS_SLABPARTITION_TSAN
-extern "C" void __tsan_acquire(void *addr);
-extern "C" void __tsan_release(void *addr);
-#endif
 
 namespace Core {
 namespace Operations {
-
-namespace {
-
-// The pool hands a task to its thread inside the Qt library, where
-// ThreadSanitizer cannot see it; under the sanitizer the wave says so itself.
-void announceStart(void *task)
-{
-#ifdef CORE_OPERATIONS_SLABPARTITION_TSAN
-    __tsan_release(task);
-#else
-    (void)task;
-#endif
-}
-
-void receiveStart(void *task)
-{
-#ifdef CORE_OPERATIONS_SLABPARTITION_TSAN
-    __tsan_acquire(task);
-#else
-    (void)task;
-#endif
-}
-
-} // namespace
 
 SlabPartition::SlabPartition(int sizeX, unsigned threadCount, unsigned minimumWidth)
     : slabCount(1), single(true)
@@ -73,7 +38,8 @@ SlabPartition::Task::Task(SlabPartition *p, unsigned s) : partition(p), slab(s),
 
 void SlabPartition::Task::run()
 {
-    receiveStart(this);
+    // The pool hands a task to its thread inside Qt, where ThreadSanitizer cannot see it.
+    Util::ThreadSanitizer::acquire(this);
     const Wave &wave = partition->wave;
     wave.call(wave, partition->bounds[slab], partition->bounds[slab + 1], slab);
     // Notified under the lock: once the waiter sees the flag it may destroy
@@ -88,7 +54,7 @@ void SlabPartition::runTasks()
     QThreadPool *pool = QThreadPool::globalInstance();
     for (const auto &task : tasks) {
         task->done = false;
-        announceStart(task.get());
+        Util::ThreadSanitizer::release(task.get());
         pool->start(task.get());
     }
     for (const auto &task : tasks) {
