@@ -49,11 +49,16 @@ QString describe(const QColor &c)
     return QString("(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue());
 }
 
+// Always closes the dialog, so that a failed check cannot leave it open.
 void clickOk(QDialog *dialog)
 {
     QDialogButtonBox *buttons = dialog->findChild<QDialogButtonBox *>("buttonBox");
-    QVERIFY(buttons);
-    QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    if (buttons && buttons->button(QDialogButtonBox::Ok))
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    if (dialog->isVisible()) {
+        QTest::qFail("the dialog's OK button did not close it", __FILE__, __LINE__);
+        dialog->reject();
+    }
 }
 
 } // namespace
@@ -140,6 +145,11 @@ QByteArray tst_MainRoad::saveDocument()
     if (!QFile::exists(documentFile))
         answerNextFileDialog(&saveDialog, documentFile);
     menuAction("actionSave")->trigger();
+    // The file dialog has no parent, so nothing hands the focus back; the
+    // user clicks into the window again.
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window.data()))
+        return QByteArray();
     QFile file(documentFile);
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
@@ -211,18 +221,22 @@ void tst_MainRoad::substrateDepositEtchUndoRedo()
     menuAction("actionCVD")->trigger();
     QCOMPARE(consoleLines().last(), QString("Isotropic Deposition: Select a cell volume and press Enter/Return."));
     {
-        DialogDriver<IsotropicDepositionDialog> driver([](IsotropicDepositionDialog *d) {
-            QComboBox *material = d->findChild<QComboBox *>("cbxFilm");
-            material->setCurrentIndex(material->findText("Thermal Si02"));
-            QCOMPARE(material->currentText(), QString("Thermal Si02"));
-            QDoubleSpinBox *thickness = d->findChild<QDoubleSpinBox *>("dblFilmThickness");
-            thickness->selectAll();
-            QTest::keyClicks(thickness, "5");
-            QCOMPARE(thickness->value(), 5.0);
+        QString material;
+        double thickness = 0.0;
+        DialogDriver<IsotropicDepositionDialog> driver([&](IsotropicDepositionDialog *d) {
+            QComboBox *materials = d->findChild<QComboBox *>("cbxFilm");
+            materials->setCurrentIndex(materials->findText("Thermal Si02"));
+            material = materials->currentText();
+            QDoubleSpinBox *spinBox = d->findChild<QDoubleSpinBox *>("dblFilmThickness");
+            spinBox->selectAll();
+            QTest::keyClicks(spinBox, "5");
+            thickness = spinBox->value();
             clickOk(d);
         });
         pickVolumeAndPressReturn();
         QCOMPARE(driver.answered, 1);
+        QCOMPARE(material, QString("Thermal Si02"));
+        QCOMPARE(thickness, 5.0);
     }
     // Oxide above z = 30 up to z = 34, on the whole top.
     QCOMPARE(countMaterial(volume, 3), 100 * 100 * 5);
@@ -237,14 +251,19 @@ void tst_MainRoad::substrateDepositEtchUndoRedo()
     // Simulation > Isotropic Etching with its defaults: Si, depth 10.
     menuAction("actionIsotropic_Film_Etching")->trigger();
     {
-        DialogDriver<IsotropicEtchingDialog> driver([](IsotropicEtchingDialog *d) {
-            QCOMPARE(d->windowTitle(), QString("Isotropic Etching Options"));
-            QCOMPARE(d->findChild<QComboBox *>("cbxFilm")->currentText(), QString("Si"));
-            QCOMPARE(d->findChild<QDoubleSpinBox *>("dblEtchDepth")->value(), 10.0);
+        QString title, material;
+        double depth = 0.0;
+        DialogDriver<IsotropicEtchingDialog> driver([&](IsotropicEtchingDialog *d) {
+            title = d->windowTitle();
+            material = d->findChild<QComboBox *>("cbxFilm")->currentText();
+            depth = d->findChild<QDoubleSpinBox *>("dblEtchDepth")->value();
             clickOk(d);
         });
         pickVolumeAndPressReturn();
         QCOMPARE(driver.answered, 1);
+        QCOMPARE(title, QString("Isotropic Etching Options"));
+        QCOMPARE(material, QString("Si"));
+        QCOMPARE(depth, 10.0);
     }
     // Measured through the oxide, which stays: the Si below it is gone down to z = 25.
     QCOMPARE(countMaterial(volume, 3), 100 * 100 * 5);
