@@ -107,6 +107,16 @@ void answerNextModal(std::function<void(QWidget *)> answer, int timeoutMs)
     timer->start(10);
 }
 
+void chooseFile(QFileDialog *dialog, const QString &fileName)
+{
+    // The dialog leaves its name line as it is while that line has the focus,
+    // and the line gets the focus some time after the dialog shows.
+    if (QWidget *focus = dialog->focusWidget())
+        focus->clearFocus();
+    dialog->selectFile(fileName);
+    static_cast<QDialog *>(dialog)->accept();   // through the virtual: the file dialog checks its choice
+}
+
 void answerNextFileDialog(FileDialogSeen *seen, const QString &fileName)
 {
     answerNextModal([seen, fileName](QWidget *modal) {
@@ -123,8 +133,7 @@ void answerNextFileDialog(FileDialogSeen *seen, const QString &fileName)
         if (fileName.isEmpty()) {
             dialog->reject();
         } else {
-            dialog->selectFile(fileName);
-            static_cast<QDialog *>(dialog)->accept();   // through the virtual: the file dialog checks its choice
+            chooseFile(dialog, fileName);
         }
     });
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class QFileDialog;
 class QWidget;
 
 namespace Core {
@@ -73,5 +74,7 @@ struct FileDialogSeen {
     QString selected;
 };
 void answerNextFileDialog(FileDialogSeen *seen, const QString &fileName);
+// Selects fileName in the shown file dialog and presses its accept button.
+void chooseFile(QFileDialog *dialog, const QString &fileName);
 
 #endif

@@ -343,8 +343,7 @@ void tst_DocumentOperations::unreadableFileIsReported()
             modal->close();
             return;
         }
-        dialog->selectFile(target);
-        static_cast<QDialog *>(dialog)->accept();
+        chooseFile(dialog, target);
         chosen = true;
         if (goneBeforeRead)
             QFile::remove(target);
