@@ -6,7 +6,6 @@
 #include "Util/mutexlocker.h"
 
 #include <QDebug>
-#include <QFile>
 #include <QMutex>
 #include <QRandomGenerator>
 #include <QSaveFile>
@@ -139,30 +138,13 @@ bool MaterialFactory::loadMaterials()
     Registry &r = registry();
     Util::MutexLocker lock(&r.mutex);
 
-    QFile file(configurationFile());
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
-
-    QXmlStreamReader xml(&file);
-    if (!xml.readNextStartElement() || xml.name() != QLatin1String("Materials"))
-        return false;
-
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement())
-            continue;
-        qDebug() << "Model/Materials/materialfactory" << __LINE__ << Q_FUNC_INFO << "Element:" << xml.name();
-        bool ok = false;
-        const Material material = Model::Persistence::MaterialArchiver::loadMaterial(&xml, ok);
-        if (ok)
-            r.materials[material.getId()] = material;
-    }
-
-    if (xml.hasError()) {
-        qDebug() << "Model/Materials/materialfactory" << __LINE__ << Q_FUNC_INFO << xml.errorString();
-        return false;
-    }
-    return true;
+    return Model::Persistence::ConfigurationFolder::readElements(
+        configurationFile(), QStringLiteral("Materials"), [&r](QXmlStreamReader &xml) {
+            bool ok = false;
+            const Material material = Model::Persistence::MaterialArchiver::loadMaterial(&xml, ok);
+            if (ok)
+                r.materials[material.getId()] = material;
+        });
 }
 
 void MaterialFactory::loadDefaultMaterials()

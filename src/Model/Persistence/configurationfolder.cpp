@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QXmlStreamReader>
 
 namespace Model {
 namespace Persistence {
@@ -37,6 +38,32 @@ bool ConfigurationFolder::setAside(const QString &path)
     }
     qWarning() << "Model/Persistence/configurationfolder" << __LINE__ << Q_FUNC_INFO << path
                << "could not be loaded; kept as" << backup << "and replaced by the defaults";
+    return true;
+}
+
+bool ConfigurationFolder::readElements(const QString &path, const QString &root,
+                                       const std::function<void(QXmlStreamReader &)> &onElement)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+
+    QXmlStreamReader xml(&file);
+    if (!xml.readNextStartElement() || xml.name() != root)
+        return false;
+
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        qDebug() << "Model/Persistence/configurationfolder" << __LINE__ << Q_FUNC_INFO << "Element:" << xml.name();
+        onElement(xml);
+    }
+
+    if (xml.hasError()) {
+        qDebug() << "Model/Persistence/configurationfolder" << __LINE__ << Q_FUNC_INFO << xml.errorString();
+        return false;
+    }
     return true;
 }
 

@@ -3,6 +3,10 @@
 
 #include <QString>
 
+#include <functional>
+
+class QXmlStreamReader;
+
 namespace Model {
 namespace Persistence {
 
@@ -15,6 +19,11 @@ public:
     // Moves a file that could not be loaded to "<path>.bak" so that writing
     // the defaults never destroys it. True when nothing is left at path.
     static bool setAside(const QString &path);
+    // Reads the file at path when its first element is named root, calling
+    // onElement at every start element below it. False when the file cannot
+    // be opened, its root differs, or the reader ends with an error.
+    static bool readElements(const QString &path, const QString &root,
+                             const std::function<void(QXmlStreamReader &)> &onElement);
 };
 
 } // namespace Persistence

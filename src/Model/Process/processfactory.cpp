@@ -6,7 +6,6 @@
 #include "Util/mutexlocker.h"
 
 #include <QDebug>
-#include <QFile>
 #include <QMutex>
 #include <QSaveFile>
 #include <QXmlStreamReader>
@@ -124,30 +123,13 @@ bool ProcessFactory::loadProcesses()
     Registry &r = registry();
     Util::MutexLocker lock(&r.mutex);
 
-    QFile file(configurationFile());
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
-
-    QXmlStreamReader xml(&file);
-    if (!xml.readNextStartElement() || xml.name() != QLatin1String("Processes"))
-        return false;
-
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement())
-            continue;
-        qDebug() << "Model/Process/processfactory" << __LINE__ << Q_FUNC_INFO << "Element:" << xml.name();
-        bool ok = false;
-        const Process process = Model::Persistence::ProcessArchiver::loadProcess(&xml, ok);
-        if (ok)
-            r.processes[process.getId()] = process;
-    }
-
-    if (xml.hasError()) {
-        qDebug() << "Model/Process/processfactory" << __LINE__ << Q_FUNC_INFO << xml.errorString();
-        return false;
-    }
-    return true;
+    return Model::Persistence::ConfigurationFolder::readElements(
+        configurationFile(), QStringLiteral("Processes"), [&r](QXmlStreamReader &xml) {
+            bool ok = false;
+            const Process process = Model::Persistence::ProcessArchiver::loadProcess(&xml, ok);
+            if (ok)
+                r.processes[process.getId()] = process;
+        });
 }
 
 void ProcessFactory::loadDefaultProcesses()
