@@ -15,10 +15,9 @@ public:
 
     static bool keeps(const Model::Automaton::SiAtom &atom);
 
-private:
-    friend class SiWetEtchEngine<AtomicStructureSimpleSiWetEtch>;
+    // The rule, judged at the start of a step.
 
-    bool removes(Model::Automaton::SiAtom *atom, unsigned) const { return !keeps(*atom); }
+    Verdict judge(Model::Automaton::SiAtom *atom) const { return keeps(*atom) ? Keep : Remove; }
     void revived(Model::Automaton::SiAtom *) const {}
 };
 

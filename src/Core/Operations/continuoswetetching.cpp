@@ -117,12 +117,12 @@ double ContinuosWetEtching::rateOf(unsigned ns1, unsigned nb1, unsigned ns2, uns
     return ns1 + nb1 <= 1 ? FloatingRate : Lookup::nearestRate(ns1, nb1, ns2, nb2);
 }
 
-bool ContinuosWetEtching::removes(Model::Automaton::SiAtom *atom, unsigned)
+SiWetEtchGeometry::Verdict ContinuosWetEtching::judge(Model::Automaton::SiAtom *atom)
 {
     unsigned ns1 = 0, nb1 = 0;
     atom->classifyNeighbors(ns1, nb1);
     if (ns1 + nb1 >= 4)
-        return false;
+        return Keep;
     unsigned ns2 = 0, nb2 = 0;
     atom->classifySecondNeighbors(ns2, nb2);
     const AtomicConfiguration c = getAtomicConfiguration(ns1, nb1, ns2, nb2);
@@ -130,10 +130,10 @@ bool ContinuosWetEtching::removes(Model::Automaton::SiAtom *atom, unsigned)
     const double x = double(atom->getFraction()) - rate * timeStep;
     if (x < 1e-6) {
         atom->setFraction(0.0f);
-        return true;
+        return Remove;
     }
     atom->setFraction(float(x));
-    return false;
+    return Wear;
 }
 
 } // namespace Operations

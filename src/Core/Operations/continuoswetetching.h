@@ -27,10 +27,10 @@ public:
     double rateOf(unsigned ns1, unsigned nb1, unsigned ns2, unsigned nb2) const;
     double getRate(AtomicConfiguration configuration) const { return rates[configuration]; }
 
-private:
-    friend class SiWetEtchEngine<ContinuosWetEtching>;
+    // The rule, judged at the start of a step.
 
-    bool removes(Model::Automaton::SiAtom *atom, unsigned thread);
+    // Wears the atom down by one step of its configuration.
+    Verdict judge(Model::Automaton::SiAtom *atom);
     void revived(Model::Automaton::SiAtom *atom) const { atom->setFraction(1.0f); }
 
     double timeStep;

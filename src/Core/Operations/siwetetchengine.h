@@ -29,6 +29,13 @@ namespace Operations {
 class SiWetEtchGeometry
 {
 public:
+    // What the rule made of a surface atom in one step.
+    enum Verdict {
+        Keep,      // unchanged
+        Wear,      // stays, but the step changed it
+        Remove
+    };
+
     // Steps of an etch: one per quarter of the unit-cell edge, rounded half
     // away from zero, computed in 64 bits; 0 for depths that are not positive.
     static int64_t stepCount(double etchDepth);
@@ -44,8 +51,10 @@ public:
 // step judges the surface atoms of every thread (phase 1, one wave), then
 // applies the removals and swaps the partners handed across slab borders
 // (phase 2, a second wave). Rule supplies
-//   bool removes(SiAtom *atom, unsigned thread)   judged at the start of a step
-//   void revived(SiAtom *atom)                     an atom made present again
+//   Verdict judge(SiAtom *atom)    judged on the states at the start of a step
+//   void revived(SiAtom *atom)     an atom made present again
+// A step that neither removes nor wears an atom ends the run: every later
+// step would find the same states and do the same nothing.
 // and may keep per-atom data of its own in the atoms.
 //
 // Atoms removed by an earlier etch stay removed as long as their voxel is
@@ -102,6 +111,8 @@ public:
         for (int64_t n = 0; n < steps && !failed && !allListsEmpty(); ++n) {
             partition.runWave(this, &SiWetEtchEngine::judgeStep);
             partition.runWave(this, &SiWetEtchEngine::runPartialEtchingStep);
+            if (!anyChange())
+                break;
         }
 
         auto &boundary = lattice->getBoundaryAtoms();
@@ -268,6 +279,8 @@ private:
         std::vector<boost::shared_ptr<SiAtom>> created;
         // Atoms this thread found while scanning, by owning thread.
         std::vector<std::vector<SiAtom *>> buckets;
+        // The last step removed or wore an atom of this thread.
+        bool changed = false;
         // Guards the hand-off lists.
         std::mutex mutex;
     };
@@ -414,14 +427,18 @@ private:
             slab.kept.clear();
             slab.removed.clear();
             slab.touched.clear();
+            slab.changed = false;
             const uint32_t plane = ny * nz;
             for (SiAtom *atom : slab.surface) {
                 if (atom->getState() != SiAtom::Present)
                     continue;
-                if (!rule().removes(atom, t)) {
+                const Verdict verdict = rule().judge(atom);
+                if (verdict != Remove) {
+                    slab.changed = slab.changed || verdict == Wear;
                     slab.kept.push_back(atom);
                     continue;
                 }
+                slab.changed = true;
                 slab.removed.push_back(atom);
                 const int32_t v = atom->getVoxelIndex();
                 if (v >= 0) {
@@ -448,6 +465,14 @@ private:
                 }
             }
         });
+    }
+
+    bool anyChange() const
+    {
+        for (const auto &slab : slabs)
+            if (slab->changed)
+                return true;
+        return false;
     }
 
     bool allListsEmpty() const
