@@ -1,5 +1,7 @@
 #include "UI/operationfactory.h"
 
+#include "Core/Operations/atomisticsiwetetchingoperation.h"
+#include "Core/Operations/continouswetetchoperation.h"
 #include "Core/Operations/copyobject.h"
 #include "Core/Operations/createsubstrateoperation.h"
 #include "Core/Operations/deleteobject.h"
@@ -9,6 +11,8 @@
 #include "Core/Operations/opendocumentoperation.h"
 #include "Core/Operations/savedocumentasoperation.h"
 #include "Core/Operations/savedocumentoperation.h"
+#include "UI/Observers/atomicsibcaetchobserver.h"
+#include "UI/Observers/ccawetetchingobserver.h"
 #include "UI/Observers/createsubstrateobserver.h"
 #include "UI/Observers/documentopenedobserver.h"
 #include "UI/Observers/documentsavedobserver.h"
@@ -76,6 +80,12 @@ boost::shared_ptr<Core::Operations::Operation> OperationFactory::createOperation
     case 14:
         return withObserver<IsotropicFilmEtchingOperation>(
             context, new Observers::IsotropicFilmEtchingObserver(context, dialogParent));
+    case 28:
+        return withObserver<AtomisticSiWetEtchingOperation>(
+            context, new Observers::AtomicSiBCAEtchObserver(context, dialogParent));
+    case 29:
+        return withObserver<ContinousWetEtchOperation>(context,
+                                                       new Observers::CCAWetEtchingObserver(context, dialogParent));
     default:
         // 0, 5, 21, 25, 31 to 999 and above 1000 create nothing, and so do the
         // ids whose operation is not part of the program yet.

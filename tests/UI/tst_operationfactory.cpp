@@ -1,4 +1,6 @@
 #include "Core/Operations/copyobject.h"
+#include "Core/Operations/atomisticsiwetetchingoperation.h"
+#include "Core/Operations/continouswetetchoperation.h"
 #include "Core/Operations/createsubstrateoperation.h"
 #include "Core/Operations/isotropicfilmdepositionoperation.h"
 #include "Core/Operations/isotropicfilmetchingoperation.h"
@@ -68,6 +70,8 @@ static const std::map<unsigned, ClassTest> &createdIds()
         {11, is<Core::Operations::OpenDocumentOperation>()},
         {13, is<Core::Operations::IsotropicFilmDepositionOperation>()},
         {14, is<Core::Operations::IsotropicFilmEtchingOperation>()},
+        {28, is<Core::Operations::AtomisticSiWetEtchingOperation>()},
+        {29, is<Core::Operations::ContinousWetEtchOperation>()},
     };
     return ids;
 }
@@ -96,6 +100,8 @@ void tst_OperationFactory::createsTheOperationOfItsId_data()
     QTest::newRow("11") << 11u << "Open document" << 11;
     QTest::newRow("13") << 13u << "Isotropic Deposition" << 13;
     QTest::newRow("14") << 14u << "Isotropic Etching" << 14;
+    QTest::newRow("28") << 28u << "BCA Wet Etch" << 28;
+    QTest::newRow("29") << 29u << "Continuous Wet Etch" << 29;
 }
 
 void tst_OperationFactory::createsTheOperationOfItsId()

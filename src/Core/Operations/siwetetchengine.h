@@ -118,6 +118,7 @@ public:
         auto &boundary = lattice->getBoundaryAtoms();
         boundary.clear();
         for (auto &slab : slabs) {
+            cellsChanged = cellsChanged || slab->emptied;
             std::vector<SiAtom *>().swap(slab->surface);
             std::vector<SiAtom *>().swap(slab->lower);
             std::vector<SiAtom *>().swap(slab->upper);
@@ -160,6 +161,8 @@ public:
     }
 
     unsigned getThreadCount() const { return threadCount; }
+    // A cell lost its silicon during the run.
+    bool changedCells() const { return cellsChanged; }
 
 protected:
     // Boundary treatment of a surface candidate of thread t: exposes it when a
@@ -240,6 +243,8 @@ protected:
             sortUnique(slab.touched);
             for (uint32_t v : slab.touched) {
                 currentArray[v].atomCount = nextArray[v].atomCount;
+                if (currentArray[v].material != nextArray[v].material)
+                    slab.emptied = true;
                 currentArray[v].material = nextArray[v].material;
             }
             if (t > 0) {
@@ -281,6 +286,8 @@ private:
         std::vector<std::vector<SiAtom *>> buckets;
         // The last step removed or wore an atom of this thread.
         bool changed = false;
+        // A cell of this thread turned empty during the run.
+        bool emptied = false;
         // Guards the hand-off lists.
         std::mutex mutex;
     };
@@ -492,6 +499,7 @@ private:
     float cellSizeZ = 1.0f;
     std::vector<std::unique_ptr<Slab>> slabs;
     std::atomic<bool> failed;
+    bool cellsChanged = false;
 };
 
 } // namespace Operations
