@@ -148,7 +148,8 @@ TotalVolumePainter::TotalVolumePainter(TotalVolume &v)
       siLinks(false),
       siUnitCells(false),
       siUnitCellOutlines(false),
-      surfaceAtomsOnly(false)
+      surfaceAtomsOnly(false),
+      atomicRenderer(&v, &clipPlanes)
 {
     looks.fallback = Look{{0.5f, 0.5f, 0.5f, 1.0f}, false, true, true};
 }
@@ -196,6 +197,13 @@ void TotalVolumePainter::rebuild()
     buildSurface();
     if (renderEmptyVoxelOutlines)
         buildEmptyVoxelOutlines();
+    atomicRenderer.setAtoms(siAtoms);
+    atomicRenderer.setLinks(siLinks);
+    atomicRenderer.setUnitCells(siUnitCells);
+    atomicRenderer.setUnitCellOutlines(siUnitCellOutlines);
+    atomicRenderer.setSurfaceOnly(surfaceAtomsOnly);
+    atomicRenderer.buildUnitCells();
+    atomicRenderer.buildAtoms();
 }
 
 void TotalVolumePainter::buildSurface()
@@ -458,6 +466,7 @@ void TotalVolumePainter::paint(bool draw, bool edges)
 
     if (surfaceAlgorithm == DirectCubicSurface) {
         drawFaces(opaqueFaces, false);
+        atomicRenderer.drawOpaque();
         if (edges) {
             glPushAttrib(GL_ALL_ATTRIB_BITS);
             glDisable(GL_LIGHTING);
@@ -481,6 +490,7 @@ void TotalVolumePainter::paint(bool draw, bool edges)
     glDepthMask(GL_FALSE);
     if (surfaceAlgorithm == DirectCubicSurface)
         drawFaces(transparentFaces, false);
+    atomicRenderer.drawTranslucent();
     drawMasks();
     glPopAttrib();
 

@@ -1,6 +1,7 @@
 #ifndef MODEL_AUTOMATON_TOTALVOLUMEPAINTER_H
 #define MODEL_AUTOMATON_TOTALVOLUMEPAINTER_H
 
+#include "Model/Automaton/atomicrenderer.h"
 #include "Model/Automaton/clippingplanes.h"
 #include "Model/Geometry/facelist.h"
 
@@ -150,6 +151,7 @@ private:
     bool siUnitCells;
     bool siUnitCellOutlines;
     bool surfaceAtomsOnly;
+    AtomicRenderer atomicRenderer;
     std::map<unsigned, std::array<float, 4>> colorMap;
     LookTable looks;
     Geometry::FaceList opaqueFaces;
