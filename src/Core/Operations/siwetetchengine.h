@@ -90,8 +90,10 @@ public:
         for (const auto &slab : slabs)
             if (!slab)
                 return false;
-        for (auto &slab : slabs)
+        for (auto &slab : slabs) {
             slab->buckets.resize(threadCount);
+            slab->revivals.resize(threadCount);
+        }
         origin = lattice->getPosition();
         cellSizeX = volume->getCellSizeX();
         cellSizeY = volume->getCellSizeY();
@@ -102,9 +104,17 @@ public:
 
         // Unlinks the boundary atoms of an earlier run.
         lattice->getBoundaryAtoms().clear();
-        partition.runWave(this, &SiWetEtchEngine::scanRevivals);
-        partition.runWave(this, &SiWetEtchEngine::revive);
-        partition.runWave(this, &SiWetEtchEngine::scanSurface);
+        partition.runWave(this, &SiWetEtchEngine::scanAtoms);
+        bool revivals = false;
+        for (const auto &slab : slabs) {
+            strays = strays || slab->stray;
+            for (const auto &bucket : slab->revivals)
+                revivals = revivals || !bucket.empty();
+        }
+        if (revivals)
+            partition.runWave(this, &SiWetEtchEngine::revive);
+        if (revivals || strays)
+            partition.runWave(this, &SiWetEtchEngine::scanSurface);
         partition.runWave(this, &SiWetEtchEngine::runPartialInitialization);
 
         const int64_t steps = stepCount(etchDepth);
@@ -284,6 +294,9 @@ private:
         std::vector<boost::shared_ptr<SiAtom>> created;
         // Atoms this thread found while scanning, by owning thread.
         std::vector<std::vector<SiAtom *>> buckets;
+        std::vector<std::vector<SiAtom *>> revivals;
+        // A present atom lies in a voxel that is no longer silicon.
+        bool stray = false;
         // The last step removed or wore an atom of this thread.
         bool changed = false;
         // A cell of this thread turned empty during the run.
@@ -342,54 +355,12 @@ private:
         end = size_t(uint64_t(count) * (t + 1) / threadCount);
     }
 
-    // Atoms in silicon voxels that hold no counted atom: the voxel turned
-    // silicon since the lattice was built or last etched.
-    void scanRevivals(int, int, unsigned t)
-    {
-        guarded([&]() {
-            Slab &slab = *slabs[t];
-            size_t begin, end;
-            cellShare(t, begin, end);
-            const auto &cells = lattice->getCells();
-            for (size_t c = begin; c < end; ++c) {
-                SiAtom *atoms = cells[c]->getAtoms();
-                for (int n = 0; n < Model::Automaton::SiCell::AtomCount; ++n) {
-                    const int32_t v = atoms[n].getVoxelIndex();
-                    if (v < 0 || currentArray[v].material != 1 || currentArray[v].atomCount > 0)
-                        continue;
-                    slab.buckets[ownerOf(v)].push_back(&atoms[n]);
-                }
-            }
-        });
-    }
-
-    void revive(int, int, unsigned t)
-    {
-        guarded([&]() {
-            for (auto &scanner : slabs)
-                for (SiAtom *atom : scanner->buckets[t]) {
-                    const int32_t v = atom->getVoxelIndex();
-                    currentArray[v].atomCount = 0;
-                    nextArray[v].atomCount = 0;
-                }
-            for (auto &scanner : slabs) {
-                for (SiAtom *atom : scanner->buckets[t]) {
-                    const int32_t v = atom->getVoxelIndex();
-                    atom->setState(SiAtom::Present);
-                    rule().revived(atom);
-                    currentArray[v].atomCount += 1;
-                    nextArray[v].atomCount = currentArray[v].atomCount;
-                }
-                scanner->buckets[t].clear();
-            }
-        });
-    }
-
-    // Present atoms of silicon voxels that may lie on the surface: a bond is
-    // missing or gone, or a present partner sits in a cell that is no longer
-    // silicon. Read before any treatment changes a state, so the outcome does
-    // not depend on the threads.
-    void scanSurface(int, int, unsigned t)
+    // One pass over every atom: the atoms to revive (those of silicon voxels
+    // that hold no counted atom: the voxel turned silicon since the lattice
+    // was built or last etched), whether a present atom sits in a voxel that
+    // is no longer silicon, and the surface candidates that hold when
+    // neither happened.
+    void scanAtoms(int, int, unsigned t)
     {
         guarded([&]() {
             Slab &slab = *slabs[t];
@@ -401,9 +372,65 @@ private:
                 for (int n = 0; n < Model::Automaton::SiCell::AtomCount; ++n) {
                     SiAtom *atom = &atoms[n];
                     const int32_t v = atom->getVoxelIndex();
+                    if (v < 0)
+                        continue;
+                    const bool present = atom->getState() == SiAtom::Present;
+                    if (currentArray[v].material != 1) {
+                        slab.stray = slab.stray || present;
+                        continue;
+                    }
+                    if (currentArray[v].atomCount <= 0)
+                        slab.revivals[ownerOf(v)].push_back(atom);
+                    else if (present && atom->bondCount() < 4)
+                        slab.buckets[ownerOf(v)].push_back(atom);
+                }
+            }
+        });
+    }
+
+    void revive(int, int, unsigned t)
+    {
+        guarded([&]() {
+            for (auto &scanner : slabs)
+                for (SiAtom *atom : scanner->revivals[t]) {
+                    const int32_t v = atom->getVoxelIndex();
+                    currentArray[v].atomCount = 0;
+                    nextArray[v].atomCount = 0;
+                }
+            for (auto &scanner : slabs) {
+                for (SiAtom *atom : scanner->revivals[t]) {
+                    const int32_t v = atom->getVoxelIndex();
+                    atom->setState(SiAtom::Present);
+                    rule().revived(atom);
+                    currentArray[v].atomCount += 1;
+                    nextArray[v].atomCount = currentArray[v].atomCount;
+                }
+                std::vector<SiAtom *>().swap(scanner->revivals[t]);
+            }
+        });
+    }
+
+    // Present atoms of silicon voxels that may lie on the surface: a bond is
+    // missing or gone, or a present partner sits in a cell that is no longer
+    // silicon. Read before any treatment changes a state, so the outcome does
+    // not depend on the threads. Needed only after revivals or strays.
+    void scanSurface(int, int, unsigned t)
+    {
+        guarded([&]() {
+            Slab &slab = *slabs[t];
+            for (auto &bucket : slab.buckets)
+                bucket.clear();
+            size_t begin, end;
+            cellShare(t, begin, end);
+            const auto &cells = lattice->getCells();
+            for (size_t c = begin; c < end; ++c) {
+                SiAtom *atoms = cells[c]->getAtoms();
+                for (int n = 0; n < Model::Automaton::SiCell::AtomCount; ++n) {
+                    SiAtom *atom = &atoms[n];
+                    const int32_t v = atom->getVoxelIndex();
                     if (v < 0 || atom->getState() != SiAtom::Present || currentArray[v].material != 1)
                         continue;
-                    if (atom->bondCount() < 4 || hasStrayPartner(atom))
+                    if (atom->bondCount() < 4 || (strays && hasStrayPartner(atom)))
                         slab.buckets[ownerOf(v)].push_back(atom);
                 }
             }
@@ -500,6 +527,7 @@ private:
     std::vector<std::unique_ptr<Slab>> slabs;
     std::atomic<bool> failed;
     bool cellsChanged = false;
+    bool strays = false;
 };
 
 } // namespace Operations
