@@ -240,8 +240,11 @@ void AtomicRenderer::buildAtoms()
                 bonds.insert(bonds.end(), to, to + 3);
             }
         }
+    // Cut like the rest: a cut-open volume otherwise hides behind the boundary atoms of its cut-away part.
     if (atoms)
         for (const auto &b : lattice->getBoundaryAtoms()) {
+            if (!inside(b->getPosition()))
+                continue;
             Atom shown;
             local(b->getPosition(), shown.position);
             std::copy(Pink, Pink + 3, shown.color);
