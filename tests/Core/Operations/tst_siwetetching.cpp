@@ -14,7 +14,9 @@
 
 #include <boost/weak_ptr.hpp>
 
+#include <atomic>
 #include <cmath>
+#include <mutex>
 #include <limits>
 #include <map>
 #include <memory>
@@ -527,17 +529,26 @@ private slots:
         started.acquire();
         auto volume = maskedWell(24, 8);
         volume->rebuildSiLattice();
-        QFuture<bool> run = QtConcurrent::run(pool, [&]() { return etch("cca", *volume, 1.0); });
+        // Standard atomics and a mutex carry the hand-over, which the sanitizer cannot see inside Qt.
+        std::mutex handOver;
+        std::atomic<int> outcome(-1);
+        { std::lock_guard<std::mutex> publish(handOver); }
+        QtConcurrent::run(pool, [&]() {
+            { std::lock_guard<std::mutex> receive(handOver); }
+            const bool ran = etch("cca", *volume, 1.0);
+            std::lock_guard<std::mutex> done(handOver);
+            outcome = ran ? 1 : 0;
+        });
         QElapsedTimer clock;
         clock.start();
-        while (!run.isFinished() && clock.elapsed() < 30000)
+        while (outcome.load() < 0 && clock.elapsed() < 30000)
             QThread::msleep(5);
-        const bool finished = run.isFinished();
+        const bool finished = outcome.load() >= 0;
         hold.release();
-        run.waitForFinished();
         pool->waitForDone();
+        std::lock_guard<std::mutex> receive(handOver);
         QVERIFY(finished);
-        QVERIFY(run.result());
+        QCOMPARE(outcome.load(), 1);
     }
 
     void noLatticeRunsNothing()
