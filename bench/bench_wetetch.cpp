@@ -75,13 +75,13 @@ void BM_BCAWetEtch(benchmark::State &state)
 {
     etch<Core::Operations::AtomicStructureSimpleSiWetEtch>(state, 10.0);
 }
-BENCHMARK(BM_BCAWetEtch)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_BCAWetEtch)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 
 void BM_ContinuousWetEtch(benchmark::State &state)
 {
     etch<Core::Operations::ContinuosWetEtching>(state, 10.0);
 }
-BENCHMARK(BM_ContinuousWetEtch)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ContinuousWetEtch)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 
 void quiet(QtMsgType, const QMessageLogContext &, const QString &)
 {
