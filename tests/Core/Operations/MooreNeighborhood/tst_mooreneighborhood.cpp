@@ -144,15 +144,20 @@ private slots:
     void sameResultForAnyPoolSize()
     {
         QFETCH(bool, etch);
+        // The steps write next voxels in rules of their own: every write must
+        // be marked, or phase 2 would not bring it back.
+        const bool checks = FrontPropagationChecks::marks;
+        FrontPropagationChecks::marks = true;
         checkSameForPoolSizes([]() { return hillyVolume(59, 27, 19, Si, Oxide, Si); },
                               [etch](Model::Automaton::TotalVolume *v) {
                                   if (etch) {
                                       MooreNeighborhoodEtching etching(v, Si, 3);
-                                      return etching.runEtching();
+                                      return etching.runEtching() && etching.getUnmarkedWrites() == 0;
                                   }
                                   MooreNeighborhoodDeposition deposition(v, Al, 3);
-                                  return deposition.runDeposition();
+                                  return deposition.runDeposition() && deposition.getUnmarkedWrites() == 0;
                               });
+        FrontPropagationChecks::marks = checks;
     }
 };
 
