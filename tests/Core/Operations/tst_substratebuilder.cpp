@@ -73,8 +73,8 @@ private slots:
     {
         SubstrateBuilder builder(1, 100, 100, 80, Util::Vector3D(), 0, 0, 0, 50);
         QVERIFY(builder.fillMaterials());
-        const std::vector<int> &ids = builder.getMaterialIds();
-        QCOMPARE(ids.size(), size_t(800000));
+        const int *ids = builder.getMaterialIds();
+        QCOMPARE(builder.getMaterialCount(), size_t(800000));
         int count = 0;
         for (int x = 0; x < 100; ++x)
             for (int y = 0; y < 100; ++y)
@@ -134,7 +134,8 @@ private slots:
         QCOMPARE(builder.cellCount(), uint64_t(sizeX) * sizeY * sizeZ);
         if (!fits) {
             QVERIFY(!builder.fillMaterials());
-            QVERIFY(builder.getMaterialIds().empty());
+            QVERIFY(!builder.getMaterialIds());
+            QCOMPARE(builder.getMaterialCount(), size_t(0));
             QVERIFY(!builder.build());
         }
     }
