@@ -52,6 +52,16 @@ bool gridCount(double extent, int &count)
     return true;
 }
 
+// t as an index of 0 to count - 1, clamped.
+int clampedIndex(double t, int count)
+{
+    if (!(t > 0.0))
+        return 0;
+    if (t >= double(count - 1))
+        return count - 1;
+    return int(t);
+}
+
 // Every unit cell with an atom inside a box of a × b × c world units: the
 // turned unit squares that meet the a × b rectangle lie in it widened by
 // their diameter √2 on every side and do not overlap; along z at most c + 2
@@ -261,6 +271,12 @@ bool SiLattice::placeCellAtoms(SiCell *cell)
 
 SiLattice::Estimate SiLattice::estimate(const Voxel *current) const
 {
+    double box[6];
+    return estimate(current, box);
+}
+
+SiLattice::Estimate SiLattice::estimate(const Voxel *current, double siliconBox[6]) const
+{
     Estimate e;
     e.siliconCells = 0;
     e.unitCells = 0;
@@ -295,13 +311,21 @@ SiLattice::Estimate SiLattice::estimate(const Voxel *current) const
                                         double(highZ - lowZ + 1) * csz);
         const double each = double(e.siliconCells) * cellsMeeting(csx, csy, csz);
         kept = std::min(grid, std::min(box, each));
+        const Util::Vector3D origin = volume->getPosition();
+        siliconBox[0] = origin.x + double(lowX) * csx;
+        siliconBox[1] = origin.x + double(highX + 1) * csx;
+        siliconBox[2] = origin.y + double(lowY) * csy;
+        siliconBox[3] = origin.y + double(highY + 1) * csy;
+        siliconBox[4] = origin.z + double(lowZ) * csz;
+        siliconBox[5] = origin.z + double(highZ + 1) * csz;
     }
     // The grid is at most 2^32 cells, so these stay far inside 64 bits.
     e.unitCells = uint64_t(std::ceil(kept));
     e.atoms = e.unitCells * uint64_t(SiCell::AtomCount);
     // The cells in their blocks and in the list, and the two slab indexes
-    // of the linking pass.
-    const uint64_t slabBytes = 2 * uint64_t(cellCountB) * uint64_t(cellCountC) * sizeof(SiCell *);
+    // of the linking pass; nothing at all without silicon.
+    const uint64_t slabBytes =
+        e.unitCells ? 2 * uint64_t(cellCountB) * uint64_t(cellCountC) * sizeof(SiCell *) : 0;
     e.bytes = e.unitCells * (sizeof(SiCell) + sizeof(SiCell *)) + slabBytes;
     return e;
 }
@@ -329,6 +353,7 @@ bool SiLattice::build()
     const bool built = buildLocked();
     if (!built) {
         releaseCells();
+        CellList().swap(cells);
         for (size_t n = 0; n < voxelCount; ++n) {
             currentArray[n].atomCount = 0;
             nextArray[n].atomCount = 0;
@@ -347,7 +372,8 @@ bool SiLattice::buildLocked()
                  << volume->getCellSizeY() << volume->getCellSizeZ();
         return false;
     }
-    const Estimate need = estimate(currentArray);
+    double box[6];
+    const Estimate need = estimate(currentArray, box);
     if (!Util::MemoryBudget::fits(need.bytes)) {
         qDebug() << "Model/Automaton/silattice" << __LINE__ << Q_FUNC_INFO
                  << "Silicon lattice refused: about" << need.atoms << "atoms need" << need.bytes
@@ -379,10 +405,32 @@ bool SiLattice::buildLocked()
     SiCell **lowerSlab = lowerSlabStore.get();
     SiCell **slab = slabStore.get();
 
-    for (int i = 0; i < A; ++i) {
+    // Only grid cells near the silicon can be kept, so the walk covers the
+    // silicon's box in lattice coordinates (turned back by 45 degrees),
+    // widened by a cell for the atoms' place in their cell.
+    double lowI = 1e300, highI = -1e300, lowJ = 1e300, highJ = -1e300;
+    for (int cx = 0; cx < 2; ++cx)
+        for (int cy = 2; cy < 4; ++cy) {
+            const double dx = box[cx] - offset.x;
+            const double dy = box[cy] - offset.y;
+            const double li = (dx + dy) / std::sqrt(2.0);
+            const double lj = (dy - dx) / std::sqrt(2.0);
+            lowI = std::min(lowI, li);
+            highI = std::max(highI, li);
+            lowJ = std::min(lowJ, lj);
+            highJ = std::max(highJ, lj);
+        }
+    const int i0 = clampedIndex(std::floor(lowI - 1.0), A);
+    const int i1 = clampedIndex(std::ceil(highI + 1.0), A);
+    const int j0 = clampedIndex(std::floor(lowJ - 1.0), B);
+    const int j1 = clampedIndex(std::ceil(highJ + 1.0), B);
+    const int k0 = clampedIndex(std::floor(box[4] - offset.z - 1.0), C);
+    const int k1 = clampedIndex(std::ceil(box[5] - offset.z + 1.0), C);
+
+    for (int i = i0; i <= i1; ++i) {
         std::swap(lowerSlab, slab);
-        std::fill(slab, slab + slabSize, nullptr);
-        for (int j = 0; j < B; ++j) {
+        std::fill(slab + size_t(j0) * C, slab + size_t(j1 + 1) * C, nullptr);
+        for (int j = j0; j <= j1; ++j) {
             // The turn is about z, so an atom's x and y, and whether it lies
             // over the volume's rectangle, are the same for the whole column.
             double ax[SiCell::AtomCount];
@@ -408,7 +456,7 @@ bool SiLattice::buildLocked()
             if (!anyOver)
                 continue;
 
-            for (int k = 0; k < C; ++k) {
+            for (int k = k0; k <= k1; ++k) {
                 int32_t voxelIndex[SiCell::AtomCount];
                 int32_t state[SiCell::AtomCount];
                 double az[SiCell::AtomCount];

@@ -105,6 +105,9 @@ private:
     void countAtom(uint32_t index);
     // The build with both locks held and the arrays set.
     bool buildLocked();
+    // The estimate, and the world box of the silicon cells (x, y and z
+    // ranges, low before high) when there are any.
+    Estimate estimate(const Voxel *currentCells, double siliconBox[6]) const;
     // Null when no memory is left.
     SiCell *newCell(unsigned key, double ox, double oy, double oz);
     bool reserveCells(size_t count);

@@ -54,6 +54,7 @@ int scattered(unsigned x, unsigned y, unsigned z)
 int siliconBelow2(unsigned, unsigned, unsigned z) { return z < 2 ? 1 : 0; }
 int oneSilicon(unsigned x, unsigned y, unsigned z) { return x == 2 && y == 1 && z == 1 ? 1 : 0; }
 int siliconDiagonal(unsigned x, unsigned y, unsigned) { return x == y ? 1 : 3; }
+int siliconBlock(unsigned x, unsigned y, unsigned z) { return x >= 5 && x < 8 && y >= 1 && y < 3 && z == 2 ? 1 : 0; }
 
 boost::shared_ptr<TotalVolume> makeVolume(const VolumeShape &v, MaterialRule rule)
 {
@@ -334,6 +335,11 @@ void TestSiLattice::matchesPlainBuild_data()
     QTest::newRow("full 1x1x1") << VolumeShape{1, 1, 1, 1, 1, 1, Vector3D()} << 1;
     QTest::newRow("cell size 2") << VolumeShape{4, 3, 3, 2, 2, 2, Vector3D(-1, 0.5, 0)} << 0;
     QTest::newRow("cell sizes 1.5 0.75 2") << VolumeShape{5, 3, 4, 1.5f, 0.75f, 2, Vector3D()} << 0;
+    // Silicon in a small part of the volume: the walk covers only its box.
+    QTest::newRow("block off-centre") << VolumeShape{9, 6, 4, 1, 1, 1, Vector3D(3, -1, 0.5)} << 2;
+    QTest::newRow("block, cell sizes 2 0.5 1.5") << VolumeShape{9, 6, 4, 2, 0.5f, 1.5f, Vector3D()} << 2;
+    QTest::newRow("one cell, size 0.8") << VolumeShape{5, 4, 3, 0.8f, 0.8f, 0.8f, Vector3D(-1, 0, 0)} << 3;
+    QTest::newRow("diagonal, cell size 2") << VolumeShape{8, 8, 2, 2, 2, 2, Vector3D()} << 4;
 }
 
 void TestSiLattice::matchesPlainBuild()
@@ -341,9 +347,10 @@ void TestSiLattice::matchesPlainBuild()
     QFETCH(VolumeShape, shape);
     QFETCH(int, rule);
 
-    boost::shared_ptr<TotalVolume> volume = makeVolume(shape, rule == 0 ? scattered : allSilicon);
+    const MaterialRule rules[] = {scattered, allSilicon, siliconBlock, oneSilicon, siliconDiagonal};
+    boost::shared_ptr<TotalVolume> volume = makeVolume(shape, rules[rule]);
     QVERIFY(volume);
-    volume->rebuildSiLattice();
+    QVERIFY(volume->rebuildSiLattice());
     const SiLattice &lattice = *volume->getSiLattice();
     Reference ref;
     buildReference(*volume, lattice, ref);
