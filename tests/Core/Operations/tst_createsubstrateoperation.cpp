@@ -38,19 +38,28 @@ class TestCreateSubstrateOperation : public QObject
     Q_OBJECT
 
 private slots:
-    // 40·30·20 cells need 24000 · (4 + 2 · 24) bytes at once.
+    // A volume needs cells · (4 + 2 · 24) bytes at once: its ids and both arrays.
     void refusedWhenMemoryIsShort_data()
     {
+        QTest::addColumn<int>("sizeX");
+        QTest::addColumn<int>("sizeY");
+        QTest::addColumn<int>("sizeZ");
         QTest::addColumn<quint64>("budget");
         QTest::addColumn<bool>("created");
-        const quint64 whole = 24000 * (sizeof(int) + 2 * sizeof(Model::Automaton::Voxel));
-        QTest::newRow("enough") << whole << true;
-        QTest::newRow("the ids and one array") << whole - 24000 * sizeof(Model::Automaton::Voxel) << false;
-        QTest::newRow("nothing") << quint64(0) << false;
+        const quint64 perCell = sizeof(int) + 2 * sizeof(Model::Automaton::Voxel);
+        QTest::newRow("enough") << 40 << 30 << 20 << 24000 * perCell << true;
+        QTest::newRow("the ids and one array")
+            << 40 << 30 << 20 << 24000 * (perCell - sizeof(Model::Automaton::Voxel)) << false;
+        QTest::newRow("nothing") << 40 << 30 << 20 << quint64(0) << false;
+        // Below the cell limit, but 104 GB: refused before anything is allocated.
+        QTest::newRow("2000 x 1000 x 1000 in 1 GB") << 2000 << 1000 << 1000 << (quint64(1) << 30) << false;
     }
 
     void refusedWhenMemoryIsShort()
     {
+        QFETCH(int, sizeX);
+        QFETCH(int, sizeY);
+        QFETCH(int, sizeZ);
         QFETCH(quint64, budget);
         QFETCH(bool, created);
         Core::OperationContext context;
@@ -62,7 +71,7 @@ private slots:
         context.activateOperation(2);
         auto op = boost::dynamic_pointer_cast<CreateSubstrateOperation>(context.getCurrentOperation());
         QVERIFY(op);
-        op->setBox(1, 40, 30, 20, Util::Vector3D(), 0, 0, 0, 40, 30, 10);
+        op->setBox(1, sizeX, sizeY, sizeZ, Util::Vector3D(), 0, 0, 0, sizeX, sizeY, sizeZ / 2);
         {
             MemoryLimit limit(budget);
             op->proceed();
@@ -73,8 +82,9 @@ private slots:
             QCOMPARE(int(context.getDocument().getObjects().size()), 1);
             QCOMPARE(context.getUndoRedoStack().getUndoName(), std::string("Create Substrate"));
         } else {
-            QCOMPARE(log, QStringList{"Create Substrate: not enough memory for a volume of 24000 cells; "
-                                      "no substrate was created."});
+            const qint64 cells = qint64(sizeX) * sizeY * sizeZ;
+            QCOMPARE(log, QStringList{QString("Create Substrate: not enough memory for a volume of %1 cells; "
+                                              "no substrate was created.").arg(cells)});
             QVERIFY(context.getDocument().getObjects().empty());
             QCOMPARE(context.getUndoRedoStack().getUndoName(), std::string());
         }
