@@ -4,6 +4,7 @@
 #include "Util/memorybudget.h"
 
 #include <QByteArray>
+#include <QDebug>
 #include <QIODevice>
 
 #include <cstring>
@@ -126,14 +127,18 @@ public:
 // available or cannot be allocated (the vector's own allocation throws).
 bool allocate(std::vector<int32_t> &values, unsigned count)
 {
-    if (!Util::MemoryBudget::fits(Util::MemoryBudget::bytesFor(count, sizeof(int32_t))))
-        return false;
-    try {
-        values.resize(count);
-    } catch (const std::bad_alloc &) {
-        return false;
+    bool allocated = Util::MemoryBudget::fits(Util::MemoryBudget::bytesFor(count, sizeof(int32_t)));
+    if (allocated) {
+        try {
+            values.resize(count);
+        } catch (const std::bad_alloc &) {
+            allocated = false;
+        }
     }
-    return true;
+    if (!allocated)
+        qDebug() << "Model/Persistence/undorecord" << __LINE__ << Q_FUNC_INFO << "not enough memory for"
+                 << count << "ids";
+    return allocated;
 }
 
 } // namespace
