@@ -4,6 +4,7 @@
 #include "Model/Automaton/voxel.h"
 #include "Model/Materials/materialfactory.h"
 #include "Model/object.h"
+#include "Util/memorybudget.h"
 
 #include <QDebug>
 #include <QIODevice>
@@ -23,6 +24,20 @@ const uint32_t MaxMaterialId = 2147483647u;
 const unsigned WriteChunk = 65536;
 // The id list grows with the text actually read, never with the declared size.
 const uint64_t MaxReserve = uint64_t(1) << 24;
+
+// Room for count ids; false when they do not fit into the memory available
+// or cannot be allocated (the vector's own allocation throws).
+bool reserveIds(std::vector<int> &ids, size_t count)
+{
+    if (!Util::MemoryBudget::fits(Util::MemoryBudget::bytesFor(count, sizeof(int))))
+        return false;
+    try {
+        ids.reserve(count);
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    return true;
+}
 
 QString formatG(double value)
 {
@@ -190,6 +205,7 @@ bool TotalVolumeArchiver::readCellStates(std::vector<int> &ids, uint64_t maxCoun
     uint32_t lastFileId = 0;
     int lastId = resolveId(0);
     bool tooLarge = false;
+    bool outOfMemory = false;
     bool nested = false;
 
     auto finishPart = [&]() {
@@ -207,8 +223,13 @@ bool TotalVolumeArchiver::readCellStates(std::vector<int> &ids, uint64_t maxCoun
                 id = lastId;
             }
         }
-        if (count <= maxCount)
-            ids.push_back(id);
+        if (count <= maxCount && !outOfMemory) {
+            if (ids.size() == ids.capacity()
+                && !reserveIds(ids, size_t(std::min<uint64_t>(maxCount, std::max<uint64_t>(2 * ids.capacity(), 1024)))))
+                outOfMemory = true;
+            else
+                ids.push_back(id);
+        }
         numeric = true;
         value = 0;
     };
@@ -243,6 +264,8 @@ bool TotalVolumeArchiver::readCellStates(std::vector<int> &ids, uint64_t maxCoun
                 finishPart();
             if (tooLarge)
                 return fail(QStringLiteral("material ids above 2147483647 are not allowed."));
+            if (outOfMemory)
+                return fail(QStringLiteral("there is not enough memory for %1 cells.").arg(maxCount));
             if (nested)
                 return fail(QStringLiteral("its state holds an element."));
             return true;
@@ -282,7 +305,11 @@ boost::shared_ptr<Model::Object> TotalVolumeArchiver::loadObject()
     if (r.device() && !r.device()->isSequential())
         expected = std::min(expected, uint64_t(std::max<qint64>(0, r.device()->size() - r.characterOffset())) / 2 + 1);
     std::vector<int> ids;
-    ids.reserve(size_t(expected));
+    if (!reserveIds(ids, size_t(expected))) {
+        r.skipCurrentElement();
+        fail(QStringLiteral("there is not enough memory for %1 cells.").arg(n));
+        return none;
+    }
     uint64_t count = 0;
     bool stateRead = false;
     bool stateOk = true;

@@ -1,5 +1,6 @@
 #include "Model/Automaton/totalvolume.h"
 #include "Model/Persistence/totalvolumearchiver.h"
+#include "memorylimit.h"
 
 #include <QBuffer>
 #include <QXmlStreamReader>
@@ -242,6 +243,27 @@ private slots:
                  qPrintable(loaded.warnings[0]));
         QVERIFY2(loaded.warnings[0].contains(warning), qPrintable(loaded.warnings[0]));
         // The whole element is consumed, so the document goes on after it.
+        QCOMPARE(loaded.next, QString("Next"));
+        QVERIFY(!loaded.xmlError);
+    }
+
+    // 8 cells: 32 bytes of ids, then 384 of voxel arrays.
+    void refusedWhenMemoryIsShort_data()
+    {
+        QTest::addColumn<quint64>("budget");
+        QTest::newRow("not even the ids") << quint64(31);
+        QTest::newRow("the ids but not the arrays") << quint64(32);
+    }
+
+    void refusedWhenMemoryIsShort()
+    {
+        QFETCH(quint64, budget);
+        MemoryLimit limit(budget);
+        const Loaded loaded = load("<Document><Header/><Object size-x=\"2\" size-y=\"2\" size-z=\"2\">"
+                                   "<State>1 1 1 1 0 0 0 0 </State><Position/></Object><Next/></Document>");
+        QVERIFY(!loaded.volume);
+        QCOMPARE(loaded.warnings,
+                 QStringList{"WARNING: There was an error loading a cell volume: there is not enough memory for 8 cells."});
         QCOMPARE(loaded.next, QString("Next"));
         QVERIFY(!loaded.xmlError);
     }
