@@ -3,8 +3,7 @@
 namespace Core {
 namespace Operations {
 
-MooreNeighborhoodEtching::MooreNeighborhoodEtching(Model::Automaton::TotalVolume *volume, int material,
-                                                         int steps)
+MooreNeighborhoodEtching::MooreNeighborhoodEtching(Model::Automaton::TotalVolume *volume, int material, int steps)
     : FrontPropagation<MooreNeighborhoodEtching>(volume, 0.0f), material(material), steps(steps)
 {
 }
@@ -25,7 +24,7 @@ void MooreNeighborhoodEtching::runPartialEtchingStep(int x0, int x1, unsigned sl
 }
 
 void MooreNeighborhoodEtching::addEtchableNeighbours(int cell, int x0, int x1, unsigned slab,
-                                                     std::vector<int> &newFront)
+                                                      std::vector<int> &newFront)
 {
     addNeighbours(cell, x0, x1, slab, newFront);
 }
