@@ -41,7 +41,9 @@ QString xmlError(const QXmlStreamReader &reader)
         .arg(reader.columnNumber());
 }
 
-void readMaterial(QXmlStreamReader &reader, Core::OperationContext &context, IdMap &idMap)
+// A conflicting material finds no free id once the registry's range is full:
+// its cells are then read as empty, with one warning for the document.
+void readMaterial(QXmlStreamReader &reader, Core::OperationContext &context, IdMap &idMap, bool &rangeFullReported)
 {
     bool ok = false;
     Model::Materials::Material material = MaterialArchiver::loadMaterial(&reader, ok);
@@ -58,7 +60,11 @@ void readMaterial(QXmlStreamReader &reader, Core::OperationContext &context, IdM
         } else {
             const unsigned newId = factory->nextFreeMaterialId();
             if (newId == 0) {
-                ok = false;
+                idMap[fileId] = 0;
+                if (!rangeFullReported)
+                    writeConsole(context, QStringLiteral("WARNING: No free material id is left. The cells of "
+                                                         "materials that differ from the registry's are loaded empty."));
+                rangeFullReported = true;
             } else {
                 idMap[fileId] = newId;
                 material.setId(newId);
@@ -141,6 +147,7 @@ bool DocumentArchiver::writeDocument(QXmlStreamWriter &writer, Core::OperationCo
 bool DocumentArchiver::readDocument(QXmlStreamReader &reader, Core::OperationContext &context, QString *reason)
 {
     QString failure;
+    bool rangeFullReported = false;
     const auto fail = [&](const QString &why) {
         if (reason)
             *reason = reader.hasError() ? xmlError(reader) : why;
@@ -162,7 +169,7 @@ bool DocumentArchiver::readDocument(QXmlStreamReader &reader, Core::OperationCon
                     failure.remove(0, 9);
             }
         } else if (reader.name() == QLatin1String("Material")) {
-            readMaterial(reader, context, idMap);
+            readMaterial(reader, context, idMap, rangeFullReported);
         }
     }
     if (reader.hasError()) {

@@ -319,6 +319,10 @@ void TestMaterialFactory::nextFreeIdFindsLastFreeAndEnds()
     registry->addMaterial(Material(1999, "Below", 0, 0, 0));
     registry->addMaterial(Material(32767, "Above", 0, 0, 0));
     QCOMPARE(registry->nextFreeMaterialId(), 12345u);
+    // Replacing a held id takes no further one.
+    registry->addMaterial(Material(2000, "Again", 0, 0, 0));
+    QVERIFY(registry->loadMaterials());
+    QCOMPARE(registry->nextFreeMaterialId(), 12345u);
 
     registry->addMaterial(Material(12345, "Last", 0, 0, 0));
     QCOMPARE(registry->nextFreeMaterialId(), 0u);
