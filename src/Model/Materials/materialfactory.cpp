@@ -8,7 +8,6 @@
 #include <QDebug>
 #include <QMutex>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -198,27 +197,11 @@ bool MaterialFactory::saveMaterials()
 {
     Registry &r = registry();
     Util::MutexLocker lock(&r.mutex);
-
-    if (!Model::Persistence::ConfigurationFolder::make())
-        return false;
-    QSaveFile file(configurationFile());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-
-    QXmlStreamWriter xml(&file);
-    xml.setAutoFormatting(true);
-    xml.writeStartDocument();
-    xml.writeStartElement(QStringLiteral("Materials"));
-    for (const auto &entry : r.materials)
-        Model::Persistence::MaterialArchiver::saveMaterial(&xml, entry.second);
-    xml.writeEndElement();
-    xml.writeEndDocument();
-
-    if (xml.hasError()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return Model::Persistence::ConfigurationFolder::writeElements(
+        configurationFile(), QStringLiteral("Materials"), [&r](QXmlStreamWriter &xml) {
+            for (const auto &entry : r.materials)
+                Model::Persistence::MaterialArchiver::saveMaterial(&xml, entry.second);
+        });
 }
 
 namespace {
