@@ -148,7 +148,7 @@ unsigned MaterialFactory::nextFreeMaterialId()
     }
     // The first gap among the held ids of the range, in one walk.
     unsigned candidate = FirstFreeId;
-    for (auto it = r.materials.lower_bound(FirstFreeId); it != r.materials.end() && it->first == candidate; ++it)
+    for (auto it = r.materials.lower_bound(candidate); it != r.materials.end() && it->first == candidate; ++it)
         ++candidate;
     return candidate <= LastFreeId ? candidate : 0;
 }
