@@ -3,6 +3,7 @@
 #include "Model/Automaton/totalvolume.h"
 #include "Model/Automaton/voxel.h"
 #include "Model/Materials/materialfactory.h"
+#include "Model/Persistence/materialarchiver.h"
 #include "Model/object.h"
 #include "Util/memorybudget.h"
 
@@ -39,11 +40,6 @@ bool reserveIds(std::vector<int> &ids, size_t count)
     return true;
 }
 
-QString formatG(double value)
-{
-    return QString::asprintf("%g", value);
-}
-
 QString cellVolumeError(const QString &reason)
 {
     return QStringLiteral("WARNING: There was an error loading a cell volume: ") + reason;
@@ -74,10 +70,17 @@ bool readCellSize(const QXmlStreamAttributes &attributes, const char *name, floa
     return ok && std::isfinite(size) && size > 0.0f;
 }
 
-float readCoordinate(const QXmlStreamAttributes &attributes, const char *name)
+// An absent coordinate is 0.
+bool readCoordinate(const QXmlStreamAttributes &attributes, const char *name, float &coordinate)
 {
     const QLatin1String key(name);
-    return attributes.hasAttribute(key) ? attributes.value(key).toFloat() : 0.0f;
+    if (!attributes.hasAttribute(key)) {
+        coordinate = 0.0f;
+        return true;
+    }
+    bool ok = false;
+    coordinate = attributes.value(key).toFloat(&ok);
+    return ok && std::isfinite(coordinate);
 }
 
 bool materialDefined(uint32_t id)
@@ -122,17 +125,17 @@ void TotalVolumeArchiver::saveObject(const boost::shared_ptr<Model::Object> &obj
     writer->writeAttribute(QStringLiteral("size-x"), QString::number(volume->getSizeX()));
     writer->writeAttribute(QStringLiteral("size-y"), QString::number(volume->getSizeY()));
     writer->writeAttribute(QStringLiteral("size-z"), QString::number(volume->getSizeZ()));
-    writer->writeAttribute(QStringLiteral("cellsize-x"), formatG(volume->getCellSizeX()));
-    writer->writeAttribute(QStringLiteral("cellsize-y"), formatG(volume->getCellSizeY()));
-    writer->writeAttribute(QStringLiteral("cellsize-z"), formatG(volume->getCellSizeZ()));
+    writer->writeAttribute(QStringLiteral("cellsize-x"), MaterialArchiver::formatNumber(volume->getCellSizeX()));
+    writer->writeAttribute(QStringLiteral("cellsize-y"), MaterialArchiver::formatNumber(volume->getCellSizeY()));
+    writer->writeAttribute(QStringLiteral("cellsize-z"), MaterialArchiver::formatNumber(volume->getCellSizeZ()));
     const Model::Automaton::Voxel *cells = volume->lockCells();
     writeCellStates(cells, volume->getCellCount());
     volume->unlockCells();
     const Util::Vector3D position = volume->getPosition();
     writer->writeEmptyElement(QStringLiteral("Position"));
-    writer->writeAttribute(QStringLiteral("pos-x"), formatG(position.x));
-    writer->writeAttribute(QStringLiteral("pos-y"), formatG(position.y));
-    writer->writeAttribute(QStringLiteral("pos-z"), formatG(position.z));
+    writer->writeAttribute(QStringLiteral("pos-x"), MaterialArchiver::formatNumber(position.x));
+    writer->writeAttribute(QStringLiteral("pos-y"), MaterialArchiver::formatNumber(position.y));
+    writer->writeAttribute(QStringLiteral("pos-z"), MaterialArchiver::formatNumber(position.z));
     writer->writeEndElement();
 }
 
@@ -313,6 +316,7 @@ boost::shared_ptr<Model::Object> TotalVolumeArchiver::loadObject()
     uint64_t count = 0;
     bool stateRead = false;
     bool stateOk = true;
+    bool positionOk = true;
     Util::Vector3D position(0.0, 0.0, 0.0);
     // "State" must be the first child and "Position" the second; anything
     // else in those places is passed over.
@@ -326,8 +330,10 @@ boost::shared_ptr<Model::Object> TotalVolumeArchiver::loadObject()
         if (stateOk && r.readNextStartElement()) {
             if (r.name() == QLatin1String("Position")) {
                 const QXmlStreamAttributes p = r.attributes();
-                position = Util::Vector3D(readCoordinate(p, "pos-x"), readCoordinate(p, "pos-y"),
-                                          readCoordinate(p, "pos-z"));
+                float x = 0.0f, y = 0.0f, z = 0.0f;
+                positionOk = readCoordinate(p, "pos-x", x) && readCoordinate(p, "pos-y", y)
+                             && readCoordinate(p, "pos-z", z);
+                position = Util::Vector3D(x, y, z);
             }
             r.skipCurrentElement();
             r.skipCurrentElement();
@@ -339,6 +345,10 @@ boost::shared_ptr<Model::Object> TotalVolumeArchiver::loadObject()
         return none;
     if (!stateRead) {
         fail(QStringLiteral("the state of its cells is missing."));
+        return none;
+    }
+    if (!positionOk) {
+        fail(QStringLiteral("its position must be finite."));
         return none;
     }
     if (count != n) {
