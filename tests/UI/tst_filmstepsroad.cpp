@@ -294,9 +294,9 @@ void tst_FilmStepsRoad::fiveStepsUndoRedo()
     stepDone();
 
     QStringList road{"Create Substrate: substrate created successfully."};
-    for (const QString &name : {"Doping", "Moore film deposition", "Electroplating"})
-        road << name + ": Select a cell volume and press Enter/Return." << name + ": Cell volume selected."
-             << name + ": Operation finished.";
+    for (const char *name : {"Doping", "Moore film deposition", "Electroplating"})
+        road << QString(name) + ": Select a cell volume and press Enter/Return." << QString(name) + ": Cell volume selected."
+             << QString(name) + ": Operation finished.";
     road << "Isotropic Deposition: Select a cell volume and press Enter/Return."
          << "Isotropic Deposition: Isotropic Deposition: Cell volume selected."
          << "Isotropic Deposition: Operation finished."
