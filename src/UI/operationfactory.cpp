@@ -7,6 +7,7 @@
 #include "Core/Operations/isotropicfilmetchingoperation.h"
 #include "Core/Operations/moveobject.h"
 #include "Core/Operations/opendocumentoperation.h"
+#include "Core/Operations/runmodelextraction.h"
 #include "Core/Operations/savedocumentasoperation.h"
 #include "Core/Operations/savedocumentoperation.h"
 #include "UI/Observers/createsubstrateobserver.h"
@@ -14,6 +15,7 @@
 #include "UI/Observers/documentsavedobserver.h"
 #include "UI/Observers/isotropicfilmdepositionobserver.h"
 #include "UI/Observers/isotropicfilmetchingobserver.h"
+#include "UI/Observers/runmodelextractionobserver.h"
 #include "UI/mainwindow.h"
 #include "UI/mainwindowpresenter.h"
 
@@ -76,6 +78,13 @@ boost::shared_ptr<Core::Operations::Operation> OperationFactory::createOperation
     case 14:
         return withObserver<IsotropicFilmEtchingOperation>(
             context, new Observers::IsotropicFilmEtchingObserver(context, dialogParent));
+    case 1000: {
+        // The observer needs the operation: it hands it the dialog's closer first.
+        boost::shared_ptr<RunModelExtraction> operation(new RunModelExtraction(context));
+        operation->setObserver(boost::shared_ptr<Util::IObserver>(
+            new Observers::RunModelExtractionObserver(context, dialogParent, operation.get())));
+        return operation;
+    }
     default:
         // 0, 5, 21, 25, 31 to 999 and above 1000 create nothing, and so do the
         // ids whose operation is not part of the program yet.
