@@ -194,6 +194,7 @@ void tst_RunModelExtraction::stepsThroughTheDialogToTheNetlist()
     QVERIFY(seen.shown);
     QCOMPARE(seen.caption, QString("Save netlist"));
     QCOMPARE(seen.filter, QString("Circuit files *.cir"));
+    QCOMPARE(seen.directory, QDir::homePath());   // the first save of the run starts at home
     QCOMPARE(contents(first), CantileverNetlist.toLatin1());
     QVERIFY(button("btnStepThree")->isEnabled());
     FileDialogSeen again;
