@@ -81,6 +81,11 @@ void ExtractModelDialog::runStepThreeClicked()
         QMessageBox::warning(nullptr, "File Error", "Unable to save to selected file!", QMessageBox::Ok);
 }
 
+void ExtractModelDialog::reject()
+{
+    close();
+}
+
 void ExtractModelDialog::closeEvent(QCloseEvent *event)
 {
     // The end releases the context's reference; this one outlives the call.

@@ -36,6 +36,10 @@ public slots:
     void runStepTwoClicked();
     void runStepThreeClicked();
 
+    // Escape in the dialog closes it like its close button, so the
+    // operation ends instead of staying open behind a deleted dialog.
+    void reject() override;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 

@@ -80,6 +80,7 @@ private slots:
     void closingWithoutANetlistOnlyFinishes_data();
     void closingWithoutANetlistOnlyFinishes();
     void escapeClosesTheDialogAndRemovesThePreviews();
+    void escapeInTheDialogEndsLikeClosingIt();
     void promptsUntilAVolumeIsSelected();
     void noBeamShowsNoModelData();
     void unwritableFileShowsFileError();
@@ -249,6 +250,20 @@ void tst_RunModelExtraction::escapeClosesTheDialogAndRemovesThePreviews()
     QCOMPARE(int(objects().size()), 1);
     QVERIFY(!volume->getPainter().isSuspended());
     QCOMPARE(consoleLines(), QStringList{"Model Extraction: Cell volume selected."});
+    QTRY_VERIFY(!dialog);
+}
+
+void tst_RunModelExtraction::escapeInTheDialogEndsLikeClosingIt()
+{
+    // The dialog's own Escape, not the window's: the dialog closes through its close event.
+    const VolumePtr volume = cantileverVolume();
+    QVERIFY(start(volume));
+    QTest::mouseClick(button("btnStepOne"), Qt::LeftButton);
+    QTest::keyClick(dialog.data(), Qt::Key_Escape);
+    QCOMPARE(consoleLines().last(), QString("Model Extraction: Operation finished."));
+    QVERIFY(!context->getCurrentOperation());
+    QCOMPARE(int(objects().size()), 1);
+    QVERIFY(!volume->getPainter().isSuspended());
     QTRY_VERIFY(!dialog);
 }
 
