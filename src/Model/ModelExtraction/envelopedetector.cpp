@@ -2,6 +2,7 @@
 
 #include "Model/Automaton/totalvolume.h"
 #include "Model/ModelExtraction/extractedmodel.h"
+#include "Util/memorybudget.h"
 
 #include <boost/make_shared.hpp>
 
@@ -11,6 +12,9 @@ namespace Model {
 namespace ModelExtraction {
 
 namespace {
+
+// An envelope with its shared count, the allocator's overhead and its list slot.
+const uint64_t EnvelopeBytes = sizeof(RectangularCuboidEnvelope) + 64;
 
 std::vector<int32_t> planesOf(const std::vector<char> &changed)
 {
@@ -84,6 +88,22 @@ bool EnvelopeDetector::detectEnvelopes()
     const uint32_t boxSlab = ny * nz;
     const uint32_t boxes = nx * boxSlab;
 
+    const size_t slab = size_t(sizes[1]) * size_t(sizes[2]);
+    const size_t row = size_t(sizes[2]);
+    // The grid's work arrays and one envelope per non-empty box must fit
+    // what the machine still has: a fine grid has almost a box per cell.
+    uint64_t filled = 0;
+    const Automaton::Voxel *corners = volume->lockCells();
+    for (uint32_t i = 0; i < nx; ++i)
+        for (uint32_t j = 0; j < ny; ++j)
+            for (uint32_t k = 0; k < nz; ++k)
+                filled += corners[size_t(starts[0][i]) * slab + size_t(starts[1][j]) * row + size_t(starts[2][k])]
+                              .material != 0;
+    volume->unlockCells();
+    const uint64_t gridBytes = uint64_t(boxes) * (2 * sizeof(uint32_t)) + uint64_t(boxes) / 8 + 8;
+    if (!Util::MemoryBudget::fits(gridBytes + filled * EnvelopeBytes))
+        return false;
+
     // One bit per box says it was queued; every box enters the stack at most once.
     std::unique_ptr<uint64_t[]> queued(new (std::nothrow) uint64_t[boxes / 64 + 1]());
     std::unique_ptr<uint32_t[]> stack(new (std::nothrow) uint32_t[boxes]);
@@ -92,6 +112,7 @@ bool EnvelopeDetector::detectEnvelopes()
         boxEnvelope.reset();
         return false;
     }
+    envelopes.reserve(size_t(filled));
     auto enqueue = [&](uint32_t box, uint32_t &top) {
         uint64_t &word = queued[box / 64];
         const uint64_t bit = uint64_t(1) << (box % 64);
@@ -101,7 +122,6 @@ bool EnvelopeDetector::detectEnvelopes()
         stack[top++] = box;
     };
 
-    const size_t slab = size_t(sizes[1]) * size_t(sizes[2]);
     const Automaton::Voxel *cells = volume->lockCells();
     uint32_t top = 0;
     enqueue(0, top);
@@ -110,7 +130,7 @@ bool EnvelopeDetector::detectEnvelopes()
         const uint32_t box = stack[--top];
         const uint32_t i = box / boxSlab, j = (box % boxSlab) / nz, k = box % nz;
         const int32_t x0 = starts[0][i], y0 = starts[1][j], z0 = starts[2][k];
-        const int32_t m = cells[size_t(x0) * slab + size_t(y0) * size_t(sizes[2]) + size_t(z0)].material;
+        const int32_t m = cells[size_t(x0) * slab + size_t(y0) * row + size_t(z0)].material;
         if (i + 1 < nx)
             enqueue(box + boxSlab, top);
         if (j + 1 < ny)

@@ -30,9 +30,9 @@ public:
     ~EnvelopeDetector();
 
     // A new model over the detected envelopes; null when the grid's work
-    // arrays cannot be allocated.
+    // arrays and the envelopes do not fit the memory available.
     boost::shared_ptr<ExtractedModel> extract();
-    // Fills and links the envelope list; false when out of memory.
+    // Fills and links the envelope list; false (and no envelopes) when out of memory.
     bool detectEnvelopes();
     // The plane values p (material differs between p - 1 and p) per axis,
     // ascending; every pair of cells next to each other is compared.

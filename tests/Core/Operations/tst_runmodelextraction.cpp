@@ -6,6 +6,7 @@
 #include "UI/mainwindow.h"
 
 #include "extractionvolumes.h"
+#include "memorylimit.h"
 #include "shellfixtures.h"
 #include "testobject.h"
 
@@ -83,6 +84,7 @@ private slots:
     void escapeInTheDialogEndsLikeClosingIt();
     void promptsUntilAVolumeIsSelected();
     void noBeamShowsNoModelData();
+    void stepOneWithoutTheMemoryKeepsTheVolumeShown();
     void unwritableFileShowsFileError();
     void failedWriteKeepsTheOldFile();
     void beamsAreShownBesideTheVolume_data();
@@ -314,6 +316,22 @@ void tst_RunModelExtraction::noBeamShowsNoModelData()
     QCOMPARE(seen.text, QString("No model data was extracted."));
     QVERIFY(seen.hasParent);
     QVERIFY(QDir(files->path()).entryList(QDir::Files).isEmpty());
+}
+
+void tst_RunModelExtraction::stepOneWithoutTheMemoryKeepsTheVolumeShown()
+{
+    const VolumePtr volume = cantileverVolume();
+    QVERIFY(start(volume));
+    {
+        MemoryLimit limit(1024);
+        QTest::mouseClick(button("btnStepOne"), Qt::LeftButton);
+    }
+    QCOMPARE(consoleLines().last(), QString("Model Extraction: Not enough memory to detect the envelopes."));
+    QVERIFY(!volume->getPainter().isSuspended());
+    QCOMPARE(int(objects().size()), 1);
+    QTest::mouseClick(button("btnStepTwo"), Qt::LeftButton);
+    QCOMPARE(int(objects().size()), 1);
+    QCOMPARE(operation()->runStepThree(), QString());
 }
 
 void tst_RunModelExtraction::unwritableFileShowsFileError()

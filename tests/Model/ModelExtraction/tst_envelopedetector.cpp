@@ -2,6 +2,7 @@
 #include "Model/ModelExtraction/extractedmodel.h"
 
 #include "extractionvolumes.h"
+#include "memorylimit.h"
 
 #include <QtTest>
 
@@ -100,6 +101,7 @@ private slots:
     void planesAndEnvelopes();
     void slabIsLinkedThroughItsFaces();
     void everyEnvelopeHoldsOneMaterialAndTheLinksOfAllPairs();
+    void refusesWhatDoesNotFitTheMemory();
 };
 
 void tst_EnvelopeDetector::setNeighbourKeepsTheCount()
@@ -280,6 +282,20 @@ void tst_EnvelopeDetector::everyEnvelopeHoldsOneMaterialAndTheLinksOfAllPairs()
             }
         }
     }
+}
+
+void tst_EnvelopeDetector::refusesWhatDoesNotFitTheMemory()
+{
+    // A box per cell: 4096 envelopes do not fit 64 KiB, the fixture's ten do.
+    const VolumePtr checkerboard = makeCellVolume(16, 16, 16, [](int x, int y, int z) { return (x + y + z) % 2 + 1; });
+    const VolumePtr cantilever = cantileverVolume();
+    MemoryLimit limit(64 * 1024);
+    EnvelopeDetector refused(checkerboard.get());
+    QVERIFY(!refused.extract());
+    QVERIFY(refused.getEnvelopes().empty());
+    EnvelopeDetector detector(cantilever.get());
+    QVERIFY(detector.extract());
+    QCOMPARE(int(detector.getEnvelopes().size()), 10);
 }
 
 QTEST_MAIN(tst_EnvelopeDetector)
