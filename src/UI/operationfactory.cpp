@@ -12,6 +12,7 @@
 #include "Core/Operations/isotropicfilmetchingoperation.h"
 #include "Core/Operations/moveobject.h"
 #include "Core/Operations/opendocumentoperation.h"
+#include "Core/Operations/runmodelextraction.h"
 #include "Core/Operations/savedocumentasoperation.h"
 #include "Core/Operations/savedocumentoperation.h"
 #include "UI/Observers/createsubstrateobserver.h"
@@ -24,6 +25,7 @@
 #include "UI/Observers/isotropicfilmetchingobserver.h"
 #include "UI/Observers/mooredepositionobserver.h"
 #include "UI/Observers/mooreetchingobserver.h"
+#include "UI/Observers/runmodelextractionobserver.h"
 #include "UI/mainwindow.h"
 #include "UI/mainwindowpresenter.h"
 
@@ -100,6 +102,13 @@ boost::shared_ptr<Core::Operations::Operation> OperationFactory::createOperation
     case 27:
         return withObserver<AnisotropicFilmDepositionOperation>(context,
                                                                 new Observers::CVDObserver(context, dialogParent));
+    case 1000: {
+        // The observer needs the operation: it hands it the dialog's closer first.
+        boost::shared_ptr<RunModelExtraction> operation(new RunModelExtraction(context));
+        operation->setObserver(boost::shared_ptr<Util::IObserver>(
+            new Observers::RunModelExtractionObserver(context, dialogParent, operation.get())));
+        return operation;
+    }
     default:
         // 0, 5, 21, 25, 31 to 999 and above 1000 create nothing, and so do the
         // ids whose operation is not part of the program yet.

@@ -10,6 +10,7 @@
 #include "Core/Operations/electrodepositionoperation.h"
 #include "Core/Operations/moveobject.h"
 #include "Core/Operations/opendocumentoperation.h"
+#include "Core/Operations/runmodelextraction.h"
 #include "Core/Operations/savedocumentasoperation.h"
 #include "Core/Operations/savedocumentoperation.h"
 #include "UI/mainwindow.h"
@@ -78,6 +79,7 @@ static const std::map<unsigned, ClassTest> &createdIds()
         {18, is<Core::Operations::MooreNeighborhoodDepositionOperation>()},
         {19, is<Core::Operations::MooreNeighborhoodEtchingOperation>()},
         {27, is<Core::Operations::AnisotropicFilmDepositionOperation>()},
+        {1000, is<Core::Operations::RunModelExtraction>()},
     };
     return ids;
 }
@@ -111,6 +113,7 @@ void tst_OperationFactory::createsTheOperationOfItsId_data()
     QTest::newRow("18") << 18u << "Moore film deposition" << 18;
     QTest::newRow("19") << 19u << "Moore film deposition" << 19;
     QTest::newRow("27") << 27u << "Isotropic Deposition" << 13;
+    QTest::newRow("1000") << 1000u << "Extract Model" << 1000;
 }
 
 void tst_OperationFactory::createsTheOperationOfItsId()
