@@ -32,10 +32,10 @@ void SiWetEtchOperation::end()
     QElapsedTimer timer;
     timer.start();
     if (table.isSiLatticeStale(id) || !volume->getSiLattice()) {
-        volume->rebuildSiLattice();
+        const bool built = volume->rebuildSiLattice();
         qDebug() << "Core/Operations/siwetetchoperation" << __LINE__ << Q_FUNC_INFO << "Time to allocate Si structure "
                  << timer.elapsed();
-        if (!volume->getSiLattice()) {
+        if (!built || !volume->getSiLattice()) {
             context->getConsoleModel().writeMessage(getName() + ": Not enough memory to build the silicon lattice.");
             table.setSiLatticeStale(true, id);
             cancel();
