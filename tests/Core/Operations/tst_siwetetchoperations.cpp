@@ -11,6 +11,7 @@
 
 #include "cellvolumes.h"
 #include "dialogdriver.h"
+#include "memorylimit.h"
 #include "recordingobservers.h"
 
 #include <QDoubleSpinBox>
@@ -228,6 +229,29 @@ private slots:
         QCOMPARE(w.log.last(), QString("BCA Wet Etch: Operation finished."));
         QCOMPARE(materialBytes(v), before);
         QCOMPARE(w.context.getUndoRedoStack().getUndoName(), std::string("Isotropic Deposition"));
+    }
+
+    // Without the memory for the lattice the step says so, cancels and changes nothing.
+    void latticeThatCannotBeBuilt_data() { etches_data(); }
+    void latticeThatCannotBeBuilt()
+    {
+        QFETCH(unsigned, id);
+        QFETCH(QString, name);
+        Window w;
+        auto v = w.addVolume(maskedSilicon());
+        const QByteArray before = materialBytes(v);
+        {
+            MemoryLimit limit(1024);
+            DialogDriver<BCAEtchingDialog> driver([](BCAEtchingDialog *d) { d->accept(); });
+            w.context.activateOperation(id);
+            QCOMPARE(driver.answered, 1);
+        }
+        QCOMPARE(w.log.mid(w.log.size() - 2), QStringList({name + ": Not enough memory to build the silicon lattice.",
+                                                           name + ": Operation canceled."}));
+        QVERIFY(!w.context.getCurrentOperation());
+        QVERIFY(!v->getSiLattice());
+        QVERIFY(w.context.getCellVolumeStateTable().isSiLatticeStale(unsigned(v->getId())));
+        QCOMPARE(materialBytes(v), before);
     }
 };
 
