@@ -57,6 +57,7 @@ private slots:
     void edgeOverlay();
     void emptyOutlinesOnlyWithEdges();
     void masksAboveAndBelow();
+    void otherSurfacesStillDrawMasks_data();
     void otherSurfacesStillDrawMasks();
     void selectionBoxIgnoresTheCut();
     void edgesShowOverTheirFaces();
@@ -243,23 +244,41 @@ void TestTotalVolumePainterGl::masksAboveAndBelow()
     QCOMPARE(topMinY, 1.0f);
 }
 
-// Until the other surfaces exist, their modes draw the masks and nothing else,
-// and leave the matrix stack as they found it.
+// The smooth and the merged surface draw in place of the direct faces; the
+// masks are drawn once in every mode, and the matrix stack is left as found.
+void TestTotalVolumePainterGl::otherSurfacesStillDrawMasks_data()
+{
+    QTest::addColumn<int>("algorithm");
+    QTest::newRow("marching cubes") << 1;
+    QTest::newRow("octree") << 2;
+}
+
 void TestTotalVolumePainterGl::otherSurfacesStillDrawMasks()
 {
+    QFETCH(int, algorithm);
     VolumePtr v = makeSubstrate(4, 4, 4, 2);
     v->setBottomMask(allSet(4, 4), 4, 4);
     TotalVolumePainter &p = v->getPainter();
-    p.setSurfaceAlgorithm(1);
+    p.setSurfaceAlgorithm(algorithm);
+    p.rebuild();
+    const size_t surface = algorithm == 1 ? p.getMarchingCubeSurface().triangleCount()
+                                          : p.getOctreeSurface().getOpaqueFaces().size();
+    QVERIFY(surface > 0);
     const GLint depth = stackDepth();
     glDisable(GL_CULL_FACE);
-    const auto prims = captureFeedback([&] { p.paint(true, true); });
+    const auto prims = captureFeedback([&] { p.paint(true, false); });
     glEnable(GL_CULL_FACE);
     QCOMPARE(stackDepth(), depth);
-    for (const auto &q : prims)
-        QVERIFY(std::fabs(q.vertices[0].color[3] - 0.3f) < 1e-3f);
-    const int n = countKind(prims, FeedbackPrimitive::Polygon);
-    QVERIFY2(n == 16 || n == 32, qPrintable(QString::number(n)));
+    int masks = 0, others = 0;
+    for (const auto &q : prims) {
+        if (q.kind != FeedbackPrimitive::Polygon)
+            continue;
+        ++(std::fabs(q.vertices[0].color[3] - 0.3f) < 1e-3f ? masks : others);
+    }
+    QVERIFY2(masks == 16 || masks == 32, qPrintable(QString::number(masks)));
+    // Quads may reach the rasteriser as two triangles.
+    QVERIFY2(size_t(others) == surface || (algorithm == 2 && size_t(others) == 2 * surface),
+             qPrintable(QString("%1 of %2").arg(others).arg(surface)));
 }
 
 // Picking hits the whole box, whatever the cut and the cells.
