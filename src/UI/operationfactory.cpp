@@ -1,7 +1,9 @@
 #include "UI/operationfactory.h"
 
+#include "Core/Operations/changetotalvolumevisualizationoptions.h"
 #include "Core/Operations/copyobject.h"
 #include "Core/Operations/createsubstrateoperation.h"
+#include "Core/Operations/cutcellvolumeoperation.h"
 #include "Core/Operations/deleteobject.h"
 #include "Core/Operations/isotropicfilmdepositionoperation.h"
 #include "Core/Operations/isotropicfilmetchingoperation.h"
@@ -9,7 +11,9 @@
 #include "Core/Operations/opendocumentoperation.h"
 #include "Core/Operations/savedocumentasoperation.h"
 #include "Core/Operations/savedocumentoperation.h"
+#include "UI/Observers/changetotalvolumeviewoptionsobserver.h"
 #include "UI/Observers/createsubstrateobserver.h"
+#include "UI/Observers/cutcellvolumeobserver.h"
 #include "UI/Observers/documentopenedobserver.h"
 #include "UI/Observers/documentsavedobserver.h"
 #include "UI/Observers/isotropicfilmdepositionobserver.h"
@@ -62,6 +66,9 @@ boost::shared_ptr<Core::Operations::Operation> OperationFactory::createOperation
                                                       new Observers::CreateSubstrateObserver(context, dialogParent));
     case 4:
         return withoutObserver<DeleteObject>(context);
+    case 6:
+        return withObserver<ChangeTotalVolumeVisualizationOptions>(
+            context, new Observers::ChangeTotalVolumeViewOptionsObserver(context, dialogParent));
     case 7:
         return withoutObserver<MoveObject>(context);
     case 9:
@@ -76,6 +83,8 @@ boost::shared_ptr<Core::Operations::Operation> OperationFactory::createOperation
     case 14:
         return withObserver<IsotropicFilmEtchingOperation>(
             context, new Observers::IsotropicFilmEtchingObserver(context, dialogParent));
+    case 16:
+        return withObserver<CutCellVolumeOperation>(context, new Observers::CutCellVolumeObserver(context, dialogParent));
     default:
         // 0, 5, 21, 25, 31 to 999 and above 1000 create nothing, and so do the
         // ids whose operation is not part of the program yet.

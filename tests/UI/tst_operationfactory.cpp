@@ -1,4 +1,6 @@
+#include "Core/Operations/changetotalvolumevisualizationoptions.h"
 #include "Core/Operations/copyobject.h"
+#include "Core/Operations/cutcellvolumeoperation.h"
 #include "Core/Operations/createsubstrateoperation.h"
 #include "Core/Operations/isotropicfilmdepositionoperation.h"
 #include "Core/Operations/isotropicfilmetchingoperation.h"
@@ -62,12 +64,14 @@ static const std::map<unsigned, ClassTest> &createdIds()
         {1, is<Core::Operations::CopyObject>()},
         {2, is<Core::Operations::CreateSubstrateOperation>()},
         {4, is<Core::Operations::DeleteObject>()},
+        {6, is<Core::Operations::ChangeTotalVolumeVisualizationOptions>()},
         {7, is<Core::Operations::MoveObject>()},
         {9, is<Core::Operations::SaveDocumentOperation>()},
         {10, is<Core::Operations::SaveDocumentAsOperation>()},
         {11, is<Core::Operations::OpenDocumentOperation>()},
         {13, is<Core::Operations::IsotropicFilmDepositionOperation>()},
         {14, is<Core::Operations::IsotropicFilmEtchingOperation>()},
+        {16, is<Core::Operations::CutCellVolumeOperation>()},
     };
     return ids;
 }
@@ -90,12 +94,15 @@ void tst_OperationFactory::createsTheOperationOfItsId_data()
     QTest::newRow("1") << 1u << "Copy Objects" << 1;
     QTest::newRow("2") << 2u << "Create Substrate" << 2;
     QTest::newRow("4") << 4u << "Delete Objects" << 4;
+    QTest::newRow("6") << 6u << "Change Visualization" << 6;
     QTest::newRow("7") << 7u << "Move Objects" << 7;
     QTest::newRow("9") << 9u << "Save document" << 9;
     QTest::newRow("10") << 10u << "Save Document As" << 10;
     QTest::newRow("11") << 11u << "Open document" << 11;
     QTest::newRow("13") << 13u << "Isotropic Deposition" << 13;
     QTest::newRow("14") << 14u << "Isotropic Etching" << 14;
+    // The cut planes keep type 2 under factory id 16.
+    QTest::newRow("16") << 16u << "Change Cut Planes" << 2;
 }
 
 void tst_OperationFactory::createsTheOperationOfItsId()
