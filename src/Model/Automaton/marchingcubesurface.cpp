@@ -77,6 +77,7 @@ void MarchingCubeSurface::generate(const CellIndex &lowerLimit, const CellIndex 
         // Cube origins run from one cell before the box to its last cell.
         Core::Operations::SlabPartition slabs(int(lower[0]) - 1, int(upper[0]), threads, 1);
         triangles.resize(slabs.count());
+        keys.resize(slabs.count());
         slabs.runWave(this, &MarchingCubeSurface::marchSlab);
         smoothNormals();
     }
@@ -94,12 +95,16 @@ void MarchingCubeSurface::marchSlab(int x0, int x1, unsigned slab)
     float corners[8][3];
     int values[8];
     for (int x = x0; x < x1; x += step)
-        for (int y = y0; y < y1; y += step)
+        for (int y = y0; y < y1; y += step) {
+            // Along z the upper face of one cube is the lower face of the next.
+            for (int k = 4; k < 8; ++k)
+                values[k] = valueAt(x + CornerCells[k][0], y + CornerCells[k][1], z0);
             for (int z = z0; z < z1; z += step) {
                 bool any = false;
-                for (int k = 0; k < 8; ++k) {
-                    values[k] = valueAt(x + CornerCells[k][0], y + CornerCells[k][1], z + CornerCells[k][2]);
-                    any = any || values[k] != 0;
+                for (int k = 0; k < 4; ++k) {
+                    values[k] = values[k + 4];
+                    values[k + 4] = valueAt(x + CornerCells[k][0], y + CornerCells[k][1], z + 1);
+                    any = any || values[k] != 0 || values[k + 4] != 0;
                 }
                 if (!any)
                     continue;
@@ -110,7 +115,32 @@ void MarchingCubeSurface::marchSlab(int x0, int x1, unsigned slab)
                 }
                 polygonizeCube(corners, values, out);
             }
+        }
     out.shrink_to_fit();
+    keySlab(slab);
+}
+
+// The smoothing keys of one slab's vertices, sorted by key and then by
+// place in the slab's list.
+void MarchingCubeSurface::keySlab(unsigned slab)
+{
+    const float cellSize[3] = {volume->getCellSizeX(), volume->getCellSizeY(), volume->getCellSizeZ()};
+    // Vertices lie in [0, size] on each axis, so the keys need size + 1 steps.
+    const uint64_t strideY = uint64_t(sizeZ) + 1;
+    const uint64_t strideX = (uint64_t(sizeY) + 1) * strideY;
+    auto nearest = [](float v) { return uint64_t(std::max(0.0f, std::floor(v + 0.5f))); };
+    const std::vector<Triangle> &ts = triangles[slab];
+    std::vector<std::pair<uint64_t, uint32_t>> &keyed = keys[slab];
+    keyed.clear();
+    keyed.reserve(ts.size() * 3);
+    for (size_t t = 0; t < ts.size(); ++t)
+        for (int k = 0; k < 3; ++k) {
+            const float *p = ts[t].vertices[k].position;
+            const uint64_t key = nearest(p[0] / cellSize[0]) * strideX + nearest(p[1] / cellSize[1]) * strideY +
+                                 nearest(p[2] / cellSize[2]);
+            keyed.emplace_back(key, uint32_t(t * 3 + size_t(k)));
+        }
+    std::sort(keyed.begin(), keyed.end());
 }
 
 void MarchingCubeSurface::polygonizeCube(const float corners[8][3], const int values[8],
@@ -158,49 +188,48 @@ void MarchingCubeSurface::polygonizeCube(const float corners[8][3], const int va
 }
 
 // Vertices that round to the same cell corner share one normal: the
-// normalised sum of their face normals. Sorting by key keeps this linear in
-// memory and independent of the slab cut.
+// normalised sum of their face normals. The slabs' sorted keys are merged;
+// a key's vertices are summed in list order, so the result does not depend
+// on the slab cut.
 void MarchingCubeSurface::smoothNormals()
 {
-    const float cellSize[3] = {volume->getCellSizeX(), volume->getCellSizeY(), volume->getCellSizeZ()};
-    // Vertices lie in [0, size] on each axis, so the keys need size + 1 steps.
-    const uint64_t strideY = uint64_t(sizeZ) + 1;
-    const uint64_t strideX = (uint64_t(sizeY) + 1) * strideY;
-    auto nearest = [](float v) { return uint64_t(std::max(0.0f, std::floor(v + 0.5f))); };
-
-    // Sorted by key, then by place in the list, so the sums do not depend on
-    // where the slabs' lists happen to lie in memory.
-    std::vector<Triangle::Vertex *> vertices;
-    vertices.reserve(triangleCount() * 3);
-    std::vector<std::pair<uint64_t, size_t>> keyed;
-    keyed.reserve(triangleCount() * 3);
-    for (auto &slab : triangles)
-        for (Triangle &t : slab)
-            for (Triangle::Vertex &v : t.vertices) {
-                const uint64_t key = nearest(v.position[0] / cellSize[0]) * strideX +
-                                     nearest(v.position[1] / cellSize[1]) * strideY +
-                                     nearest(v.position[2] / cellSize[2]);
-                keyed.emplace_back(key, vertices.size());
-                vertices.push_back(&v);
+    const size_t n = keys.size();
+    std::vector<size_t> position(n, 0), begin(n, 0);
+    auto vertex = [this](size_t slab, uint32_t index) -> Triangle::Vertex & {
+        return triangles[slab][index / 3].vertices[index % 3];
+    };
+    for (;;) {
+        uint64_t key = UINT64_MAX;
+        bool any = false;
+        for (size_t s = 0; s < n; ++s)
+            if (position[s] < keys[s].size() && (!any || keys[s][position[s]].first < key)) {
+                key = keys[s][position[s]].first;
+                any = true;
             }
-    std::sort(keyed.begin(), keyed.end());
-
-    for (size_t begin = 0; begin < keyed.size();) {
-        size_t end = begin;
+        if (!any)
+            break;
         double sum[3] = {0, 0, 0};
-        while (end < keyed.size() && keyed[end].first == keyed[begin].first) {
-            for (int i = 0; i < 3; ++i)
-                sum[i] += vertices[keyed[end].second]->normal[i];
-            ++end;
+        for (size_t s = 0; s < n; ++s) {
+            begin[s] = position[s];
+            while (position[s] < keys[s].size() && keys[s][position[s]].first == key) {
+                const Triangle::Vertex &v = vertex(s, keys[s][position[s]].second);
+                for (int c = 0; c < 3; ++c)
+                    sum[c] += v.normal[c];
+                ++position[s];
+            }
         }
         const double length = std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]);
         // Opposite faces can cancel; those vertices keep their face normals.
-        if (length > 1e-12)
-            for (size_t i = begin; i < end; ++i)
+        if (length <= 1e-12)
+            continue;
+        for (size_t s = 0; s < n; ++s)
+            for (size_t i = begin[s]; i < position[s]; ++i) {
+                Triangle::Vertex &v = vertex(s, keys[s][i].second);
                 for (int c = 0; c < 3; ++c)
-                    vertices[keyed[i].second]->normal[c] = float(sum[c] / length);
-        begin = end;
+                    v.normal[c] = float(sum[c] / length);
+            }
     }
+    keys.clear();
 }
 
 void MarchingCubeSurface::refreshColors()

@@ -9,6 +9,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <utility>
 #include <map>
 #include <vector>
 
@@ -54,6 +56,7 @@ private:
     // Slab task over the cube origins x in [x0, x1).
     void marchSlab(int x0, int x1, unsigned slab);
     void polygonizeCube(const float corners[8][3], const int values[8], std::vector<Triangle> &out) const;
+    void keySlab(unsigned slab);
     void smoothNormals();
     int valueAt(int x, int y, int z) const;
 
@@ -68,6 +71,8 @@ private:
     CellIndex upper;
     // One list per slab, in slab order: spliced, never copied.
     std::vector<std::vector<Triangle>> triangles;
+    // Per slab while generate runs: the sorted smoothing keys of its vertices.
+    std::vector<std::vector<std::pair<uint64_t, uint32_t>>> keys;
     std::map<unsigned, boost::shared_array<float>> colorMap;
     QMutex mutex;
 };
