@@ -249,6 +249,8 @@ void OctreeSurfaceGenerator::extractFaces()
     emitInnerFaces(&root);
     for (int f : {1, 0, 3, 2, 5, 4})
         emitFace(&root, f, true);
+    opaqueFaces.shrinkToFit();
+    transparentFaces.shrinkToFit();
 }
 
 void OctreeSurfaceGenerator::emitInnerFaces(const OctreeNode *node)

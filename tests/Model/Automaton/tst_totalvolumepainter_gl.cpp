@@ -62,6 +62,8 @@ private slots:
     void selectionBoxIgnoresTheCut();
     void edgesShowOverTheirFaces();
     void translucentFacesBlend();
+    void oneFrameOfEachMode_data();
+    void oneFrameOfEachMode();
 
 private:
     void drawFrame(const VolumePtr &v, bool edges);
@@ -345,6 +347,52 @@ void TestTotalVolumePainterGl::translucentFacesBlend()
     QVERIFY2(qAbs(qRed(c) - 26) <= 2 && qAbs(qGreen(c) - 51) <= 2 && qAbs(qBlue(c) - 77) <= 2,
              qPrintable(QString("%1 %2 %3").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c))));
     QVERIFY(!glIsEnabled(GL_BLEND));
+    QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// A film of one cell on z = 0, seen from above at 50 pixels per cell: every
+// mode covers its middle in the material's colour; the smooth surface rounds
+// the film's corners off; a cut leaves the cut-away part empty.
+void TestTotalVolumePainterGl::oneFrameOfEachMode_data()
+{
+    QTest::addColumn<int>("algorithm");
+    QTest::addColumn<bool>("cut");
+    QTest::addColumn<bool>("cornerCovered");
+    QTest::newRow("direct") << 0 << false << true;
+    QTest::newRow("marching cubes") << 1 << false << false;
+    QTest::newRow("octree") << 2 << false << true;
+    QTest::newRow("direct, cut") << 0 << true << true;
+    QTest::newRow("marching cubes, cut") << 1 << true << false;
+    QTest::newRow("octree, cut") << 2 << true << true;
+}
+
+void TestTotalVolumePainterGl::oneFrameOfEachMode()
+{
+    QFETCH(int, algorithm);
+    QFETCH(bool, cut);
+    QFETCH(bool, cornerCovered);
+    VolumePtr v = makeSubstrate(4, 4, 3, 1);
+    TotalVolumePainter &p = v->getPainter();
+    p.setSurfaceAlgorithm(algorithm);
+    if (cut)
+        p.setCutLimits({{0, 0, 0}}, {{2, 4, 3}});
+    p.rebuild();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(28, 28, 0);
+    glScalef(50, 50, 1);
+    drawFrame(v, false);
+    const QImage image = frame();
+    auto at = [&](int x, int y) { return QColor(image.pixel(x, Size - 1 - y)); };
+    const QColor grey(127, 127, 127);
+    auto isGrey = [&](const QColor &c) {
+        return std::abs(c.red() - grey.red()) <= 1 && std::abs(c.green() - grey.green()) <= 1 &&
+               std::abs(c.blue() - grey.blue()) <= 1;
+    };
+    QVERIFY2(isGrey(at(60, 128)), qPrintable(at(60, 128).name()));
+    QCOMPARE(at(10, 10), QColor(Qt::black));
+    QCOMPARE(isGrey(at(30, 30)), cornerCovered);
+    QCOMPARE(isGrey(at(178, 128)), !cut);
     QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
 }
 
