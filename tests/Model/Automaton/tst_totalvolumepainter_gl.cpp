@@ -62,6 +62,8 @@ private slots:
     void selectionBoxIgnoresTheCut();
     void edgesShowOverTheirFaces();
     void translucentFacesBlend();
+    void smoothSurfaceColours_data();
+    void smoothSurfaceColours();
     void oneFrameOfEachMode_data();
     void oneFrameOfEachMode();
 
@@ -348,6 +350,38 @@ void TestTotalVolumePainterGl::translucentFacesBlend()
              qPrintable(QString("%1 %2 %3").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c))));
     QVERIFY(!glIsEnabled(GL_BLEND));
     QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// The smooth surface takes each vertex's colour from the registry, alpha
+// left out; a material the registry lacks keeps the colour in effect.
+void TestTotalVolumePainterGl::smoothSurfaceColours_data()
+{
+    QTest::addColumn<int>("material");
+    QTest::addColumn<QColor>("expected");
+    QTest::newRow("Si") << 1 << QColor::fromRgbF(0.5, 0.5, 0.5, 1);
+    QTest::newRow("translucent, drawn opaque") << Half << QColor::fromRgbF(0.2, 0.4, 0.6, 1);
+    QTest::newRow("unknown id") << 77 << QColor::fromRgbF(1, 0, 0, 1);
+}
+
+void TestTotalVolumePainterGl::smoothSurfaceColours()
+{
+    QFETCH(int, material);
+    QFETCH(QColor, expected);
+    VolumePtr v = makeVolume(1, 1, 1, [=](unsigned, unsigned, unsigned) { return material; });
+    v->getPainter().setSurfaceAlgorithm(1);
+    v->getPainter().rebuild();
+    glColor4f(1, 0, 0, 1);
+    glDisable(GL_CULL_FACE);
+    const auto prims = captureFeedback([&] { v->getPainter().paint(true, false); });
+    glEnable(GL_CULL_FACE);
+    QCOMPARE(countKind(prims, FeedbackPrimitive::Polygon), 8);
+    for (const auto &q : prims)
+        for (const auto &vx : q.vertices) {
+            QVERIFY(std::fabs(vx.color[0] - float(expected.redF())) < 1e-3f);
+            QVERIFY(std::fabs(vx.color[1] - float(expected.greenF())) < 1e-3f);
+            QVERIFY(std::fabs(vx.color[2] - float(expected.blueF())) < 1e-3f);
+            QVERIFY(std::fabs(vx.color[3] - 1.0f) < 1e-3f);
+        }
 }
 
 // A film of one cell on z = 0, seen from above at 50 pixels per cell: every
