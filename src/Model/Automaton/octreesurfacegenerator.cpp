@@ -116,6 +116,8 @@ int OctreeSurfaceGenerator::cellMaterial(int x, int y, int z) const
 {
     if (x >= int(boxUpper[0]) || y >= int(boxUpper[1]) || z >= int(boxUpper[2]))
         return 0;
+    if (unsigned(x) >= volume->getSizeX() || unsigned(y) >= volume->getSizeY() || unsigned(z) >= volume->getSizeZ())
+        return 0;
     return cells[(size_t(x) * volume->getSizeY() + unsigned(y)) * volume->getSizeZ() + unsigned(z)].material;
 }
 
