@@ -100,13 +100,14 @@ void MarchingCubeSurface::marchSlab(int x0, int x1, unsigned slab)
             for (int k = 4; k < 8; ++k)
                 values[k] = valueAt(x + CornerCells[k][0], y + CornerCells[k][1], z0);
             for (int z = z0; z < z1; z += step) {
-                bool any = false;
+                int cubeIndex = 0;
                 for (int k = 0; k < 4; ++k) {
                     values[k] = values[k + 4];
                     values[k + 4] = valueAt(x + CornerCells[k][0], y + CornerCells[k][1], z + 1);
-                    any = any || values[k] != 0 || values[k + 4] != 0;
+                    cubeIndex |= (values[k] != 0 ? 1 << k : 0) | (values[k + 4] != 0 ? 1 << (k + 4) : 0);
                 }
-                if (!any)
+                // All outside or all inside: nothing is cut.
+                if (cubeIndex == 0 || cubeIndex == 255)
                     continue;
                 for (int k = 0; k < 8; ++k) {
                     corners[k][0] = (float(x + CornerCells[k][0]) + 0.5f) * cellSize[0];
