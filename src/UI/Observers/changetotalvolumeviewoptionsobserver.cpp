@@ -26,6 +26,9 @@ void ChangeTotalVolumeViewOptionsObserver::apply(ChangeTotalVolumeVisualizationO
         if (entry.first == 0)
             continue;
         Model::Materials::Material material = registry->getMaterial(unsigned(entry.first));
+        // The registry answers an id it no longer holds with "Empty", which stays as it is.
+        if (int(material.getId()) != entry.first)
+            continue;
         material.setColor(entry.second[0], entry.second[1], entry.second[2], entry.second[3]);
         registry->addMaterial(material);
     }
