@@ -48,6 +48,8 @@ public slots:
     void saveImage();
     void showAboutInfo();
     void on_actionNew_triggered();
+    void on_actionManage_Materials_triggered();
+    void on_actionManage_Compatible_Materials_triggered();
     void on_actionShow_Axis_toggled(bool checked);
     void on_actionSet_View_triggered();
     void on_actionSet_Lighting_triggered();
@@ -57,6 +59,7 @@ public slots:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void mapActions();
