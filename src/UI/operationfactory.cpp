@@ -5,8 +5,10 @@
 #include "Core/Operations/anisotropicfilmdepositionoperation.h"
 #include "Core/Operations/atomisticsiwetetchingoperation.h"
 #include "Core/Operations/continouswetetchoperation.h"
+#include "Core/Operations/changetotalvolumevisualizationoptions.h"
 #include "Core/Operations/copyobject.h"
 #include "Core/Operations/createsubstrateoperation.h"
+#include "Core/Operations/cutcellvolumeoperation.h"
 #include "Core/Operations/deleteobject.h"
 #include "Core/Operations/dopingoperation.h"
 #include "Core/Operations/electrodepositionoperation.h"
@@ -19,8 +21,10 @@
 #include "Core/Operations/savedocumentoperation.h"
 #include "UI/Observers/atomicsibcaetchobserver.h"
 #include "UI/Observers/ccawetetchingobserver.h"
+#include "UI/Observers/changetotalvolumeviewoptionsobserver.h"
 #include "UI/Observers/createsubstrateobserver.h"
 #include "UI/Observers/cvdobserver.h"
+#include "UI/Observers/cutcellvolumeobserver.h"
 #include "UI/Observers/documentopenedobserver.h"
 #include "UI/Observers/documentsavedobserver.h"
 #include "UI/Observers/dopingoptionsobserver.h"
@@ -78,6 +82,9 @@ boost::shared_ptr<Core::Operations::Operation> OperationFactory::createOperation
                                                       new Observers::CreateSubstrateObserver(context, dialogParent));
     case 4:
         return withoutObserver<DeleteObject>(context);
+    case 6:
+        return withObserver<ChangeTotalVolumeVisualizationOptions>(
+            context, new Observers::ChangeTotalVolumeViewOptionsObserver(context, dialogParent));
     case 7:
         return withoutObserver<MoveObject>(context);
     case 9:
@@ -95,6 +102,8 @@ boost::shared_ptr<Core::Operations::Operation> OperationFactory::createOperation
     case 15:
         return withObserver<ElectrodepositionOperation>(
             context, new Observers::ElectrodepositionObserver(context, dialogParent));
+    case 16:
+        return withObserver<CutCellVolumeOperation>(context, new Observers::CutCellVolumeObserver(context, dialogParent));
     case 17:
         return withObserver<DopingOperation>(context, new Observers::DopingOptionsObserver(context, dialogParent));
     case 18:

@@ -3,7 +3,9 @@
 #include "Core/Operations/anisotropicfilmdepositionoperation.h"
 #include "Core/Operations/atomisticsiwetetchingoperation.h"
 #include "Core/Operations/continouswetetchoperation.h"
+#include "Core/Operations/changetotalvolumevisualizationoptions.h"
 #include "Core/Operations/copyobject.h"
+#include "Core/Operations/cutcellvolumeoperation.h"
 #include "Core/Operations/createsubstrateoperation.h"
 #include "Core/Operations/isotropicfilmdepositionoperation.h"
 #include "Core/Operations/isotropicfilmetchingoperation.h"
@@ -70,6 +72,7 @@ static const std::map<unsigned, ClassTest> &createdIds()
         {1, is<Core::Operations::CopyObject>()},
         {2, is<Core::Operations::CreateSubstrateOperation>()},
         {4, is<Core::Operations::DeleteObject>()},
+        {6, is<Core::Operations::ChangeTotalVolumeVisualizationOptions>()},
         {7, is<Core::Operations::MoveObject>()},
         {9, is<Core::Operations::SaveDocumentOperation>()},
         {10, is<Core::Operations::SaveDocumentAsOperation>()},
@@ -84,6 +87,7 @@ static const std::map<unsigned, ClassTest> &createdIds()
         {28, is<Core::Operations::AtomisticSiWetEtchingOperation>()},
         {29, is<Core::Operations::ContinousWetEtchOperation>()},
         {1000, is<Core::Operations::RunModelExtraction>()},
+        {16, is<Core::Operations::CutCellVolumeOperation>()},
     };
     return ids;
 }
@@ -106,6 +110,7 @@ void tst_OperationFactory::createsTheOperationOfItsId_data()
     QTest::newRow("1") << 1u << "Copy Objects" << 1;
     QTest::newRow("2") << 2u << "Create Substrate" << 2;
     QTest::newRow("4") << 4u << "Delete Objects" << 4;
+    QTest::newRow("6") << 6u << "Change Visualization" << 6;
     QTest::newRow("7") << 7u << "Move Objects" << 7;
     QTest::newRow("9") << 9u << "Save document" << 9;
     QTest::newRow("10") << 10u << "Save Document As" << 10;
@@ -120,6 +125,8 @@ void tst_OperationFactory::createsTheOperationOfItsId_data()
     QTest::newRow("28") << 28u << "BCA Wet Etch" << 28;
     QTest::newRow("29") << 29u << "Continuous Wet Etch" << 29;
     QTest::newRow("1000") << 1000u << "Extract Model" << 1000;
+    // The cut planes keep type 2 under factory id 16.
+    QTest::newRow("16") << 16u << "Change Cut Planes" << 2;
 }
 
 void tst_OperationFactory::createsTheOperationOfItsId()
