@@ -3,6 +3,8 @@
 #include "Core/Operations/MooreNeighborhood/mooreneighborhooddepositionoperation.h"
 #include "Core/Operations/MooreNeighborhood/mooreneighborhoodetchingoperation.h"
 #include "Core/Operations/anisotropicfilmdepositionoperation.h"
+#include "Core/Operations/atomisticsiwetetchingoperation.h"
+#include "Core/Operations/continouswetetchoperation.h"
 #include "Core/Operations/changetotalvolumevisualizationoptions.h"
 #include "Core/Operations/copyobject.h"
 #include "Core/Operations/createsubstrateoperation.h"
@@ -17,6 +19,8 @@
 #include "Core/Operations/runmodelextraction.h"
 #include "Core/Operations/savedocumentasoperation.h"
 #include "Core/Operations/savedocumentoperation.h"
+#include "UI/Observers/atomicsibcaetchobserver.h"
+#include "UI/Observers/ccawetetchingobserver.h"
 #include "UI/Observers/changetotalvolumeviewoptionsobserver.h"
 #include "UI/Observers/createsubstrateobserver.h"
 #include "UI/Observers/cvdobserver.h"
@@ -111,6 +115,12 @@ boost::shared_ptr<Core::Operations::Operation> OperationFactory::createOperation
     case 27:
         return withObserver<AnisotropicFilmDepositionOperation>(context,
                                                                 new Observers::CVDObserver(context, dialogParent));
+    case 28:
+        return withObserver<AtomisticSiWetEtchingOperation>(
+            context, new Observers::AtomicSiBCAEtchObserver(context, dialogParent));
+    case 29:
+        return withObserver<ContinousWetEtchOperation>(context,
+                                                       new Observers::CCAWetEtchingObserver(context, dialogParent));
     case 1000: {
         // The observer needs the operation: it hands it the dialog's closer first.
         boost::shared_ptr<RunModelExtraction> operation(new RunModelExtraction(context));

@@ -1,6 +1,8 @@
 #include "Core/Operations/MooreNeighborhood/mooreneighborhooddepositionoperation.h"
 #include "Core/Operations/MooreNeighborhood/mooreneighborhoodetchingoperation.h"
 #include "Core/Operations/anisotropicfilmdepositionoperation.h"
+#include "Core/Operations/atomisticsiwetetchingoperation.h"
+#include "Core/Operations/continouswetetchoperation.h"
 #include "Core/Operations/changetotalvolumevisualizationoptions.h"
 #include "Core/Operations/copyobject.h"
 #include "Core/Operations/cutcellvolumeoperation.h"
@@ -82,6 +84,8 @@ static const std::map<unsigned, ClassTest> &createdIds()
         {18, is<Core::Operations::MooreNeighborhoodDepositionOperation>()},
         {19, is<Core::Operations::MooreNeighborhoodEtchingOperation>()},
         {27, is<Core::Operations::AnisotropicFilmDepositionOperation>()},
+        {28, is<Core::Operations::AtomisticSiWetEtchingOperation>()},
+        {29, is<Core::Operations::ContinousWetEtchOperation>()},
         {1000, is<Core::Operations::RunModelExtraction>()},
         {16, is<Core::Operations::CutCellVolumeOperation>()},
     };
@@ -118,6 +122,8 @@ void tst_OperationFactory::createsTheOperationOfItsId_data()
     QTest::newRow("18") << 18u << "Moore film deposition" << 18;
     QTest::newRow("19") << 19u << "Moore film deposition" << 19;
     QTest::newRow("27") << 27u << "Isotropic Deposition" << 13;
+    QTest::newRow("28") << 28u << "BCA Wet Etch" << 28;
+    QTest::newRow("29") << 29u << "Continuous Wet Etch" << 29;
     QTest::newRow("1000") << 1000u << "Extract Model" << 1000;
     // The cut planes keep type 2 under factory id 16.
     QTest::newRow("16") << 16u << "Change Cut Planes" << 2;
