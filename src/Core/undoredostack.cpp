@@ -46,9 +46,12 @@ bool UndoRedoStack::redo()
     const boost::shared_ptr<Operations::ObjectOperation> operation = redoStack.back();
     redoStack.pop_back();
     owner->cancelCurrentOperation();
-    operation->redo();
-    undoStack.push_back(operation);
-    Util::notifyObservers(undoObservers);
+    if (operation->redo() == 1) {
+        undoStack.push_back(operation);
+        Util::notifyObservers(undoObservers);
+    } else {
+        redoStack.push_back(operation);
+    }
     Util::notifyObservers(redoObservers);
     return true;
 }

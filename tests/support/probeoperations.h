@@ -51,9 +51,14 @@ public:
         call("undo", onUndo);
         return undoResult;
     }
-    void redo() override { call("redo", onRedo); }
+    int redo() override
+    {
+        call("redo", onRedo);
+        return redoResult;
+    }
 
     int undoResult = 1;
+    int redoResult = 1;
     std::function<void()> onUndo;
     std::function<void()> onRedo;
 };

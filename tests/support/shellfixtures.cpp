@@ -50,9 +50,10 @@ int ScriptedOperation::undo()
     return 1;
 }
 
-void ScriptedOperation::redo()
+int ScriptedOperation::redo()
 {
     ++redoCount;
+    return 1;
 }
 
 RecordingFactory::RecordingFactory(Core::OperationContext *context, std::vector<unsigned> creates)

@@ -30,7 +30,7 @@ public:
     void cancel() override;
     void end() override;
     int undo() override;
-    void redo() override;
+    int redo() override;
 
     int proceedCount = 0;
     int cancelCount = 0;

@@ -94,7 +94,11 @@ public:
         ++undoCalls;
         return undoResult;
     }
-    void redo() override { ++redoCalls; }
+    int redo() override
+    {
+        ++redoCalls;
+        return 1;
+    }
 
     int undoResult = 1;
     int undoCalls = 0;

@@ -92,11 +92,12 @@ int CopyObject::undo()
     return 1;
 }
 
-void CopyObject::redo()
+int CopyObject::redo()
 {
     auto &document = context->getDocument();
     for (const auto &copy : objects)
         document.addObject(copy);
+    return 1;
 }
 
 } // namespace Operations

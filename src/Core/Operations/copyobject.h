@@ -30,7 +30,7 @@ public:
     void cancel() override;
     void end() override;
     int undo() override;
-    void redo() override;
+    int redo() override;
 
 private:
     void requestDisplacement();

@@ -120,10 +120,11 @@ int CreateSubstrateOperation::undo()
     return 1;
 }
 
-void CreateSubstrateOperation::redo()
+int CreateSubstrateOperation::redo()
 {
     context->getDocument().addObject(volume);
     Util::notifyObservers(context->getUpdateObservers());
+    return 1;
 }
 
 } // namespace Operations

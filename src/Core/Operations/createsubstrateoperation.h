@@ -34,7 +34,7 @@ public:
     void cancel() override;
     void end() override;
     int undo() override;
-    void redo() override;
+    int redo() override;
 
     void setSphere(int material, int sizeX, int sizeY, int sizeZ, Util::Vector3D position,
                    int centreX, int centreY, int centreZ, int radius);

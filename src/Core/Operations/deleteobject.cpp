@@ -64,12 +64,13 @@ int DeleteObject::undo()
     return 1;
 }
 
-void DeleteObject::redo()
+int DeleteObject::redo()
 {
     auto &document = context->getDocument();
     for (const auto &object : objects)
         document.removeObject(object);
     Util::notifyObservers(context->getUpdateObservers());
+    return 1;
 }
 
 } // namespace Operations

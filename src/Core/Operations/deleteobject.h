@@ -29,7 +29,7 @@ public:
     void cancel() override;
     void end() override;
     int undo() override;
-    void redo() override;
+    int redo() override;
 
 private:
     OperationContext *context;

@@ -19,6 +19,18 @@
 namespace Core {
 namespace Operations {
 
+// Whether a run checks that a step marks every cell whose next voxel it
+// writes in phase 1 (phase 2 copies back only the marked ones). On in debug
+// builds, where an unmarked write stops the program; tests switch it on.
+struct FrontPropagationChecks
+{
+#ifdef NDEBUG
+    static inline bool marks = false;
+#else
+    static inline bool marks = true;
+#endif
+};
+
 // Slab-parallel front propagation over a cell volume, shared by the grid
 // steps. A step derives from FrontPropagation<Step> and plugs in its rules as
 // member functions (the engine calls them on the derived class):
@@ -106,8 +118,10 @@ public:
         cells = volume->lockCells();
         nextCells = volume->lockNextCells();
         iterationsRun = 0;
-        for (unsigned i = 0; i < threadCount; ++i)
+        for (unsigned i = 0; i < threadCount; ++i) {
             slabs[i].reached = 0;
+            slabs[i].unmarkedWrites = 0;
+        }
         SlabPartition partition(sizeX, threadCount, Step::MinimumSlabWidth);
         slabsInRun = partition.count();
         partition.runWave(self(), &FrontPropagation::initializeSlabTask);
@@ -152,6 +166,9 @@ public:
         // The old front leaves; its cells may be queued again below.
         for (const int c : s.front)
             queued[c] = 0;
+        if (FrontPropagationChecks::marks)
+            s.snapshot.assign(nextCells + size_t(x0) * size_t(sizeY) * size_t(sizeZ),
+                              nextCells + size_t(x1) * size_t(sizeY) * size_t(sizeZ));
         for (const int c : s.front) {
             int x, y, z;
             coordinates(c, x, y, z);
@@ -163,9 +180,11 @@ public:
     // neighbours found in this slab, each once, and bring the results of the
     // cells reached in phase 1 into the current array. Every other cell of the
     // old front holds the same voxel in both arrays already.
-    void exchangeSlab(int, int, unsigned slab)
+    void exchangeSlab(int x0, int, unsigned slab)
     {
         Slab &s = slabs[slab];
+        if (FrontPropagationChecks::marks && !s.snapshot.empty())
+            checkMarks(s, x0);
         if (slab > 0) {
             Slab &below = slabs[slab - 1];
             Util::MutexLocker lock(&below.mutex);
@@ -272,6 +291,14 @@ public:
         return sum;
     }
     unsigned getThreadCount() const { return threadCount; }
+    // Next voxels that phase 1 changed without marking them, when checked.
+    uint64_t getUnmarkedWrites() const
+    {
+        uint64_t sum = 0;
+        for (unsigned i = 0; i < threadCount; ++i)
+            sum += slabs[i].unmarkedWrites;
+        return sum;
+    }
 
 protected:
     FrontPropagation(Model::Automaton::TotalVolume *volume, float thickness)
@@ -371,6 +398,7 @@ protected:
         slabs[slab].reachedCells.push_back(index);
     }
 
+
     Model::Automaton::TotalVolume *volume;
     float thickness;
     unsigned threadCount;
@@ -386,6 +414,9 @@ protected:
         std::vector<int> reachedCells;
         QMutex mutex;
         uint64_t reached = 0;
+        // The slab's next voxels before phase 1, when marks are checked.
+        std::vector<Voxel> snapshot;
+        uint64_t unmarkedWrites = 0;
     };
     std::unique_ptr<Slab[]> slabs;
 
@@ -489,6 +520,26 @@ private:
             }
         }
         return found;
+    }
+
+    static bool sameVoxel(const Voxel &a, const Voxel &b)
+    {
+        return a.material == b.material && a.flag == b.flag && a.distanceX == b.distanceX &&
+               a.distanceY == b.distanceY && a.distanceZ == b.distanceZ && a.atomCount == b.atomCount;
+    }
+
+    void checkMarks(Slab &s, int x0)
+    {
+        std::vector<int> marked(s.reachedCells);
+        std::sort(marked.begin(), marked.end());
+        const size_t first = size_t(x0) * size_t(sizeY) * size_t(sizeZ);
+        for (size_t i = 0; i < s.snapshot.size(); ++i) {
+            if (!sameVoxel(s.snapshot[i], nextCells[first + i]) &&
+                !std::binary_search(marked.begin(), marked.end(), int(first + i)))
+                ++s.unmarkedWrites;
+        }
+        s.snapshot.clear();
+        Q_ASSERT_X(s.unmarkedWrites == 0, "FrontPropagation", "a step wrote a next voxel it did not mark reached");
     }
 
     struct FreeDeleter

@@ -1,35 +1,20 @@
 #ifndef CORE_OPERATIONS_ISOTROPICFILMDEPOSITIONOPERATION_H
 #define CORE_OPERATIONS_ISOTROPICFILMDEPOSITIONOPERATION_H
 
-#include "Core/Operations/processstepoperation.h"
-#include "Core/Operations/totalvolumeundoredohelper.h"
+#include "Core/Operations/filmstepoperation.h"
 
 namespace Core {
 namespace Operations {
 
-// "Isotropic Deposition": deposits a film of uniform thickness on the selected cell volume; undone
-// through whole-volume records.
-class IsotropicFilmDepositionOperation : public ProcessStepOperation
+// "Isotropic Deposition": deposits a film of uniform thickness on the selected cell volume.
+class IsotropicFilmDepositionOperation : public FilmStepOperation
 {
 public:
     explicit IsotropicFilmDepositionOperation(OperationContext *context);
     ~IsotropicFilmDepositionOperation() override;
 
-    void end() override;
-    int undo() override;
-    void redo() override;
-
-    void setThickness(float thickness);
-    void setMaterial(int material);
-
-    float getThickness() const { return thickness; }
-    int getMaterial() const { return material; }
-    const TotalVolumeUndoRedoHelper &getUndoHelper() const { return undoHelper; }
-
 private:
-    int material;
-    float thickness;
-    TotalVolumeUndoRedoHelper undoHelper;
+    bool runAlgorithm() override;
 
     static int instanceCount;
 };

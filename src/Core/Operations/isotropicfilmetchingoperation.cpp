@@ -9,45 +9,16 @@ namespace Operations {
 int IsotropicFilmEtchingOperation::instanceCount = 0;
 
 IsotropicFilmEtchingOperation::IsotropicFilmEtchingOperation(OperationContext *c)
-    : ProcessStepOperation("Isotropic Etching", 14, c), material(0), thickness(0.0f),
-      undoHelper(QStringLiteral("IsotropicEtching"), instanceCount++, c)
+    : FilmStepOperation("Isotropic Etching", 14, c, QStringLiteral("IsotropicEtching"), instanceCount++)
 {
 }
 
 IsotropicFilmEtchingOperation::~IsotropicFilmEtchingOperation() = default;
 
-void IsotropicFilmEtchingOperation::setThickness(float t)
+bool IsotropicFilmEtchingOperation::runAlgorithm()
 {
-    thickness = t;
-    ++stage;
-}
-
-void IsotropicFilmEtchingOperation::setMaterial(int m)
-{
-    material = m;
-    ++stage;
-}
-
-void IsotropicFilmEtchingOperation::end()
-{
-    endFilmStep(
-        3, undoHelper,
-        [this]() {
-            IsotropicFilmEtching algorithm(volume.get(), material, thickness);
-            return algorithm.runEtching();
-        },
-        material == 1);
-}
-
-int IsotropicFilmEtchingOperation::undo()
-{
-    loadFilmState(undoHelper, true);
-    return 1;
-}
-
-void IsotropicFilmEtchingOperation::redo()
-{
-    loadFilmState(undoHelper, false);
+    IsotropicFilmEtching algorithm(volume.get(), material, thickness);
+    return algorithm.runEtching();
 }
 
 } // namespace Operations

@@ -21,7 +21,9 @@ int IterationCount::clamp(double count)
 int IterationCount::forDistance(float distance, float smallestCellSize)
 {
     const float steps = std::ceil(distance / smallestCellSize);
-    return clamp(double(steps) * K);
+    if (!(steps > 0.0f))
+        return 0;
+    return clamp(2.0 * double(steps) + 2.0);
 }
 
 float IterationCount::smallestCellSize(float cellSizeX, float cellSizeY, float cellSizeZ)

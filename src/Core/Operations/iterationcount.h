@@ -12,9 +12,11 @@ public:
     // along any direction.
     static const double K;
 
-    // int(ceilf(distance / smallestCellSize) · K): the quotient and ceilf in
-    // single precision, the product in double precision, clamped to
-    // [0, INT_MAX] (a NaN gives 0).
+    // 2 · ceilf(distance / smallestCellSize) + 2, the quotient and ceilf in
+    // single precision, clamped to [0, INT_MAX]; 0 for a distance that is not
+    // positive (a NaN too). A front around an outer 3-D corner needs about
+    // √3 iterations per cell of distance, more than K: the cap leaves room,
+    // and a run stops anyway once its fronts are empty.
     static int forDistance(float distance, float smallestCellSize);
     // Clamps a double iteration count to [0, INT_MAX], truncating toward zero.
     static int clamp(double count);

@@ -83,9 +83,10 @@ int MoveObject::undo()
     return 1;
 }
 
-void MoveObject::redo()
+int MoveObject::redo()
 {
     moveBy(displacement);
+    return 1;
 }
 
 // A volume's silicon lattice keeps world positions, so the next atomistic

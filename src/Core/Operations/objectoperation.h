@@ -15,7 +15,8 @@ public:
 
     // 1: reverted, moves to the redo side; 0: stays on the undo side.
     virtual int undo() = 0;
-    virtual void redo() = 0;
+    // 1: applied again, moves to the undo side; 0: stays on the redo side.
+    virtual int redo() = 0;
 };
 
 } // namespace Operations

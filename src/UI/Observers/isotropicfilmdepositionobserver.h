@@ -1,30 +1,18 @@
 #ifndef UI_OBSERVERS_ISOTROPICFILMDEPOSITIONOBSERVER_H
 #define UI_OBSERVERS_ISOTROPICFILMDEPOSITIONOBSERVER_H
 
-#include "Util/iobserver.h"
-
-class QWidget;
-
-namespace Core {
-class OperationContext;
-}
+#include "Core/Operations/isotropicfilmdepositionoperation.h"
+#include "UI/Observers/dialogobserver.h"
+#include "UI/Operations/isotropicdepositiondialog.h"
 
 namespace Ui {
 namespace Observers {
 
-// Shows the step's option dialog for the current operation and hands the
-// values back to it.
-class IsotropicFilmDepositionObserver : public Util::IObserver
+class IsotropicFilmDepositionObserver
+    : public FilmDialogObserver<Core::Operations::IsotropicFilmDepositionOperation, Ui::Operations::IsotropicDepositionDialog>
 {
 public:
-    IsotropicFilmDepositionObserver(Core::OperationContext *context, QWidget *dialogParent);
-    ~IsotropicFilmDepositionObserver() override;
-
-    void update() override;
-
-private:
-    Core::OperationContext *context;
-    QWidget *dialogParent;
+    using FilmDialogObserver::FilmDialogObserver;
 };
 
 } // namespace Observers

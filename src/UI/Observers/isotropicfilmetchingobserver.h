@@ -1,30 +1,18 @@
 #ifndef UI_OBSERVERS_ISOTROPICFILMETCHINGOBSERVER_H
 #define UI_OBSERVERS_ISOTROPICFILMETCHINGOBSERVER_H
 
-#include "Util/iobserver.h"
-
-class QWidget;
-
-namespace Core {
-class OperationContext;
-}
+#include "Core/Operations/isotropicfilmetchingoperation.h"
+#include "UI/Observers/dialogobserver.h"
+#include "UI/Operations/isotropicetchingdialog.h"
 
 namespace Ui {
 namespace Observers {
 
-// Shows the step's option dialog for the current operation and hands the
-// values back to it.
-class IsotropicFilmEtchingObserver : public Util::IObserver
+class IsotropicFilmEtchingObserver
+    : public FilmDialogObserver<Core::Operations::IsotropicFilmEtchingOperation, Ui::Operations::IsotropicEtchingDialog>
 {
 public:
-    IsotropicFilmEtchingObserver(Core::OperationContext *context, QWidget *dialogParent);
-    ~IsotropicFilmEtchingObserver() override;
-
-    void update() override;
-
-private:
-    Core::OperationContext *context;
-    QWidget *dialogParent;
+    using FilmDialogObserver::FilmDialogObserver;
 };
 
 } // namespace Observers

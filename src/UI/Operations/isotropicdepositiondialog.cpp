@@ -1,6 +1,5 @@
 #include "UI/Operations/isotropicdepositiondialog.h"
 
-#include "Model/Process/processfactory.h"
 #include "UI/Operations/materialcombobox.h"
 
 #include "ui_isotropicdepositiondialog.h"
@@ -12,10 +11,7 @@ IsotropicDepositionDialog::IsotropicDepositionDialog(QWidget *parent)
     : QDialog(parent), ui(new Ui::IsotropicDepositionForm)
 {
     ui->setupUi(this);
-    const Model::Process::Process process =
-        Model::Process::ProcessFactory::instance()->getProcess(QStringLiteral("CVD"));
-    MaterialComboBox::append(ui->cbxFilm, process.getCompatibleMaterials());
-    MaterialComboBox::enableOk(ui->buttonBox, ui->cbxFilm);
+    MaterialComboBox::fillForProcess(ui->cbxFilm, QStringLiteral("CVD"), ui->buttonBox);
 }
 
 IsotropicDepositionDialog::~IsotropicDepositionDialog()

@@ -1,6 +1,6 @@
 #include "UI/Operations/isotropicetchingdialog.h"
 
-#include "Model/Process/process.h"
+#include "Model/Process/processfactory.h"
 #include "UI/Operations/materialcombobox.h"
 
 #include "ui_isotropicetchingdialog.h"
@@ -8,13 +8,18 @@
 namespace Ui {
 namespace Operations {
 
+IsotropicEtchingDialog::IsotropicEtchingDialog(QWidget *parent)
+    : IsotropicEtchingDialog(
+          Model::Process::ProcessFactory::instance()->getProcess(QStringLiteral("Isotropic Etching")), parent)
+{
+}
+
 IsotropicEtchingDialog::IsotropicEtchingDialog(const Model::Process::Process &process, QWidget *parent)
     : QDialog(parent), ui(new Ui::IsotropicEtchingForm)
 {
     ui->setupUi(this);
     setWindowTitle(process.getName() + tr(" Options"));
-    MaterialComboBox::append(ui->cbxFilm, process.getCompatibleMaterials());
-    MaterialComboBox::enableOk(ui->buttonBox, ui->cbxFilm);
+    MaterialComboBox::fill(ui->cbxFilm, process.getCompatibleMaterials(), ui->buttonBox);
 }
 
 IsotropicEtchingDialog::~IsotropicEtchingDialog()

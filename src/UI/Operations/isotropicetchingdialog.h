@@ -21,6 +21,8 @@ class IsotropicEtchingDialog : public QDialog
     Q_OBJECT
 
 public:
+    // The step's own dialog, for the process "Isotropic Etching".
+    explicit IsotropicEtchingDialog(QWidget *parent = nullptr);
     explicit IsotropicEtchingDialog(const Model::Process::Process &process, QWidget *parent = nullptr);
     ~IsotropicEtchingDialog() override;
 

@@ -1,5 +1,8 @@
 #include "UI/Operations/materialcombobox.h"
 
+#include "Model/Materials/materialfactory.h"
+#include "Model/Process/processfactory.h"
+
 #include <QColor>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -32,6 +35,24 @@ void MaterialComboBox::enableOk(QDialogButtonBox *buttons, const QComboBox *box)
 {
     if (QPushButton *ok = buttons->button(QDialogButtonBox::Ok))
         ok->setEnabled(box->count() > 0);
+}
+
+void MaterialComboBox::fill(QComboBox *box, const std::vector<Model::Materials::Material> &materials,
+                            QDialogButtonBox *buttons)
+{
+    append(box, materials);
+    enableOk(buttons, box);
+}
+
+void MaterialComboBox::fillForProcess(QComboBox *box, const QString &processName, QDialogButtonBox *buttons)
+{
+    fill(box, Model::Process::ProcessFactory::instance()->getProcess(processName).getCompatibleMaterials(),
+         buttons);
+}
+
+void MaterialComboBox::fillAll(QComboBox *box, QDialogButtonBox *buttons)
+{
+    fill(box, Model::Materials::MaterialFactory::instance()->getMaterials(), buttons);
 }
 
 } // namespace Operations

@@ -27,6 +27,16 @@ public:
     static QIcon icon(const Model::Materials::Material &material);
     // A dialog whose material list is empty cannot be confirmed.
     static void enableOk(QDialogButtonBox *buttons, const QComboBox *box);
+
+    // append and enableOk together: the box holds the list, and the dialog's
+    // OK is disabled while the list is empty.
+    static void fill(QComboBox *box, const std::vector<Model::Materials::Material> &materials,
+                     QDialogButtonBox *buttons);
+    // The compatible materials of the process of this name (none when the
+    // registry lacks it).
+    static void fillForProcess(QComboBox *box, const QString &processName, QDialogButtonBox *buttons);
+    // Every material of the registry, in id order.
+    static void fillAll(QComboBox *box, QDialogButtonBox *buttons);
 };
 
 } // namespace Operations

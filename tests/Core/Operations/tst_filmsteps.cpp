@@ -386,6 +386,67 @@ private slots:
         QVERIFY(w.onUndoStack(""));
     }
 
+    // A record that is missing or cut short: the step says so, no cell
+    // changes and the step stays on the side it was on.
+    void failedUndoAndRedoKeepTheirSide_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("deposition") << 13 << "Isotropic Deposition";
+        QTest::newRow("etching") << 14 << "Isotropic Etching";
+    }
+    void failedUndoAndRedoKeepTheirSide()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, name);
+        Window w;
+        VolumePtr v = w.addVolume(siBelow(6));
+        w.select({v});
+        {
+            DialogDriver<QDialog> driver([](QDialog *d) {
+                d->findChild<QDoubleSpinBox *>()->setValue(2.0);
+                d->accept();
+            });
+            w.context.activateOperation(unsigned(id));
+        }
+        const QByteArray after = materialBytes(v);
+        Core::UndoRedoStack &stack = w.context.getUndoRedoStack();
+        const std::string step = name.toStdString();
+
+        QFile(w.context.getArchiverRegistry().undoFileName()).resize(0);
+        QVERIFY(stack.undo());
+        QCOMPARE(w.log.last(), name + ": Undo failed.");
+        QCOMPARE(materialBytes(v), after);
+        QCOMPARE(stack.getUndoName(), step);
+        QCOMPARE(stack.getRedoName(), std::string());
+
+        // With a good undo record the step moves over; a lost redo record
+        // then keeps it on the redo side.
+        Window good;
+        VolumePtr u = good.addVolume(siBelow(6));
+        const QByteArray before = materialBytes(u);
+        good.select({u});
+        {
+            DialogDriver<QDialog> driver([](QDialog *d) {
+                d->findChild<QDoubleSpinBox *>()->setValue(2.0);
+                d->accept();
+            });
+            good.context.activateOperation(unsigned(id));
+        }
+        Core::UndoRedoStack &goodStack = good.context.getUndoRedoStack();
+        QVERIFY(goodStack.undo());
+        QCOMPARE(materialBytes(u), before);
+        QFile redoFile(good.context.getArchiverRegistry().redoFileName());
+        QVERIFY(redoFile.open(QIODevice::ReadWrite));
+        QVERIFY(redoFile.resize(redoFile.size() / 2));
+        redoFile.close();
+        QVERIFY(goodStack.redo());
+        QCOMPARE(good.log.last(), name + ": Redo failed.");
+        QCOMPARE(materialBytes(u), before);
+        QCOMPARE(goodStack.getRedoName(), step);
+        QCOMPARE(goodStack.getUndoName(), std::string());
+    }
+
     void depositEtchUndoRedo()
     {
         // The road through the menus: a substrate with the dialog's default

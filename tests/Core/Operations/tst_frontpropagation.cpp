@@ -121,6 +121,42 @@ private:
     void convert(const Voxel &, Voxel &next) const { next.material = 9; }
 };
 
+// A step with a growth rule of its own that turns every front cell into
+// material 9 and queues nothing; it marks what it writes only when told to.
+class OwnRuleStep : public FrontPropagation<OwnRuleStep>
+{
+public:
+    OwnRuleStep(Model::Automaton::TotalVolume *volume, bool marks)
+        : FrontPropagation<OwnRuleStep>(volume, 1.0f), marks(marks)
+    {
+    }
+
+    void stepCell(int c, int, int, int, int, int, unsigned slab, std::vector<int> &)
+    {
+        nextCells[c].material = 9;
+        if (marks)
+            markReached(slab, c);
+    }
+
+private:
+    friend class FrontPropagation<OwnRuleStep>;
+
+    bool initializeCell(int index, int, int, int)
+    {
+        if (cells[index].material != 0) {
+            setSource(index);
+            return false;
+        }
+        setFree(index);
+        return true;
+    }
+    bool startsFront(const Voxel &n) const { return n.material != 0; }
+    bool queues(const Voxel &) const { return false; }
+    void convert(const Voxel &, Voxel &) const {}
+
+    bool marks;
+};
+
 // An irregular solid: fixed-seed columns of Si (1) and oxide (3) of random
 // heights, with a few floating blocks, so fronts cross every slab border.
 VolumePtr irregularVolume(unsigned sx, unsigned sy, unsigned sz)
@@ -190,13 +226,13 @@ private slots:
         QTest::addColumn<float>("distance");
         QTest::addColumn<float>("cellSize");
         QTest::addColumn<int>("count");
-        QTest::newRow("2.5 over half cells") << 2.5f << 0.5f << 8;
+        QTest::newRow("2.5 over half cells") << 2.5f << 0.5f << 12;
         QTest::newRow("zero") << 0.0f << 1.0f << 0;
-        QTest::newRow("ten") << 10.0f << 1.0f << 17;
-        QTest::newRow("one") << 1.0f << 1.0f << 1;
-        QTest::newRow("0.99 rounds up") << 0.99f << 1.0f << 1;
-        QTest::newRow("1e9 still fits") << 1e9f << 1.0f << 1707106781;
-        QTest::newRow("above the int range clamps") << 1e9f << 0.5f << INT_MAX;
+        QTest::newRow("ten") << 10.0f << 1.0f << 22;
+        QTest::newRow("one") << 1.0f << 1.0f << 4;
+        QTest::newRow("0.99 rounds up") << 0.99f << 1.0f << 4;
+        QTest::newRow("1e8 still fits") << 1e8f << 1.0f << 200000002;
+        QTest::newRow("above the int range clamps") << 2e9f << 1.0f << INT_MAX;
         QTest::newRow("infinite quotient clamps") << 1.0f << 1e-40f << INT_MAX;
         QTest::newRow("negative") << -3.0f << 1.0f << 0;
         QTest::newRow("NaN") << nan << 1.0f << 0;
@@ -219,7 +255,7 @@ private slots:
 
     void iterationsOfARun()
     {
-        // d = 2.5 with cell sizes (1, 1, 0.5): at most 8 iterations; the film
+        // d = 2.5 with cell sizes (1, 1, 0.5): at most 12 iterations; the film
         // is 5 half cells thick, and the run stops once the front ran dry.
         auto v = makeCellVolume(4, 4, 20, [](int, int, int z) { return z < 4 ? 1 : 0; }, 1.0f, 1.0f, 0.5f);
         IsotropicFilmDeposition deposition(v.get(), 3, 2.5f);
@@ -353,18 +389,18 @@ private slots:
     void frontStopsEarly()
     {
         // Once every front is empty the remaining iterations are skipped; a
-        // thickness of 1e9 (1.7e9 iterations) fills every empty cell at once.
+        // thickness of 1e9 (INT_MAX iterations) fills every empty cell at once.
         auto big = makeCellVolume(40, 30, 30, [](int, int, int z) { return z < 10 ? 1 : 0; });
         auto reference = makeCellVolume(40, 30, 30, [](int, int, int z) { return z < 10 ? 1 : 0; });
         IsotropicFilmDeposition huge(big.get(), 3, 1e9f);
         QVERIFY(huge.runDeposition());
         QVERIFY(huge.getIterationsRun() < 100);
         QCOMPARE(countMaterial(big, 0), 0);
-        // With d = 100 (170 iterations) every cell is within reach as well,
+        // With d = 100 (202 iterations) every cell is within reach as well,
         // so both runs must agree cell for cell.
         IsotropicFilmDeposition enough(reference.get(), 3, 100.0f);
         QVERIFY(enough.runDeposition());
-        QVERIFY(enough.getIterationsRun() < 170);
+        QVERIFY(enough.getIterationsRun() < 202);
         QCOMPARE(materialBytes(big), materialBytes(reference));
 
         // No starting cell at all: only the start pass runs.
@@ -372,6 +408,56 @@ private slots:
         IsotropicFilmDeposition none(empty.get(), 3, 5.0f);
         QVERIFY(none.runDeposition());
         QCOMPARE(none.getIterationsRun(), 0);
+    }
+
+    // Around an outer 3-D corner the film needs about √3 iterations per cell
+    // of thickness: with d = 50 around one solid cell the count must still
+    // let every front run dry, giving what an unbounded run gives.
+    void fullThicknessAtOuterCorners()
+    {
+        auto cornered = makeCellVolume(101, 101, 101, [](int x, int y, int z) { return x == 50 && y == 50 && z == 50; });
+        auto unbounded = makeCellVolume(101, 101, 101, [](int x, int y, int z) { return x == 50 && y == 50 && z == 50; });
+        IsotropicFilmDeposition counted(cornered.get(), 3, 50.0f);
+        QVERIFY(counted.runDeposition());
+        IsotropicFilmDeposition reference(unbounded.get(), 3, 50.0f);
+        QVERIFY(reference.runIterations(INT_MAX));
+        QVERIFY(counted.getIterationsRun() < IterationCount::forDistance(50.0f, 1.0f));
+        QCOMPARE(counted.getIterationsRun(), reference.getIterationsRun());
+        QCOMPARE(materialBytes(cornered), materialBytes(unbounded));
+    }
+
+    // Phase 2 copies back only marked cells, so a growth rule of a step's
+    // own that forgets a mark loses its write: the check finds it.
+    void unmarkedWritesAreFound_data()
+    {
+        QTest::addColumn<bool>("marks");
+        QTest::addColumn<int>("threads");
+        QTest::newRow("marked, one slab") << true << 1;
+        QTest::newRow("marked, slabs") << true << 4;
+        QTest::newRow("unmarked, one slab") << false << 1;
+        QTest::newRow("unmarked, slabs") << false << 4;
+    }
+    void unmarkedWritesAreFound()
+    {
+        QFETCH(bool, marks);
+        QFETCH(int, threads);
+        const bool checks = FrontPropagationChecks::marks;
+        const int poolSize = QThreadPool::globalInstance()->maxThreadCount();
+        FrontPropagationChecks::marks = true;
+        QThreadPool::globalInstance()->setMaxThreadCount(threads);
+        auto v = makeCellVolume(16, 4, 8, [](int, int, int z) { return z < 3 ? 1 : 0; });
+        OwnRuleStep step(v.get(), marks);
+        const bool ran = step.runIterations(3);
+        QThreadPool::globalInstance()->setMaxThreadCount(poolSize);
+        FrontPropagationChecks::marks = checks;
+        QVERIFY(ran);
+        if (marks) {
+            QCOMPARE(step.getUnmarkedWrites(), uint64_t(0));
+            QCOMPARE(countMaterial(v, 9), 16 * 4);
+        } else {
+            QCOMPARE(step.getUnmarkedWrites(), uint64_t(16 * 4));
+            QCOMPARE(countMaterial(v, 9), 0);
+        }
     }
 
     void zeroThicknessRunsOnlyTheStartPass()

@@ -95,10 +95,13 @@ public:
         return 1;
     }
 
-    void redo() override
+    int redo() override
     {
-        if (!helper.loadRedoState(volume))
+        if (!helper.loadRedoState(volume)) {
             context.getConsoleModel().writeMessage(getName() + ": Redo failed.");
+            return 0;
+        }
+        return 1;
     }
 
 private:

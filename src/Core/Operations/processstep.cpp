@@ -1,0 +1,128 @@
+#include "Core/Operations/processstep.h"
+
+#include "Core/Operations/iterationcount.h"
+#include "Core/operationcontext.h"
+#include "Model/Automaton/totalvolume.h"
+#include "Util/iobserver.h"
+
+#include <boost/pointer_cast.hpp>
+
+namespace Core {
+namespace Operations {
+
+template <class Base>
+ProcessStep<Base>::ProcessStep(const std::string &name, int id, OperationContext *c)
+    : Base(name, id), context(c), stage(0)
+{
+}
+
+template <class Base>
+ProcessStep<Base>::~ProcessStep() = default;
+
+template <class Base>
+void ProcessStep<Base>::setObserver(const boost::shared_ptr<Util::IObserver> &o)
+{
+    observer = o;
+}
+
+template <class Base>
+void ProcessStep<Base>::proceed()
+{
+    if (stage != 0)
+        return;
+    const auto selected = context->getViewInputState().getSelectedObjects();
+    for (const auto &object : selected) {
+        volume = boost::dynamic_pointer_cast<Model::Automaton::TotalVolume>(object);
+        if (volume)
+            break;
+    }
+    Ui::Console::ConsoleModel &console = context->getConsoleModel();
+    if (!volume) {
+        console.writeMessage(this->getName() + ": Select a cell volume and press Enter/Return.");
+        console.waitForEnter(this);
+        context->getSelection().setSelectionMode(true);
+        return;
+    }
+    context->getSelection().clear();
+    context->getSelection().setSelectionMode(false);
+    Util::notifyObservers(context->getUpdateObservers());
+    console.writeMessage(this->getName() + ": Cell volume selected.");
+    ++stage;
+    if (observer) {
+        ++stage;
+        // The observer's dialog may end or drop this operation; the copy keeps
+        // the observer alive until its update returns.
+        const boost::shared_ptr<Util::IObserver> o = observer;
+        o->update();
+    }
+}
+
+template <class Base>
+void ProcessStep<Base>::cancel()
+{
+    context->getConsoleModel().writeMessage(this->getName() + ": Operation canceled.");
+    context->getConsoleModel().resetInput();
+    context->operationCanceled(this);
+}
+
+template <class Base>
+bool ProcessStep<Base>::beginEnd(int threshold)
+{
+    if (stage < threshold || !volume) {
+        this->cancel();
+        return false;
+    }
+    if (!IterationCount::validCellSizes(volume->getCellSizeX(), volume->getCellSizeY(), volume->getCellSizeZ())) {
+        context->getConsoleModel().writeMessage(this->getName() +
+                                                ": The cell sizes of the volume are not finite and positive; "
+                                                "the step is refused.");
+        this->cancel();
+        return false;
+    }
+    return true;
+}
+
+template <class Base>
+void ProcessStep<Base>::refuseForMemory()
+{
+    context->getConsoleModel().writeMessage(this->getName() + ": Not enough memory to run the step.");
+    this->cancel();
+}
+
+template <class Base>
+void ProcessStep<Base>::finishEnd(bool siLatticeStale)
+{
+    volume->getPainter().rebuild();
+    reportEnd(siLatticeStale);
+}
+
+template <class Base>
+void ProcessStep<Base>::reportEnd(bool siLatticeStale)
+{
+    if (siLatticeStale)
+        context->getCellVolumeStateTable().setSiLatticeStale(true, unsigned(volume->getId()));
+    Util::notifyObservers(context->getUpdateObservers());
+    Ui::Console::ConsoleModel &console = context->getConsoleModel();
+    console.writeMessage(this->getName() + ": Operation finished.");
+    console.resetInput();
+    context->operationEnded(this);
+}
+
+template <class Base>
+void ProcessStep<Base>::endStep(int threshold, const std::function<bool()> &runAlgorithm, bool siLatticeStale)
+{
+    if (!beginEnd(threshold))
+        return;
+    if (!runAlgorithm()) {
+        refuseForMemory();
+        return;
+    }
+    context->cellsChangedOutsideUndo();
+    finishEnd(siLatticeStale);
+}
+
+template class ProcessStep<Operation>;
+template class ProcessStep<ObjectOperation>;
+
+} // namespace Operations
+} // namespace Core
