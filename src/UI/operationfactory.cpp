@@ -1,5 +1,7 @@
 #include "UI/operationfactory.h"
 
+#include "Core/Operations/Planarization/planarizationoperation.h"
+#include "Core/Operations/ReactiveIonEtching/simplereactiveionetchingoperation.h"
 #include "Core/Operations/copyobject.h"
 #include "Core/Operations/createsubstrateoperation.h"
 #include "Core/Operations/deleteobject.h"
@@ -9,11 +11,15 @@
 #include "Core/Operations/opendocumentoperation.h"
 #include "Core/Operations/savedocumentasoperation.h"
 #include "Core/Operations/savedocumentoperation.h"
+#include "Core/Operations/spincoatingoperation.h"
 #include "UI/Observers/createsubstrateobserver.h"
 #include "UI/Observers/documentopenedobserver.h"
 #include "UI/Observers/documentsavedobserver.h"
 #include "UI/Observers/isotropicfilmdepositionobserver.h"
 #include "UI/Observers/isotropicfilmetchingobserver.h"
+#include "UI/Observers/planarizationobserver.h"
+#include "UI/Observers/simplerieobserver.h"
+#include "UI/Observers/spincoatingobserver.h"
 #include "UI/mainwindow.h"
 #include "UI/mainwindowpresenter.h"
 
@@ -76,6 +82,14 @@ boost::shared_ptr<Core::Operations::Operation> OperationFactory::createOperation
     case 14:
         return withObserver<IsotropicFilmEtchingOperation>(
             context, new Observers::IsotropicFilmEtchingObserver(context, dialogParent));
+    case 22:
+        return withObserver<PlanarizationOperation>(context,
+                                                    new Observers::PlanarizationObserver(context, dialogParent));
+    case 23:
+        return withObserver<SpinCoatingOperation>(context, new Observers::SpinCoatingObserver(context, dialogParent));
+    case 30:
+        return withObserver<SimpleReactiveIonEtchingOperation>(
+            context, new Observers::SimpleRIEObserver(context, dialogParent));
     default:
         // 0, 5, 21, 25, 31 to 999 and above 1000 create nothing, and so do the
         // ids whose operation is not part of the program yet.

@@ -1,3 +1,5 @@
+#include "Core/Operations/Planarization/planarizationoperation.h"
+#include "Core/Operations/ReactiveIonEtching/simplereactiveionetchingoperation.h"
 #include "Core/Operations/copyobject.h"
 #include "Core/Operations/createsubstrateoperation.h"
 #include "Core/Operations/isotropicfilmdepositionoperation.h"
@@ -7,6 +9,7 @@
 #include "Core/Operations/opendocumentoperation.h"
 #include "Core/Operations/savedocumentasoperation.h"
 #include "Core/Operations/savedocumentoperation.h"
+#include "Core/Operations/spincoatingoperation.h"
 #include "UI/mainwindow.h"
 #include "UI/operationfactory.h"
 #include "UI/operationmapper.h"
@@ -68,6 +71,9 @@ static const std::map<unsigned, ClassTest> &createdIds()
         {11, is<Core::Operations::OpenDocumentOperation>()},
         {13, is<Core::Operations::IsotropicFilmDepositionOperation>()},
         {14, is<Core::Operations::IsotropicFilmEtchingOperation>()},
+        {22, is<Core::Operations::PlanarizationOperation>()},
+        {23, is<Core::Operations::SpinCoatingOperation>()},
+        {30, is<Core::Operations::SimpleReactiveIonEtchingOperation>()},
     };
     return ids;
 }
@@ -96,6 +102,9 @@ void tst_OperationFactory::createsTheOperationOfItsId_data()
     QTest::newRow("11") << 11u << "Open document" << 11;
     QTest::newRow("13") << 13u << "Isotropic Deposition" << 13;
     QTest::newRow("14") << 14u << "Isotropic Etching" << 14;
+    QTest::newRow("22") << 22u << "Planarization" << 22;
+    QTest::newRow("23") << 23u << "Spin Coating" << 23;
+    QTest::newRow("30") << 30u << "Simple RIE" << 30;
 }
 
 void tst_OperationFactory::createsTheOperationOfItsId()

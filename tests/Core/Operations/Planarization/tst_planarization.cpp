@@ -1,13 +1,21 @@
 #include "Core/Operations/Planarization/planarization.h"
+#include "Core/Operations/Planarization/planarizationoperation.h"
+#include "UI/Observers/planarizationobserver.h"
+#include "UI/Operations/planarizationoptionsdialog.h"
 
 #include "cellvolumes.h"
+#include "stepwindow.h"
 
+#include <QSpinBox>
 #include <QtTest>
 
 using namespace Core::Operations;
 using Model::Automaton::Voxel;
+using Ui::Operations::PlanarizationOptionsDialog;
 
 namespace {
+
+typedef StepWindow<PlanarizationOperation, Ui::Observers::PlanarizationObserver> Window;
 
 // Materials 1 to 4 in bands, with marks in the other fields that the step
 // must leave alone.
@@ -104,7 +112,100 @@ private slots:
             QVERIFY2(bytes == reference, qPrintable(QString("pool of %1 threads differs").arg(threads)));
         }
     }
+
+    void throughItsDialog()
+    {
+        // Si below z = 6 under 2 cells of CVD oxide, then the band 2 to 5.
+        Window w(22);
+        auto v = w.addVolume(makeCellVolume(6, 6, 10, [](int, int, int z) { return z < 6 ? 1 : 0; }));
+        w.deposit(v, 2.0);
+        QCOMPARE(w.undoName(), std::string("Isotropic Deposition"));
+        w.context.getCellVolumeStateTable().setSiLatticeStale(false, unsigned(v->getId()));
+        // The dialog's state is noted and checked once it is closed.
+        QList<int> seen;
+        const int answered = w.run<PlanarizationOptionsDialog>(v, 22, [&seen](PlanarizationOptionsDialog *d) {
+            auto *minimum = child<QSpinBox>(d, "sbxMinimumHeight");
+            auto *maximum = child<QSpinBox>(d, "sbxMaximumHeight");
+            seen << maximum->maximum() << maximum->value() << minimum->maximum();
+            minimum->setValue(7);
+            maximum->setValue(5);
+            seen << minimum->maximum() << minimum->value();
+            minimum->setValue(2);
+            d->accept();
+        });
+        // Both limited to the volume's height, the maximum starting there; the
+        // minimum follows a lower maximum.
+        QCOMPARE(seen, QList<int>({10, 10, 10, 5, 5}));
+        QCOMPARE(answered, 1);
+        QCOMPARE(w.log, QStringList({"Isotropic Deposition: Cell volume selected.",
+                                     "Isotropic Deposition: Operation finished.", "Planarization: Cell volume selected.",
+                                     "Planarization: Operation finished."}));
+        QCOMPARE(countMaterial(v, 1), 6 * 6 * 3);
+        QCOMPARE(countMaterial(v, 3), 0);
+        QCOMPARE(materialAt(v, 0, 0, 1), 0);
+        QCOMPARE(materialAt(v, 0, 0, 2), 1);
+        QCOMPARE(materialAt(v, 0, 0, 5), 0);
+        QVERIFY(w.context.getCellVolumeStateTable().isSiLatticeStale(unsigned(v->getId())));
+        QVERIFY(!w.context.getCurrentOperation());
+
+        // The CVD's records predate the planarization: they are gone, and an
+        // Undo brings nothing back.
+        const QByteArray planarized = cellBytes(v);
+        QCOMPARE(w.undoName(), std::string());
+        QVERIFY(!w.context.getUndoRedoStack().undo());
+        QCOMPARE(cellBytes(v), planarized);
+    }
+
+    void cancelAndMissingHeights_data()
+    {
+        QTest::addColumn<bool>("throughDialog");
+        QTest::addColumn<bool>("maximum");
+        QTest::addColumn<bool>("minimum");
+        QTest::newRow("dialog cancel") << true << false << false;
+        QTest::newRow("no heights") << false << false << false;
+        QTest::newRow("maximum only") << false << true << false;
+        QTest::newRow("minimum only") << false << false << true;
+    }
+
+    void cancelAndMissingHeights()
+    {
+        QFETCH(bool, throughDialog);
+        QFETCH(bool, maximum);
+        QFETCH(bool, minimum);
+        Window w(22);
+        auto v = w.addVolume(makeCellVolume(6, 6, 10, [](int, int, int z) { return z < 6 ? 1 : 0; }));
+        w.deposit(v, 1.0);
+        const QByteArray before = cellBytes(v);
+        if (throughDialog) {
+            w.run<PlanarizationOptionsDialog>(v, 22, [](PlanarizationOptionsDialog *d) { d->reject(); });
+        } else {
+            // Without an observer, straight to the setters.
+            w.select(v);
+            auto op = boost::make_shared<PlanarizationOperation>(&w.context);
+            op->proceed();
+            QCOMPARE(op->getVolumeHeight(), 10u);
+            if (maximum)
+                op->setMaximumHeight(5);
+            if (minimum)
+                op->setMinimumHeight(2);
+            op->end();
+        }
+        QCOMPARE(w.log.last(), QString("Planarization: Operation canceled!"));
+        QVERIFY(!w.context.getCurrentOperation());
+        QCOMPARE(cellBytes(v), before);
+        // Nothing changed, so the CVD stays undoable.
+        QCOMPARE(w.undoName(), std::string("Isotropic Deposition"));
+    }
+
+    void volumeHeightBeforeSelection()
+    {
+        Core::OperationContext context;
+        PlanarizationOperation op(&context);
+        QCOMPARE(op.getVolumeHeight(), 0u);
+        QCOMPARE(op.getName(), std::string("Planarization"));
+        QCOMPARE(op.getId(), 22);
+    }
 };
 
-QTEST_GUILESS_MAIN(TestPlanarization)
+QTEST_MAIN(TestPlanarization)
 #include "tst_planarization.moc"

@@ -1,12 +1,19 @@
 #include "Core/Operations/ReactiveIonEtching/simplereactiveionetching.h"
+#include "Core/Operations/ReactiveIonEtching/simplereactiveionetchingoperation.h"
+#include "UI/Observers/simplerieobserver.h"
+#include "UI/Operations/simpleriedialog.h"
 
 #include "cellvolumes.h"
+#include "stepwindow.h"
 
+#include <QCheckBox>
+#include <QSpinBox>
 #include <QtTest>
 
 #include <climits>
 
 using namespace Core::Operations;
+using Ui::Operations::SimpleRIEDialog;
 
 namespace {
 const int Si = 1;
@@ -24,6 +31,21 @@ int freeFilm(int, int, int z) { return z >= 5 && z < 9 ? Si : 0; }
 int pillar(int x, int y, int z) { return x >= 4 && x < 6 && y >= 4 && y < 6 && z < 10 ? Si : 0; }
 // Si filling the volume's whole height.
 int full(int, int, int) { return Si; }
+
+typedef StepWindow<SimpleReactiveIonEtchingOperation, Ui::Observers::SimpleRIEObserver> Window;
+
+// Sets the dialog's values and presses OK.
+std::function<void(SimpleRIEDialog *)> etch(unsigned material, int depth, bool top, bool bottom)
+{
+    return [=](SimpleRIEDialog *d) {
+        auto *box = child<QComboBox>(d, "cbxFilm");
+        box->setCurrentIndex(comboIndexOf(box, material));
+        child<QSpinBox>(d, "sbxEtchDepth")->setValue(depth);
+        child<QCheckBox>(d, "chkEtchFromTop")->setChecked(top);
+        child<QCheckBox>(d, "chkEtchFromBottom")->setChecked(bottom);
+        d->accept();
+    };
+}
 } // namespace
 
 Q_DECLARE_METATYPE(Fill)
@@ -148,7 +170,127 @@ private slots:
             QVERIFY2(bytes == reference, qPrintable(QString("pool of %1 threads differs").arg(threads)));
         }
     }
+
+    void etchesThroughItsDialog_data()
+    {
+        QTest::addColumn<bool>("top");
+        QTest::addColumn<bool>("bottom");
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<QList<int>>("kept");
+        QTest::newRow("top, depth 1") << true << false << 1 << QList<int>({5, 6, 7});
+        QTest::newRow("bottom, depth 1") << false << true << 1 << QList<int>({6, 7, 8});
+        QTest::newRow("both, depth 1") << true << true << 1 << QList<int>({6, 7});
+        QTest::newRow("neither") << false << false << 3 << QList<int>({5, 6, 7, 8});
+        QTest::newRow("both, the dialog's largest depth") << true << true << 999999999 << QList<int>();
+    }
+
+    void etchesThroughItsDialog()
+    {
+        QFETCH(bool, top);
+        QFETCH(bool, bottom);
+        QFETCH(int, depth);
+        QFETCH(QList<int>, kept);
+        Window w(30);
+        auto v = w.addVolume(makeCellVolume(6, 6, 14, freeFilm));
+        w.context.getCellVolumeStateTable().setSiLatticeStale(false, unsigned(v->getId()));
+        QList<int> defaults;
+        w.run<SimpleRIEDialog>(v, 30, [&](SimpleRIEDialog *d) {
+            defaults << child<QSpinBox>(d, "sbxEtchDepth")->value() << child<QSpinBox>(d, "sbxEtchDepth")->minimum()
+                     << child<QCheckBox>(d, "chkEtchFromTop")->isChecked()
+                     << child<QCheckBox>(d, "chkEtchFromBottom")->isChecked();
+            etch(Si, depth, top, bottom)(d);
+        });
+        QCOMPARE(defaults, QList<int>({1, 1, 1, 0}));
+        QCOMPARE(w.log, QStringList({"Simple RIE: Cell volume selected.", "Simple RIE: Operation finished."}));
+        for (int z = 0; z < 14; ++z)
+            QCOMPARE(materialAt(v, 3, 2, z), kept.contains(z) ? Si : 0);
+        QCOMPARE(countMaterial(v, Si), 36 * kept.size());
+        QVERIFY(w.context.getCellVolumeStateTable().isSiLatticeStale(unsigned(v->getId())));
+    }
+
+    void etchDropsTheUndoRecords()
+    {
+        // Si below z = 6 under 2 cells of CVD oxide; RIE of the oxide.
+        Window w(30);
+        auto v = w.addVolume(makeCellVolume(6, 6, 12, [](int, int, int z) { return z < 6 ? Si : 0; }));
+        w.deposit(v, 2.0);
+        QCOMPARE(w.undoName(), std::string("Isotropic Deposition"));
+        w.context.getCellVolumeStateTable().setSiLatticeStale(false, unsigned(v->getId()));
+        w.run<SimpleRIEDialog>(v, 30, etch(Oxide, 1, true, false));
+        QCOMPARE(countMaterial(v, Oxide), 36);
+        QCOMPARE(materialAt(v, 0, 0, 6), Oxide);
+        // Oxide is not silicon.
+        QVERIFY(!w.context.getCellVolumeStateTable().isSiLatticeStale(unsigned(v->getId())));
+        QCOMPARE(w.undoName(), std::string());
+        const QByteArray etched = cellBytes(v);
+        QVERIFY(!w.context.getUndoRedoStack().undo());
+        QCOMPARE(cellBytes(v), etched);
+    }
+
+    void depthIsClamped_data()
+    {
+        QTest::addColumn<double>("depth");
+        QTest::addColumn<int>("remaining");
+        QTest::newRow("1e300") << 1e300 << 0;
+        QTest::newRow("infinity") << double(INFINITY) << 0;
+        QTest::newRow("2.9 is two layers") << 2.9 << 2;
+        QTest::newRow("negative") << -5.0 << 4;
+        QTest::newRow("NaN") << double(NAN) << 4;
+    }
+
+    void depthIsClamped()
+    {
+        QFETCH(double, depth);
+        QFETCH(int, remaining);
+        Window w(30);
+        auto v = w.addVolume(makeCellVolume(6, 6, 14, freeFilm));
+        w.select(v);
+        auto op = boost::make_shared<SimpleReactiveIonEtchingOperation>(&w.context);
+        op->proceed();
+        op->setMaterial(Si);
+        op->setDepth(depth);
+        op->end();
+        QCOMPARE(w.log.last(), QString("Simple RIE: Operation finished."));
+        QCOMPARE(countMaterial(v, Si), 36 * remaining);
+    }
+
+    void cancelAndMissingInputs_data()
+    {
+        QTest::addColumn<bool>("throughDialog");
+        QTest::addColumn<bool>("material");
+        QTest::addColumn<bool>("depth");
+        QTest::newRow("dialog cancel") << true << false << false;
+        QTest::newRow("material only") << false << true << false;
+        QTest::newRow("depth only") << false << false << true;
+    }
+
+    void cancelAndMissingInputs()
+    {
+        QFETCH(bool, throughDialog);
+        QFETCH(bool, material);
+        QFETCH(bool, depth);
+        Window w(30);
+        auto v = w.addVolume(makeCellVolume(6, 6, 14, freeFilm));
+        w.deposit(v, 1.0);
+        const QByteArray before = cellBytes(v);
+        if (throughDialog) {
+            w.run<SimpleRIEDialog>(v, 30, [](SimpleRIEDialog *d) { d->reject(); });
+        } else {
+            w.select(v);
+            auto op = boost::make_shared<SimpleReactiveIonEtchingOperation>(&w.context);
+            op->proceed();
+            if (material)
+                op->setMaterial(Oxide);
+            if (depth)
+                op->setDepth(3.0);
+            op->end();
+        }
+        QCOMPARE(w.log.last(), QString("Simple RIE: Operation canceled."));
+        QVERIFY(!w.context.getCurrentOperation());
+        QCOMPARE(cellBytes(v), before);
+        QCOMPARE(w.undoName(), std::string("Isotropic Deposition"));
+    }
 };
 
-QTEST_GUILESS_MAIN(TestSimpleReactiveIonEtching)
+QTEST_MAIN(TestSimpleReactiveIonEtching)
 #include "tst_simplereactiveionetching.moc"
