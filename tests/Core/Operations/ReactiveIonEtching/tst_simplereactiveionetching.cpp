@@ -155,12 +155,20 @@ private slots:
                 return 0;
             return z < 8 + (x * 5 + y * 3) % 9 ? Si : 0;
         };
+        // The engine checks that every emptied cell is marked for phase 2.
+        struct Checks
+        {
+            Checks() : previous(FrontPropagationChecks::marks) { FrontPropagationChecks::marks = true; }
+            ~Checks() { FrontPropagationChecks::marks = previous; }
+            bool previous;
+        } checks;
         QByteArray reference;
         for (int threads : {1, 3, 8, 13}) {
             PoolSize pool(threads);
             auto v = makeCellVolume(sizeX, 13, 20, rough);
             SimpleReactiveIonEtching etching(v.get(), Si, 4, Top | Bottom);
             QVERIFY(etching.runEtching());
+            QCOMPARE(etching.getUnmarkedWrites(), uint64_t(0));
             const QByteArray bytes = cellBytes(v);
             if (reference.isEmpty()) {
                 reference = bytes;
