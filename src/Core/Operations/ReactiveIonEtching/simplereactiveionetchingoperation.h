@@ -20,7 +20,6 @@ public:
     void setMaterial(int material);
     void setEtchFromTop(bool on);
     void setEtchFromBottom(bool on);
-    int getDirectionFlags() const { return directionFlags; }
 
     void end() override;
 

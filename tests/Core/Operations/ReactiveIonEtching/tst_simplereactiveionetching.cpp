@@ -235,6 +235,23 @@ private slots:
         QCOMPARE(cellBytes(v), etched);
     }
 
+    void redoAfterTheEtchCannotWipeIt()
+    {
+        // CVD, Undo, then the etch: the CVD's redo record holds the cells
+        // from before the etch, so a Redo would silently bring them back.
+        Window w(30);
+        auto v = w.addVolume(makeCellVolume(6, 6, 12, [](int, int, int z) { return z < 6 ? Si : 0; }));
+        w.deposit(v, 2.0);
+        QVERIFY(w.context.getUndoRedoStack().undo());
+        QCOMPARE(w.context.getUndoRedoStack().getRedoName(), std::string("Isotropic Deposition"));
+        w.run<SimpleRIEDialog>(v, 30, etch(Si, 2, true, false));
+        QCOMPARE(countMaterial(v, Si), 36 * 4);
+        QCOMPARE(w.context.getUndoRedoStack().getRedoName(), std::string());
+        const QByteArray etched = cellBytes(v);
+        QVERIFY(!w.context.getUndoRedoStack().redo());
+        QCOMPARE(cellBytes(v), etched);
+    }
+
     void depthIsClamped_data()
     {
         QTest::addColumn<double>("depth");
