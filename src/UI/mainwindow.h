@@ -48,6 +48,8 @@ public slots:
     void saveImage();
     void showAboutInfo();
     void on_actionNew_triggered();
+    void on_actionManage_Materials_triggered();
+    void on_actionManage_Compatible_Materials_triggered();
     void on_actionShow_Axis_toggled(bool checked);
     void repaintCentralWidget();
 

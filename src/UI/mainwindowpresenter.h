@@ -40,6 +40,12 @@ public:
     void undo();
     void redo();
     void newDocument();
+    // The materials editor: on OK the edited materials go into the registry
+    // and its file, and every window's volumes are drawn with them.
+    void manageMaterials();
+    // The editor of each process's compatible materials: on OK the processes
+    // go into the registry and its file.
+    void manageCompatibleMaterials();
 
 public slots:
     void undoStackChanged();
