@@ -10,6 +10,7 @@
 #include "cellvolumes.h"
 #include "dialogdriver.h"
 #include "recordingobservers.h"
+#include "widgetlookup.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -97,16 +98,6 @@ inline int comboIndexOf(const QComboBox *box, unsigned id)
         if (box->itemData(i).toUInt() == id)
             return i;
     return -1;
-}
-
-// A named child widget of a dialog; a missing one ends the test run.
-template <class T>
-T *child(QWidget *dialog, const char *name)
-{
-    T *widget = dialog->findChild<T *>(QLatin1String(name));
-    if (!widget)
-        qFatal("no widget %s", name);
-    return widget;
 }
 
 #endif
