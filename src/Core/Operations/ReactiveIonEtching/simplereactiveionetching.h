@@ -35,14 +35,16 @@ private:
     {
         std::vector<int> &front = slabs[slab].front;
         front.clear();
-        const int begin = x0 * sizeY * sizeZ, end = x1 * sizeY * sizeZ;
-        for (int c = begin; c < end; ++c) {
-            if (cells[c].material != material)
-                continue;
-            const int z = c % sizeZ;
-            if (((directionFlags & FromTop) && z + 1 < sizeZ && cells[c + 1].material == 0)
-                || ((directionFlags & FromBottom) && z > 0 && cells[c - 1].material == 0))
-                addToFront(front, c);
+        const bool top = directionFlags & FromTop, bottom = directionFlags & FromBottom;
+        for (int column = x0 * sizeY; column < x1 * sizeY; ++column) {
+            const int first = column * sizeZ;
+            for (int z = 0; z < sizeZ; ++z) {
+                const int c = first + z;
+                if (cells[c].material != material)
+                    continue;
+                if ((top && z + 1 < sizeZ && cells[c + 1].material == 0) || (bottom && z > 0 && cells[c - 1].material == 0))
+                    addToFront(front, c);
+            }
         }
     }
 
