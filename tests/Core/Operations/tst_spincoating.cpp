@@ -5,6 +5,7 @@
 #include "UI/Operations/spincoatingoptionsdialog.h"
 
 #include "cellvolumes.h"
+#include "poolsizes.h"
 #include "stepwindow.h"
 
 #include <QSpinBox>
@@ -103,20 +104,12 @@ private slots:
     void sameResultForAnyPoolSize()
     {
         QFETCH(unsigned, sizeX);
-        QByteArray reference;
-        for (int threads : {1, 3, 8, 13}) {
-            PoolSize pool(threads);
-            auto v = trenchAndCavity(sizeX);
-            SpinCoating coating(v.get(), Pdms, 14);
-            coating.runSpinCoating();
-            const QByteArray bytes = cellBytes(v);
-            if (reference.isEmpty()) {
-                reference = bytes;
-                QVERIFY(countMaterial(v, Pdms) > 0);
-                continue;
-            }
-            QVERIFY2(bytes == reference, qPrintable(QString("pool of %1 threads differs").arg(threads)));
-        }
+        checkSameForPoolSizes([sizeX]() { return trenchAndCavity(sizeX); },
+                              [](Model::Automaton::TotalVolume *v) {
+                                  SpinCoating coating(v, Pdms, 14);
+                                  coating.runSpinCoating();
+                                  return true;
+                              });
     }
 
     void throughItsDialog()

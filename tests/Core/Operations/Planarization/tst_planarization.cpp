@@ -4,6 +4,7 @@
 #include "UI/Operations/planarizationoptionsdialog.h"
 
 #include "cellvolumes.h"
+#include "poolsizes.h"
 #include "stepwindow.h"
 
 #include <QSpinBox>
@@ -97,20 +98,12 @@ private slots:
     void sameResultForAnyPoolSize()
     {
         QFETCH(unsigned, sizeX);
-        QByteArray reference;
-        for (int threads : {1, 3, 8, 13}) {
-            PoolSize pool(threads);
-            auto v = markedVolume(sizeX, 17);
-            Planarization planarization(v.get(), 11, 4);
-            planarization.runPlanarization();
-            const QByteArray bytes = cellBytes(v);
-            if (reference.isEmpty()) {
-                reference = bytes;
-                QCOMPARE(countMaterial(v, 0), int(sizeX) * 5 * 10);
-                continue;
-            }
-            QVERIFY2(bytes == reference, qPrintable(QString("pool of %1 threads differs").arg(threads)));
-        }
+        checkSameForPoolSizes([sizeX]() { return markedVolume(sizeX, 17); },
+                              [](Model::Automaton::TotalVolume *v) {
+                                  Planarization planarization(v, 11, 4);
+                                  planarization.runPlanarization();
+                                  return true;
+                              });
     }
 
     void throughItsDialog()

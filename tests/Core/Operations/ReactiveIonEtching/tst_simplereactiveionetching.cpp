@@ -4,6 +4,7 @@
 #include "UI/Operations/simpleriedialog.h"
 
 #include "cellvolumes.h"
+#include "poolsizes.h"
 #include "stepwindow.h"
 
 #include <QCheckBox>
@@ -162,21 +163,11 @@ private slots:
             ~Checks() { FrontPropagationChecks::marks = previous; }
             bool previous;
         } checks;
-        QByteArray reference;
-        for (int threads : {1, 3, 8, 13}) {
-            PoolSize pool(threads);
-            auto v = makeCellVolume(sizeX, 13, 20, rough);
-            SimpleReactiveIonEtching etching(v.get(), Si, 4, Top | Bottom);
-            QVERIFY(etching.runEtching());
-            QCOMPARE(etching.getUnmarkedWrites(), uint64_t(0));
-            const QByteArray bytes = cellBytes(v);
-            if (reference.isEmpty()) {
-                reference = bytes;
-                QVERIFY(bytes != cellBytes(makeCellVolume(sizeX, 13, 20, rough)));
-                continue;
-            }
-            QVERIFY2(bytes == reference, qPrintable(QString("pool of %1 threads differs").arg(threads)));
-        }
+        checkSameForPoolSizes([sizeX, rough]() { return makeCellVolume(sizeX, 13, 20, rough); },
+                              [](Model::Automaton::TotalVolume *v) {
+                                  SimpleReactiveIonEtching etching(v, Si, 4, Top | Bottom);
+                                  return etching.runEtching() && etching.getUnmarkedWrites() == 0;
+                              });
     }
 
     void etchesThroughItsDialog_data()
