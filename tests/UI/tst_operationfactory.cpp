@@ -1,5 +1,7 @@
 #include "Core/Operations/MooreNeighborhood/mooreneighborhooddepositionoperation.h"
 #include "Core/Operations/MooreNeighborhood/mooreneighborhoodetchingoperation.h"
+#include "Core/Operations/Planarization/planarizationoperation.h"
+#include "Core/Operations/ReactiveIonEtching/simplereactiveionetchingoperation.h"
 #include "Core/Operations/anisotropicfilmdepositionoperation.h"
 #include "Core/Operations/atomisticsiwetetchingoperation.h"
 #include "Core/Operations/continouswetetchoperation.h"
@@ -17,6 +19,7 @@
 #include "Core/Operations/runmodelextraction.h"
 #include "Core/Operations/savedocumentasoperation.h"
 #include "Core/Operations/savedocumentoperation.h"
+#include "Core/Operations/spincoatingoperation.h"
 #include "UI/mainwindow.h"
 #include "UI/operationfactory.h"
 #include "UI/operationmapper.h"
@@ -83,9 +86,12 @@ static const std::map<unsigned, ClassTest> &createdIds()
         {17, is<Core::Operations::DopingOperation>()},
         {18, is<Core::Operations::MooreNeighborhoodDepositionOperation>()},
         {19, is<Core::Operations::MooreNeighborhoodEtchingOperation>()},
+        {22, is<Core::Operations::PlanarizationOperation>()},
+        {23, is<Core::Operations::SpinCoatingOperation>()},
         {27, is<Core::Operations::AnisotropicFilmDepositionOperation>()},
         {28, is<Core::Operations::AtomisticSiWetEtchingOperation>()},
         {29, is<Core::Operations::ContinousWetEtchOperation>()},
+        {30, is<Core::Operations::SimpleReactiveIonEtchingOperation>()},
         {1000, is<Core::Operations::RunModelExtraction>()},
         {16, is<Core::Operations::CutCellVolumeOperation>()},
     };
@@ -121,9 +127,12 @@ void tst_OperationFactory::createsTheOperationOfItsId_data()
     QTest::newRow("17") << 17u << "Doping" << 17;
     QTest::newRow("18") << 18u << "Moore film deposition" << 18;
     QTest::newRow("19") << 19u << "Moore film deposition" << 19;
+    QTest::newRow("22") << 22u << "Planarization" << 22;
+    QTest::newRow("23") << 23u << "Spin Coating" << 23;
     QTest::newRow("27") << 27u << "Isotropic Deposition" << 13;
     QTest::newRow("28") << 28u << "BCA Wet Etch" << 28;
     QTest::newRow("29") << 29u << "Continuous Wet Etch" << 29;
+    QTest::newRow("30") << 30u << "Simple RIE" << 30;
     QTest::newRow("1000") << 1000u << "Extract Model" << 1000;
     // The cut planes keep type 2 under factory id 16.
     QTest::newRow("16") << 16u << "Change Cut Planes" << 2;
