@@ -1,19 +1,29 @@
 #include "UI/operationfactory.h"
 
+#include "Core/Operations/SiOxidation/simplesioxidationoperation.h"
 #include "Core/Operations/copyobject.h"
 #include "Core/Operations/createsubstrateoperation.h"
 #include "Core/Operations/deleteobject.h"
+#include "Core/Operations/extractfilm.h"
+#include "Core/Operations/gluesubstrateoperation.h"
+#include "Core/Operations/ionimplantationoperation.h"
 #include "Core/Operations/isotropicfilmdepositionoperation.h"
 #include "Core/Operations/isotropicfilmetchingoperation.h"
 #include "Core/Operations/moveobject.h"
 #include "Core/Operations/opendocumentoperation.h"
+#include "Core/Operations/photolithographyoperation.h"
 #include "Core/Operations/savedocumentasoperation.h"
 #include "Core/Operations/savedocumentoperation.h"
 #include "UI/Observers/createsubstrateobserver.h"
 #include "UI/Observers/documentopenedobserver.h"
 #include "UI/Observers/documentsavedobserver.h"
+#include "UI/Observers/extractfilmobserver.h"
+#include "UI/Observers/gluesubstrateobserver.h"
+#include "UI/Observers/ionimplantationoptionsobserver.h"
 #include "UI/Observers/isotropicfilmdepositionobserver.h"
 #include "UI/Observers/isotropicfilmetchingobserver.h"
+#include "UI/Observers/photolithographyobserver.h"
+#include "UI/Observers/sioxidationobserver.h"
 #include "UI/mainwindow.h"
 #include "UI/mainwindowpresenter.h"
 
@@ -60,22 +70,36 @@ boost::shared_ptr<Core::Operations::Operation> OperationFactory::createOperation
     case 2:
         return withObserver<CreateSubstrateOperation>(context,
                                                       new Observers::CreateSubstrateObserver(context, dialogParent));
+    case 3:
+        return withObserver<IonImplantationOperation>(
+            context, new Observers::IonImplantationOptionsObserver(context, dialogParent));
     case 4:
         return withoutObserver<DeleteObject>(context);
     case 7:
         return withoutObserver<MoveObject>(context);
+    case 8:
+        return withObserver<ExtractFilm>(context, new Observers::ExtractFilmObserver(context, dialogParent));
     case 9:
         return withObserver<SaveDocumentOperation>(context, new Observers::DocumentSavedObserver(window));
     case 10:
         return withObserver<SaveDocumentAsOperation>(context, new Observers::DocumentSavedObserver(window));
     case 11:
         return withObserver<OpenDocumentOperation>(context, new Observers::DocumentOpenedObserver);
+    case 12:
+        return withObserver<GlueSubstrateOperation>(context,
+                                                    new Observers::GlueSubstrateObserver(context, dialogParent));
     case 13:
         return withObserver<IsotropicFilmDepositionOperation>(
             context, new Observers::IsotropicFilmDepositionObserver(context, dialogParent));
     case 14:
         return withObserver<IsotropicFilmEtchingOperation>(
             context, new Observers::IsotropicFilmEtchingObserver(context, dialogParent));
+    case 20:
+        return withObserver<PhotolithographyOperation>(
+            context, new Observers::PhotolithographyObserver(context, dialogParent));
+    case 26:
+        return withObserver<SimpleSiOxidationOperation>(context,
+                                                        new Observers::SiOxidationObserver(context, dialogParent));
     default:
         // 0, 5, 21, 25, 31 to 999 and above 1000 create nothing, and so do the
         // ids whose operation is not part of the program yet.

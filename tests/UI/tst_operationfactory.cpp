@@ -1,4 +1,9 @@
+#include "Core/Operations/SiOxidation/simplesioxidationoperation.h"
 #include "Core/Operations/copyobject.h"
+#include "Core/Operations/extractfilm.h"
+#include "Core/Operations/gluesubstrateoperation.h"
+#include "Core/Operations/ionimplantationoperation.h"
+#include "Core/Operations/photolithographyoperation.h"
 #include "Core/Operations/createsubstrateoperation.h"
 #include "Core/Operations/isotropicfilmdepositionoperation.h"
 #include "Core/Operations/isotropicfilmetchingoperation.h"
@@ -61,13 +66,18 @@ static const std::map<unsigned, ClassTest> &createdIds()
     static const std::map<unsigned, ClassTest> ids = {
         {1, is<Core::Operations::CopyObject>()},
         {2, is<Core::Operations::CreateSubstrateOperation>()},
+        {3, is<Core::Operations::IonImplantationOperation>()},
         {4, is<Core::Operations::DeleteObject>()},
         {7, is<Core::Operations::MoveObject>()},
+        {8, is<Core::Operations::ExtractFilm>()},
         {9, is<Core::Operations::SaveDocumentOperation>()},
         {10, is<Core::Operations::SaveDocumentAsOperation>()},
         {11, is<Core::Operations::OpenDocumentOperation>()},
+        {12, is<Core::Operations::GlueSubstrateOperation>()},
         {13, is<Core::Operations::IsotropicFilmDepositionOperation>()},
         {14, is<Core::Operations::IsotropicFilmEtchingOperation>()},
+        {20, is<Core::Operations::PhotolithographyOperation>()},
+        {26, is<Core::Operations::SimpleSiOxidationOperation>()},
     };
     return ids;
 }
@@ -89,13 +99,18 @@ void tst_OperationFactory::createsTheOperationOfItsId_data()
     QTest::addColumn<int>("typeId");
     QTest::newRow("1") << 1u << "Copy Objects" << 1;
     QTest::newRow("2") << 2u << "Create Substrate" << 2;
+    QTest::newRow("3") << 3u << "Ion Implantation" << 3;
     QTest::newRow("4") << 4u << "Delete Objects" << 4;
     QTest::newRow("7") << 7u << "Move Objects" << 7;
+    QTest::newRow("8") << 8u << "Extract Film" << 8;
     QTest::newRow("9") << 9u << "Save document" << 9;
     QTest::newRow("10") << 10u << "Save Document As" << 10;
     QTest::newRow("11") << 11u << "Open document" << 11;
+    QTest::newRow("12") << 12u << "Glue Volumes" << 12;
     QTest::newRow("13") << 13u << "Isotropic Deposition" << 13;
     QTest::newRow("14") << 14u << "Isotropic Etching" << 14;
+    QTest::newRow("20") << 20u << "Photolithography" << 20;
+    QTest::newRow("26") << 26u << "Simple Si Oxidation" << 26;
 }
 
 void tst_OperationFactory::createsTheOperationOfItsId()
