@@ -146,8 +146,11 @@ QImage tst_PatterningRoad::frame()
 void tst_PatterningRoad::shoot(const QString &name)
 {
     const QString folder = qEnvironmentVariable("PATTERNING_ROAD_FRAMES");
-    if (!folder.isEmpty())
-        frame().save(folder + "/" + name + ".png");
+    if (folder.isEmpty())
+        return;
+    // The volumes are small in the default view: the middle, enlarged.
+    const QImage f = frame();
+    f.copy(f.width() / 2 - 120, f.height() / 2 - 80, 240, 160).scaled(720, 480).save(folder + "/" + name + ".png");
 }
 
 QPoint tst_PatterningRoad::createSubstrate(int width, double x, const QString &material, int height)
