@@ -263,16 +263,22 @@ void tst_PatterningRoad::patterning()
     menuAction("actionPhotolithography")->trigger();
     {
         QString title;
+        QBitArray preview;
         DialogDriver<PhotolithographyDialog> driver([&](PhotolithographyDialog *d) {
             title = d->windowTitle();
             chooseMaterial(d, "cbxFilm", "Photoresist +");
             d->findChild<QLineEdit *>("lieTopMask")->setText(maskFile);
             QTest::mouseClick(d->findChild<QPushButton *>("btnApplyTopMask"), Qt::LeftButton);
+            preview = wafer->getTopMask();
+            shoot("3-preview");
             clickOk(d);
         });
         pickAndPressReturn(waferPixel);
         QCOMPARE(driver.answered, 1);
         QCOMPARE(title, QString("Photolithography Options"));
+        // Apply showed the mask on the volume while the dialog was open.
+        QCOMPARE(preview.size(), 40 * 40);
+        QVERIFY(preview.testBit(0) && !preview.testBit(5 * 40));
     }
     for (int x = 0; x < 40; ++x)
         for (int z = 8; z < 11; ++z)

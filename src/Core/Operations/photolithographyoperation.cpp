@@ -37,7 +37,6 @@ void PhotolithographyOperation::setBottomMask(const QBitArray &bits, unsigned wi
     bottomMaskHeight = height;
     if (volume) {
         volume->setBottomMask(bits, width, height);
-        volume->getPainter().rebuild();
         Util::notifyObservers(context->getUpdateObservers());
     }
 }
@@ -49,7 +48,6 @@ void PhotolithographyOperation::setTopMask(const QBitArray &bits, unsigned width
     topMaskHeight = height;
     if (volume) {
         volume->setTopMask(bits, width, height);
-        volume->getPainter().rebuild();
         Util::notifyObservers(context->getUpdateObservers());
     }
 }
