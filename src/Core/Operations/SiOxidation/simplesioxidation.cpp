@@ -2,6 +2,7 @@
 
 #include <QDebug>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Core {
@@ -78,44 +79,57 @@ bool SimpleSiOxidation::hasEmptyFace(int index, int x, int y, int z) const
     return false;
 }
 
-bool SimpleSiOxidation::isSource(int index, int x, int y, int z) const
+void SimpleSiOxidation::planeSources(int x, std::vector<uint8_t> &sources) const
 {
-    return isOxidisable(cells[index].material) && hasEmptyFace(index, x, y, z);
+    if (x < 0 || x >= sizeX) {
+        std::fill(sources.begin(), sources.end(), uint8_t(0));
+        return;
+    }
+    size_t i = 0;
+    int index = x * sizeY * sizeZ;
+    for (int y = 0; y < sizeY; ++y)
+        for (int z = 0; z < sizeZ; ++z, ++i, ++index)
+            sources[i] = isOxidisable(cells[index].material) && hasEmptyFace(index, x, y, z) ? 1 : 0;
 }
 
 void SimpleSiOxidation::initializeSlab(int x0, int x1, unsigned slab)
 {
     std::vector<int> &front = slabs[slab].front;
     front.clear();
-    for (int x = x0; x < x1; ++x)
+    // Whether each cell of the planes x - 1, x and x + 1 is a source, found
+    // once per cell.
+    const size_t planeSize = size_t(sizeY) * size_t(sizeZ);
+    std::vector<uint8_t> sources[3];
+    for (std::vector<uint8_t> &plane : sources)
+        plane.resize(planeSize);
+    planeSources(x0 - 1, sources[0]);
+    planeSources(x0, sources[1]);
+    for (int x = x0; x < x1; ++x) {
+        planeSources(x + 1, sources[2]);
+        const uint8_t *below = sources[0].data(), *own = sources[1].data(), *above = sources[2].data();
+        size_t i = 0;
+        int index = x * sizeY * sizeZ;
         for (int y = 0; y < sizeY; ++y)
-            for (int z = 0; z < sizeZ; ++z) {
-                const int index = (x * sizeY + y) * sizeZ + z;
+            for (int z = 0; z < sizeZ; ++z, ++i, ++index) {
                 const int material = cells[index].material;
                 if (material != 0 && !isOxidisable(material)) {
                     setBlocked(index);
                     continue;
                 }
-                if (material != 0 && hasEmptyFace(index, x, y, z)) {
+                if (own[i]) {
                     setSource(index);
                     continue;
                 }
                 setFree(index);
                 // An empty cell next to oxidisable material, or oxidisable
                 // material next to a source: both are face neighbours of a source.
-                const bool inside[Neighborhood::FaceCount] = {z > 0,     z + 1 < sizeZ, y > 0,
-                                                              y + 1 < sizeY, x > 0,     x + 1 < sizeX};
-                for (int k = 0; k < Neighborhood::FaceCount; ++k) {
-                    if (!inside[k])
-                        continue;
-                    const int *d = Neighborhood::faces[k];
-                    const int n = index + (d[0] * sizeY + d[1]) * sizeZ + d[2];
-                    if (isSource(n, x + d[0], y + d[1], z + d[2])) {
-                        addToFront(front, index);
-                        break;
-                    }
-                }
+                if ((z > 0 && own[i - 1]) || (z + 1 < sizeZ && own[i + 1]) || (y > 0 && own[i - sizeZ])
+                    || (y + 1 < sizeY && own[i + sizeZ]) || below[i] || above[i])
+                    addToFront(front, index);
             }
+        std::swap(sources[0], sources[1]);
+        std::swap(sources[1], sources[2]);
+    }
 }
 
 void SimpleSiOxidation::finishSlab(int x0, int x1, unsigned slab)

@@ -53,7 +53,8 @@ private:
 
     bool isOxidisable(int material) const { return oxidisable.contains(material); }
     bool hasEmptyFace(int index, int x, int y, int z) const;
-    bool isSource(int index, int x, int y, int z) const;
+    // Per cell of plane x: whether it is a source (all 0 outside the volume).
+    void planeSources(int x, std::vector<uint8_t> &sources) const;
 
     // The start pass: sources are oxidisable cells with an empty face
     // neighbour; free cells next to a source (through a face) start the front.
