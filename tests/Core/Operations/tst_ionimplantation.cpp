@@ -3,7 +3,9 @@
 #include "Core/operationcontext.h"
 
 #include "cellvolumes.h"
+#include "probeoperations.h"
 #include "recordingobservers.h"
+#include "Core/undoredostack.h"
 
 #include <QtTest>
 
@@ -136,6 +138,8 @@ private slots:
         context.getDocument().addObject(v);
         context.getViewInputState().setSelectedObjects({v});
         context.getCellVolumeStateTable().setSiLatticeStale(false, unsigned(v->getId()));
+        QStringList calls;
+        context.getUndoRedoStack().push(boost::make_shared<ProbeObjectOperation>("Earlier", &calls));
         auto op = boost::make_shared<IonImplantationOperation>(&context);
         op->proceed();
         QCOMPARE(log.last(), QString("Ion Implantation: Cell volume selected."));
@@ -147,6 +151,8 @@ private slots:
         QCOMPARE(log, lines);
         QCOMPARE(materialBytes(v) != before, changed);
         QCOMPARE(context.getCellVolumeStateTable().isSiLatticeStale(unsigned(v->getId())), changed);
+        // Cells changed outside the undo records: the earlier steps can no longer be undone.
+        QCOMPARE(context.getUndoRedoStack().getUndoName(), std::string(changed ? "" : "Earlier"));
     }
 
     void endWithoutEveryValueCancels()

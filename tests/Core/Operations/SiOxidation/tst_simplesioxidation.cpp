@@ -3,7 +3,9 @@
 #include "Core/operationcontext.h"
 
 #include "cellvolumes.h"
+#include "probeoperations.h"
 #include "recordingobservers.h"
+#include "Core/undoredostack.h"
 
 #include <QtTest>
 
@@ -141,6 +143,18 @@ private slots:
         QCOMPARE(cellBytes(v), before);
     }
 
+    void hugeThicknessStopsOnceNothingGrows()
+    {
+        // 1000 h at 2000 K and 10⁹ cell units per micron: about 2.7e10 cell
+        // units, more iterations than an int holds; the fronts empty long before.
+        auto v = makeCellVolume(6, 6, 10, [](int, int, int z) { return z < 4 ? Si : 0; });
+        SimpleSiOxidation oxidation(v.get(), 1e9);
+        QVERIFY(oxidation.oxidateFor(1000.0, 2000.0, 1.0));
+        QVERIFY(oxidation.getThickness() > 2e10);
+        QVERIFY(oxidation.getIterationsRun() < 40);
+        QCOMPARE(countMaterial(v, Oxide), 6 * 6 * 10);
+    }
+
     void otherMaterialsBlock()
     {
         // Two cells of Al over the whole Si: no source, nothing changes.
@@ -222,6 +236,8 @@ private slots:
         if (selected)
             context.getViewInputState().setSelectedObjects({v});
         context.getCellVolumeStateTable().setSiLatticeStale(false, unsigned(v->getId()));
+        QStringList calls;
+        context.getUndoRedoStack().push(boost::make_shared<ProbeObjectOperation>("Earlier", &calls));
         auto op = boost::make_shared<SimpleSiOxidationOperation>(&context);
         op->proceed();
         op->setMicronConversion(100.0);
@@ -236,6 +252,8 @@ private slots:
         QCOMPARE(log, lines);
         QCOMPARE(materialBytes(v) != before, changed);
         QCOMPARE(context.getCellVolumeStateTable().isSiLatticeStale(unsigned(v->getId())), changed);
+        // Cells changed outside the undo records: the earlier steps can no longer be undone.
+        QCOMPARE(context.getUndoRedoStack().getUndoName(), std::string(changed ? "" : "Earlier"));
         if (changed && !forTime)
             expectOxideLayers(v, 7, 14);
     }
