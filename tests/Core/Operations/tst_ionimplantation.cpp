@@ -98,12 +98,16 @@ private slots:
                 return z < h ? Si : (z < h + 2 && x % 7 == 0 ? Oxide : 0);
             });
         };
+        // Every next voxel written in a compute wave is one the step marked.
+        const bool checks = FrontPropagationChecks::marks;
+        FrontPropagationChecks::marks = true;
         QByteArray reference;
         for (int threads : {1, 3, 8, 13}) {
             PoolSize pool(threads);
             auto v = make();
             IonImplantation implantation(v.get(), NDoped, 4.0f, 3.5f);
             QVERIFY(implantation.runImplantation());
+            QCOMPARE(implantation.getUnmarkedWrites(), uint64_t(0));
             if (reference.isEmpty()) {
                 reference = cellBytes(v);
                 QVERIFY(materialBytes(v) != materialBytes(make()));
@@ -111,6 +115,7 @@ private slots:
                 QVERIFY2(cellBytes(v) == reference, qPrintable(QString("pool of %1 threads differs").arg(threads)));
             }
         }
+        FrontPropagationChecks::marks = checks;
     }
 
     void operation_data()

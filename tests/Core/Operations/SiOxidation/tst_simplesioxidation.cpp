@@ -185,12 +185,16 @@ private slots:
                 return z < h ? (x % 9 == 4 && z + 1 == h ? Al : Si) : 0;
             });
         };
+        // Every next voxel written in a compute wave is one the step marked.
+        const bool checks = FrontPropagationChecks::marks;
+        FrontPropagationChecks::marks = true;
         QByteArray reference;
         for (int threads : {1, 3, 8, 13}) {
             PoolSize pool(threads);
             auto v = make();
             SimpleSiOxidation oxidation(v.get(), 1.0);
             QVERIFY(oxidation.oxidateTo(5.5));
+            QCOMPARE(oxidation.getUnmarkedWrites(), uint64_t(0));
             if (reference.isEmpty()) {
                 reference = cellBytes(v);
                 QVERIFY(materialBytes(v) != materialBytes(make()));
@@ -198,6 +202,7 @@ private slots:
                 QVERIFY2(cellBytes(v) == reference, qPrintable(QString("pool of %1 threads differs").arg(threads)));
             }
         }
+        FrontPropagationChecks::marks = checks;
     }
 
     void operation_data()
