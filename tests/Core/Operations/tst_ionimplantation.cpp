@@ -135,6 +135,8 @@ private slots:
         QFETCH(int, material);
         QFETCH(QStringList, lines);
         QFETCH(bool, changed);
+        // Outlives the context, whose undo stack holds the probe that writes to it.
+        QStringList calls;
         Core::OperationContext context;
         QStringList log;
         context.getConsoleModel().addObserver(boost::make_shared<ConsoleRecorder>(&context.getConsoleModel(), &log));
@@ -143,7 +145,6 @@ private slots:
         context.getDocument().addObject(v);
         context.getViewInputState().setSelectedObjects({v});
         context.getCellVolumeStateTable().setSiLatticeStale(false, unsigned(v->getId()));
-        QStringList calls;
         context.getUndoRedoStack().push(boost::make_shared<ProbeObjectOperation>("Earlier", &calls));
         auto op = boost::make_shared<IonImplantationOperation>(&context);
         op->proceed();

@@ -232,6 +232,8 @@ private slots:
         QFETCH(double, temperature);
         QFETCH(QStringList, lines);
         QFETCH(bool, changed);
+        // Outlives the context, whose undo stack holds the probe that writes to it.
+        QStringList calls;
         Core::OperationContext context;
         QStringList log;
         context.getConsoleModel().addObserver(boost::make_shared<ConsoleRecorder>(&context.getConsoleModel(), &log));
@@ -241,7 +243,6 @@ private slots:
         if (selected)
             context.getViewInputState().setSelectedObjects({v});
         context.getCellVolumeStateTable().setSiLatticeStale(false, unsigned(v->getId()));
-        QStringList calls;
         context.getUndoRedoStack().push(boost::make_shared<ProbeObjectOperation>("Earlier", &calls));
         auto op = boost::make_shared<SimpleSiOxidationOperation>(&context);
         op->proceed();
