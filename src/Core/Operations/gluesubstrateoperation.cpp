@@ -176,9 +176,7 @@ void GlueSubstrateOperation::end()
     }
     // The limits of the dialog, checked again: every write stays inside the result.
     const uint64_t count = TotalVolume::cellCount(finalSizeX, finalSizeY, finalSizeZ);
-    if (finalSizeX < maxSizeX || finalSizeY < maxSizeY || finalSizeZ < stackHeight
-        || displacementX > maxDisplacementX || displacementY > maxDisplacementY || count == 0
-        || count > TotalVolume::MaxCellCount) {
+    if (!fitsResult()) {
         console.writeMessage("Glue Volumes: the glued volume of " + std::to_string(count)
                              + " cells does not fit the limit of " + std::to_string(TotalVolume::MaxCellCount)
                              + " cells or the sizes; nothing was glued.");
@@ -207,11 +205,19 @@ void GlueSubstrateOperation::end()
     Util::notifyObservers(context->getUpdateObservers());
 }
 
-bool GlueSubstrateOperation::glueVolumes(std::vector<int> &ids)
+bool GlueSubstrateOperation::fitsResult() const
 {
     const uint64_t count = TotalVolume::cellCount(finalSizeX, finalSizeY, finalSizeZ);
-    if (count == 0 || count > TotalVolume::MaxCellCount)
+    return finalSizeX >= maxSizeX && finalSizeY >= maxSizeY && finalSizeZ >= stackHeight
+           && displacementX <= maxDisplacementX && displacementY <= maxDisplacementY && count > 0
+           && count <= TotalVolume::MaxCellCount;
+}
+
+bool GlueSubstrateOperation::glueVolumes(std::vector<int> &ids)
+{
+    if (!fitsResult())
         return false;
+    const uint64_t count = TotalVolume::cellCount(finalSizeX, finalSizeY, finalSizeZ);
     try {
         ids.assign(size_t(count), 0);
     } catch (const std::bad_alloc &) {

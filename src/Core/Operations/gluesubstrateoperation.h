@@ -37,8 +37,9 @@ public:
 
     // The occupied extents of base and top and the limits drawn from them.
     void computeBounds();
-    // The glued ids in cell-index order; false (ids empty) when they cannot
-    // be allocated.
+    // The glued ids in cell-index order (computeBounds first); false (ids
+    // empty) when the final size cannot hold the volumes or fit the limit, or
+    // the ids cannot be allocated.
     bool glueVolumes(std::vector<int> &ids);
     void glueSlab(int, int, unsigned slab);
 
@@ -48,6 +49,9 @@ public:
     boost::shared_ptr<Model::Automaton::TotalVolume> getResult() const { return result; }
 
 private:
+    // Whether the final size holds both volumes at the shift and fits the cell limit.
+    bool fitsResult() const;
+
     unsigned baseHeight, topLowest, topEnd;
     unsigned maxSizeX, maxSizeY, stackHeight;
     unsigned maxDisplacementX, maxDisplacementY;

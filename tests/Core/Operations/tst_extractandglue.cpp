@@ -203,6 +203,11 @@ private slots:
             << 1.0f << 999999999u
             << "Glue Volumes: the glued volume of 99999999900 cells does not fit the limit of 2147483647 cells or "
                "the sizes; nothing was glued.";
+        // Lower than the stack of 4 + 3 layers: the top's writes would leave the result.
+        QTest::newRow("below the stack height")
+            << 1.0f << 6u
+            << "Glue Volumes: the glued volume of 600 cells does not fit the limit of 2147483647 cells or the sizes; "
+               "nothing was glued.";
     }
 
     void glueRefusals()
