@@ -1,6 +1,9 @@
 #include "UI/mainwindow.h"
 
+#include "UI/Input/changecolorsdialog.h"
+#include "UI/Input/changegridspacingdialog.h"
 #include "UI/Observers/selectionmodeobserver.h"
+#include "UI/aboutwindow.h"
 #include "UI/glwidget.h"
 #include "ui_mainwindow.h"
 
@@ -10,6 +13,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
+#include <QShowEvent>
 
 #include <boost/shared_ptr.hpp>
 
@@ -216,12 +220,19 @@ void MainWindow::snapToGridToggled(bool checked)
 
 void MainWindow::changeGridSpacing()
 {
-    // Wired when the grid spacing dialog exists.
+    Grid &grid = getView()->getGrid();
+    Input::ChangeGridSpacingDialog dialog(this, grid.getSpacing());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    grid.setSpacing(dialog.getSpacing());
+    getView()->updateGL();
 }
 
 void MainWindow::changeWindowColors()
 {
-    // Wired when the colours dialog exists.
+    Input::ChangeColorsDialog dialog(this);
+    if (dialog.exec() == QDialog::Accepted)
+        dialog.applyColors();
 }
 
 void MainWindow::saveImage(QString filename)
@@ -251,7 +262,18 @@ void MainWindow::saveImage()
 
 void MainWindow::showAboutInfo()
 {
-    // Wired when the about window exists.
+    AboutWindow about(this);
+    about.exec();
+}
+
+void MainWindow::on_actionManage_Materials_triggered()
+{
+    presenter.manageMaterials();
+}
+
+void MainWindow::on_actionManage_Compatible_Materials_triggered()
+{
+    presenter.manageCompatibleMaterials();
 }
 
 void MainWindow::on_actionNew_triggered()
@@ -267,6 +289,15 @@ void MainWindow::on_actionShow_Axis_toggled(bool checked)
 void MainWindow::repaintCentralWidget()
 {
     centralWidget()->repaint();
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // The console was shown first, and a stacking window manager puts the
+    // newly shown window over it: raise it once this window is on screen.
+    if (!event->spontaneous())
+        QMetaObject::invokeMethod(&presenter, &MainWindowPresenter::raiseConsole, Qt::QueuedConnection);
 }
 
 void MainWindow::changeEvent(QEvent *event)

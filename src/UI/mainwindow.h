@@ -48,11 +48,14 @@ public slots:
     void saveImage();
     void showAboutInfo();
     void on_actionNew_triggered();
+    void on_actionManage_Materials_triggered();
+    void on_actionManage_Compatible_Materials_triggered();
     void on_actionShow_Axis_toggled(bool checked);
     void repaintCentralWidget();
 
 protected:
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void mapActions();

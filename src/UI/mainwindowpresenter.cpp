@@ -1,11 +1,17 @@
 #include "UI/mainwindowpresenter.h"
 
+#include "Model/Automaton/totalvolume.h"
+#include "Model/Materials/materialfactory.h"
+#include "Model/Process/processfactory.h"
+#include "UI/editcompatiblematerialsdialog.h"
 #include "UI/mainwindow.h"
+#include "UI/managematerialsdialog.h"
 #include "UI/Observers/undoredoobserver.h"
 #include "UI/Observers/updateobserver.h"
 #include "UI/operationfactory.h"
 #include "Util/notifyobservers.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -93,6 +99,12 @@ void MainWindowPresenter::showConsole(bool show)
     console.setVisible(show);
 }
 
+void MainWindowPresenter::raiseConsole()
+{
+    if (console.isVisible())
+        console.raise();
+}
+
 void MainWindowPresenter::undo()
 {
     context.getUndoRedoStack().undo();
@@ -149,6 +161,53 @@ void MainWindowPresenter::cancelPressed()
     context.cancelCurrentOperation();
     context.getSelection().clear();
     Util::notifyObservers(context.getUpdateObservers());
+}
+
+void MainWindowPresenter::manageMaterials()
+{
+    ManageMaterialsDialog dialog;
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const boost::shared_ptr<Model::Materials::MaterialFactory> registry = Model::Materials::MaterialFactory::instance();
+    for (const Model::Materials::Material &material : dialog.materials())
+        registry->addMaterial(material);
+    // Saved with the processes' lists that refer to them, so both survive a
+    // restart together.
+    if (!registry->saveMaterials())
+        QMessageBox::warning(mainWindow, tr("Manage Materials"),
+                             tr("The materials could not be saved to \"materials.xml\"; "
+                                "the changes last until Kelvane is closed."));
+    context.getSelection().clear();
+    // The registry is shared by every window: each volume is drawn anew with
+    // the new colours and transparency.
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        MainWindow *window = qobject_cast<MainWindow *>(widget);
+        if (!window)
+            continue;
+        Core::OperationContext &other = window->getPresenter().getOperationContext();
+        for (const auto &object : other.getDocument().getObjects()) {
+            const auto volume = boost::dynamic_pointer_cast<Model::Automaton::TotalVolume>(object);
+            if (volume)
+                volume->getPainter().rebuild();
+        }
+        if (&other != &context)
+            Util::notifyObservers(other.getUpdateObservers());
+    }
+    Util::notifyObservers(context.getUpdateObservers());
+}
+
+void MainWindowPresenter::manageCompatibleMaterials()
+{
+    EditCompatibleMaterialsDialog dialog;
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const boost::shared_ptr<Model::Process::ProcessFactory> registry = Model::Process::ProcessFactory::instance();
+    for (const Model::Process::Process &process : dialog.processes())
+        registry->setProcess(process);
+    if (!registry->saveProcesses())
+        QMessageBox::warning(mainWindow, tr("Manage Compatible Materials"),
+                             tr("The processes could not be saved to \"processes.xml\"; "
+                                "the changes last until Kelvane is closed."));
 }
 
 } // namespace Ui

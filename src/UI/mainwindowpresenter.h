@@ -37,9 +37,17 @@ public:
     void attachUpdateObserver();
     void setSelectionMode(bool on);
     void showConsole(bool show);
+    // Puts a shown console above the other windows.
+    void raiseConsole();
     void undo();
     void redo();
     void newDocument();
+    // The materials editor: on OK the edited materials go into the registry
+    // and its file, and every window's volumes are drawn with them.
+    void manageMaterials();
+    // The editor of each process's compatible materials: on OK the processes
+    // go into the registry and its file.
+    void manageCompatibleMaterials();
 
 public slots:
     void undoStackChanged();

@@ -1,0 +1,37 @@
+#include "UI/managematerialsdialog.h"
+
+#include "UI/coloritemdelegate.h"
+#include "UI/materialtableviewitem.h"
+
+#include "ui_managematerialsdialog.h"
+
+namespace Ui {
+
+ManageMaterialsDialog::ManageMaterialsDialog(QWidget *parent)
+    : QDialog(parent), form(new Ui::ManageMaterialsBaseDialog), delegate(new ColorItemDelegate)
+{
+    form->setupUi(this);
+    model = new MaterialTableViewItem(this);
+    form->tvwMaterials->setModel(model);
+    form->tvwMaterials->setItemDelegateForColumn(2, delegate);
+}
+
+ManageMaterialsDialog::~ManageMaterialsDialog()
+{
+    // The view goes with the form's widgets; the delegate it used is ours.
+    form->tvwMaterials->setItemDelegateForColumn(2, nullptr);
+    delete delegate;
+    delete form;
+}
+
+std::vector<Model::Materials::Material> ManageMaterialsDialog::materials() const
+{
+    return model->getMaterials();
+}
+
+void ManageMaterialsDialog::on_btnAddMaterial_clicked()
+{
+    model->insertRows(0, 1, QModelIndex());
+}
+
+} // namespace Ui
