@@ -3,6 +3,7 @@
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
 #include "Util/iobserver.h"
+#include "Util/memorybudget.h"
 
 #include <boost/pointer_cast.hpp>
 
@@ -103,6 +104,12 @@ ExtractFilm::Result ExtractFilm::extractFilmCells(Model::Automaton::TotalVolume 
 {
     const int sx = int(source.getSizeX()), sy = int(source.getSizeY()), sz = int(source.getSizeZ());
     const size_t n = size_t(sx) * size_t(sy) * size_t(sz);
+    // The marks, the ids and the new volume's arrays.
+    const uint64_t arrays = Model::Automaton::TotalVolume::arraysBytes(n);
+    const uint64_t lists = Util::MemoryBudget::bytesFor(n, sizeof(int) + 1);
+    if (arrays == Util::MemoryBudget::Unknown || lists == Util::MemoryBudget::Unknown
+        || !Util::MemoryBudget::fits(arrays + lists))
+        return NotEnoughMemory;
     std::unique_ptr<uint8_t[]> visited(new (std::nothrow) uint8_t[n]());
     if (!visited)
         return NotEnoughMemory;

@@ -4,6 +4,7 @@
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
 #include "Util/iobserver.h"
+#include "Util/memorybudget.h"
 
 #include <QThreadPool>
 
@@ -218,6 +219,12 @@ bool GlueSubstrateOperation::glueVolumes(std::vector<int> &ids)
     if (!fitsResult())
         return false;
     const uint64_t count = TotalVolume::cellCount(finalSizeX, finalSizeY, finalSizeZ);
+    // The ids and the arrays of the glued volume.
+    const uint64_t arrays = TotalVolume::arraysBytes(count);
+    const uint64_t bytes = Util::MemoryBudget::bytesFor(count, sizeof(int));
+    if (arrays == Util::MemoryBudget::Unknown || bytes == Util::MemoryBudget::Unknown
+        || !Util::MemoryBudget::fits(arrays + bytes))
+        return false;
     try {
         ids.assign(size_t(count), 0);
     } catch (const std::bad_alloc &) {

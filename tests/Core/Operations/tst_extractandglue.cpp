@@ -4,6 +4,7 @@
 #include "Core/undoredostack.h"
 
 #include "cellvolumes.h"
+#include "memorylimit.h"
 #include "recordingobservers.h"
 
 #include <QtTest>
@@ -11,6 +12,7 @@
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
+#include <memory>
 
 using namespace Core::Operations;
 
@@ -120,6 +122,22 @@ private slots:
         QCOMPARE(w.context.getUndoRedoStack().getUndoName(), std::string());
     }
 
+    void extractingWithoutMemoryCancels()
+    {
+        Window w;
+        auto v = makeCellVolume(6, 6, 6, [](int, int, int z) { return z < 2 ? Si : 0; });
+        w.context.getDocument().addObject(v);
+        w.context.getViewInputState().setSelectedObjects({v});
+        auto op = boost::make_shared<ExtractFilm>(&w.context);
+        op->proceed();
+        op->setMaterial(Si);
+        MemoryLimit limit(1000);
+        op->end();
+        QCOMPARE(w.log.last(), QString("Extract Film: not enough memory for the film volume; nothing was extracted."));
+        QVERIFY(!op->getFilm());
+        QCOMPARE(w.context.getDocument().getObjects().size(), size_t(1));
+    }
+
     void glues_data()
     {
         QTest::addColumn<bool>("invert");
@@ -196,24 +214,29 @@ private slots:
     {
         QTest::addColumn<float>("topCellSize");
         QTest::addColumn<unsigned>("finalZ");
+        QTest::addColumn<unsigned>("memory");
         QTest::addColumn<QString>("line");
         QTest::newRow("different cell sizes")
-            << 2.0f << 7u << "Glue Volumes: the two volumes have different cell sizes; nothing was glued.";
+            << 2.0f << 7u << 0u << "Glue Volumes: the two volumes have different cell sizes; nothing was glued.";
         QTest::newRow("beyond the cell limit")
-            << 1.0f << 999999999u
+            << 1.0f << 999999999u << 0u
             << "Glue Volumes: the glued volume of 99999999900 cells does not fit the limit of 2147483647 cells or "
                "the sizes; nothing was glued.";
         // Lower than the stack of 4 + 3 layers: the top's writes would leave the result.
         QTest::newRow("below the stack height")
-            << 1.0f << 6u
+            << 1.0f << 6u << 0u
             << "Glue Volumes: the glued volume of 600 cells does not fit the limit of 2147483647 cells or the sizes; "
                "nothing was glued.";
+        QTest::newRow("not enough memory")
+            << 1.0f << 7u << 1000u
+            << "Glue Volumes: not enough memory for the glued volume of 700 cells; nothing was glued.";
     }
 
     void glueRefusals()
     {
         QFETCH(float, topCellSize);
         QFETCH(unsigned, finalZ);
+        QFETCH(unsigned, memory);
         QFETCH(QString, line);
         Window w;
         auto base = makeCellVolume(10, 10, 10, [](int, int, int z) { return z < 4 ? Si : 0; });
@@ -228,6 +251,7 @@ private slots:
         op->proceed();
         op->setFinalSize(10, 10, finalZ);
         op->setDisplacement(0, 0);
+        std::unique_ptr<MemoryLimit> limit(memory ? new MemoryLimit(memory) : nullptr);
         op->end();
         QCOMPARE(w.log.last(), line);
         QVERIFY(!op->getResult());
