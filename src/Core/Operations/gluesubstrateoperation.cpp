@@ -178,9 +178,12 @@ void GlueSubstrateOperation::end()
     // The limits of the dialog, checked again: every write stays inside the result.
     const uint64_t count = TotalVolume::cellCount(finalSizeX, finalSizeY, finalSizeZ);
     if (!fitsResult()) {
-        console.writeMessage("Glue Volumes: the glued volume of " + std::to_string(count)
-                             + " cells does not fit the limit of " + std::to_string(TotalVolume::MaxCellCount)
-                             + " cells or the sizes; nothing was glued.");
+        if (count == 0 || count > TotalVolume::MaxCellCount)
+            console.writeMessage("Glue Volumes: the glued volume of " + std::to_string(count)
+                                 + " cells exceeds the limit of " + std::to_string(TotalVolume::MaxCellCount)
+                                 + " cells; nothing was glued.");
+        else
+            console.writeMessage("Glue Volumes: the final size does not hold both volumes; nothing was glued.");
         cancel();
         Util::notifyObservers(context->getUpdateObservers());
         return;

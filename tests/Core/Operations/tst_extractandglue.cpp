@@ -220,13 +220,12 @@ private slots:
             << 2.0f << 7u << 0u << "Glue Volumes: the two volumes have different cell sizes; nothing was glued.";
         QTest::newRow("beyond the cell limit")
             << 1.0f << 999999999u << 0u
-            << "Glue Volumes: the glued volume of 99999999900 cells does not fit the limit of 2147483647 cells or "
-               "the sizes; nothing was glued.";
+            << "Glue Volumes: the glued volume of 99999999900 cells exceeds the limit of 2147483647 cells; nothing "
+               "was glued.";
         // Lower than the stack of 4 + 3 layers: the top's writes would leave the result.
         QTest::newRow("below the stack height")
             << 1.0f << 6u << 0u
-            << "Glue Volumes: the glued volume of 600 cells does not fit the limit of 2147483647 cells or the sizes; "
-               "nothing was glued.";
+            << "Glue Volumes: the final size does not hold both volumes; nothing was glued.";
         QTest::newRow("not enough memory")
             << 1.0f << 7u << 1000u
             << "Glue Volumes: not enough memory for the glued volume of 700 cells; nothing was glued.";
