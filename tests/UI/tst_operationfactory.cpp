@@ -1,4 +1,7 @@
+#include "Core/Operations/MooreNeighborhood/mooreneighborhooddepositionoperation.h"
+#include "Core/Operations/MooreNeighborhood/mooreneighborhoodetchingoperation.h"
 #include "Core/Operations/SiOxidation/simplesioxidationoperation.h"
+#include "Core/Operations/anisotropicfilmdepositionoperation.h"
 #include "Core/Operations/copyobject.h"
 #include "Core/Operations/extractfilm.h"
 #include "Core/Operations/gluesubstrateoperation.h"
@@ -8,8 +11,11 @@
 #include "Core/Operations/isotropicfilmdepositionoperation.h"
 #include "Core/Operations/isotropicfilmetchingoperation.h"
 #include "Core/Operations/deleteobject.h"
+#include "Core/Operations/dopingoperation.h"
+#include "Core/Operations/electrodepositionoperation.h"
 #include "Core/Operations/moveobject.h"
 #include "Core/Operations/opendocumentoperation.h"
+#include "Core/Operations/runmodelextraction.h"
 #include "Core/Operations/savedocumentasoperation.h"
 #include "Core/Operations/savedocumentoperation.h"
 #include "UI/mainwindow.h"
@@ -76,8 +82,14 @@ static const std::map<unsigned, ClassTest> &createdIds()
         {12, is<Core::Operations::GlueSubstrateOperation>()},
         {13, is<Core::Operations::IsotropicFilmDepositionOperation>()},
         {14, is<Core::Operations::IsotropicFilmEtchingOperation>()},
+        {15, is<Core::Operations::ElectrodepositionOperation>()},
+        {17, is<Core::Operations::DopingOperation>()},
+        {18, is<Core::Operations::MooreNeighborhoodDepositionOperation>()},
+        {19, is<Core::Operations::MooreNeighborhoodEtchingOperation>()},
         {20, is<Core::Operations::PhotolithographyOperation>()},
         {26, is<Core::Operations::SimpleSiOxidationOperation>()},
+        {27, is<Core::Operations::AnisotropicFilmDepositionOperation>()},
+        {1000, is<Core::Operations::RunModelExtraction>()},
     };
     return ids;
 }
@@ -109,8 +121,14 @@ void tst_OperationFactory::createsTheOperationOfItsId_data()
     QTest::newRow("12") << 12u << "Glue Volumes" << 12;
     QTest::newRow("13") << 13u << "Isotropic Deposition" << 13;
     QTest::newRow("14") << 14u << "Isotropic Etching" << 14;
+    QTest::newRow("15") << 15u << "Electroplating" << 15;
+    QTest::newRow("17") << 17u << "Doping" << 17;
+    QTest::newRow("18") << 18u << "Moore film deposition" << 18;
+    QTest::newRow("19") << 19u << "Moore film deposition" << 19;
     QTest::newRow("20") << 20u << "Photolithography" << 20;
     QTest::newRow("26") << 26u << "Simple Si Oxidation" << 26;
+    QTest::newRow("27") << 27u << "Isotropic Deposition" << 13;
+    QTest::newRow("1000") << 1000u << "Extract Model" << 1000;
 }
 
 void tst_OperationFactory::createsTheOperationOfItsId()
