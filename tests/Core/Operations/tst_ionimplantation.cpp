@@ -3,6 +3,7 @@
 #include "Core/operationcontext.h"
 
 #include "cellvolumes.h"
+#include "poolsizes.h"
 #include "probeoperations.h"
 #include "recordingobservers.h"
 #include "Core/undoredostack.h"
@@ -101,20 +102,10 @@ private slots:
         // Every next voxel written in a compute wave is one the step marked.
         const bool checks = FrontPropagationChecks::marks;
         FrontPropagationChecks::marks = true;
-        QByteArray reference;
-        for (int threads : {1, 3, 8, 13}) {
-            PoolSize pool(threads);
-            auto v = make();
-            IonImplantation implantation(v.get(), NDoped, 4.0f, 3.5f);
-            QVERIFY(implantation.runImplantation());
-            QCOMPARE(implantation.getUnmarkedWrites(), uint64_t(0));
-            if (reference.isEmpty()) {
-                reference = cellBytes(v);
-                QVERIFY(materialBytes(v) != materialBytes(make()));
-            } else {
-                QVERIFY2(cellBytes(v) == reference, qPrintable(QString("pool of %1 threads differs").arg(threads)));
-            }
-        }
+        checkSameForPoolSizes(make, [](Model::Automaton::TotalVolume *v) {
+            IonImplantation implantation(v, NDoped, 4.0f, 3.5f);
+            return implantation.runImplantation() && implantation.getUnmarkedWrites() == 0;
+        });
         FrontPropagationChecks::marks = checks;
     }
 

@@ -3,6 +3,7 @@
 #include "Core/operationcontext.h"
 
 #include "cellvolumes.h"
+#include "poolsizes.h"
 #include "recordingobservers.h"
 
 #include <QtTest>
@@ -174,19 +175,10 @@ private slots:
                 c = r() % 4 == 0 ? 0 : (r() % 5 == 0 ? Si : Positive);
             return makeCellVolume(57, 23, 16, [&](int x, int y, int z) { return cells[(size_t(x) * 23 + y) * 16 + z]; });
         };
-        QByteArray reference;
-        for (int threads : {1, 3, 8, 13}) {
-            PoolSize pool(threads);
-            auto v = make();
-            Photolithography lithography(v.get(), Positive, bottom, 57, 23, top, 57, 23);
-            QVERIFY(lithography.runPhotolithography());
-            if (reference.isEmpty()) {
-                reference = cellBytes(v);
-                QVERIFY(reference != cellBytes(make()));
-            } else {
-                QVERIFY2(cellBytes(v) == reference, qPrintable(QString("pool of %1 threads differs").arg(threads)));
-            }
-        }
+        checkSameForPoolSizes(make, [&](Model::Automaton::TotalVolume *v) {
+            Photolithography lithography(v, Positive, bottom, 57, 23, top, 57, 23);
+            return lithography.runPhotolithography();
+        });
     }
 
     void operationDevelopsClearsThePreviewAndCannotBeUndone()

@@ -3,6 +3,7 @@
 #include "Core/operationcontext.h"
 
 #include "cellvolumes.h"
+#include "poolsizes.h"
 #include "probeoperations.h"
 #include "recordingobservers.h"
 #include "Core/undoredostack.h"
@@ -188,20 +189,10 @@ private slots:
         // Every next voxel written in a compute wave is one the step marked.
         const bool checks = FrontPropagationChecks::marks;
         FrontPropagationChecks::marks = true;
-        QByteArray reference;
-        for (int threads : {1, 3, 8, 13}) {
-            PoolSize pool(threads);
-            auto v = make();
-            SimpleSiOxidation oxidation(v.get(), 1.0);
-            QVERIFY(oxidation.oxidateTo(5.5));
-            QCOMPARE(oxidation.getUnmarkedWrites(), uint64_t(0));
-            if (reference.isEmpty()) {
-                reference = cellBytes(v);
-                QVERIFY(materialBytes(v) != materialBytes(make()));
-            } else {
-                QVERIFY2(cellBytes(v) == reference, qPrintable(QString("pool of %1 threads differs").arg(threads)));
-            }
-        }
+        checkSameForPoolSizes(make, [](Model::Automaton::TotalVolume *v) {
+            SimpleSiOxidation oxidation(v, 1.0);
+            return oxidation.oxidateTo(5.5) && oxidation.getUnmarkedWrites() == 0;
+        });
         FrontPropagationChecks::marks = checks;
     }
 
