@@ -2,7 +2,9 @@
 #include "Core/Operations/MooreNeighborhood/mooreneighborhoodetchingoperation.h"
 #include "Core/Operations/SiOxidation/simplesioxidationoperation.h"
 #include "Core/Operations/anisotropicfilmdepositionoperation.h"
+#include "Core/Operations/changetotalvolumevisualizationoptions.h"
 #include "Core/Operations/copyobject.h"
+#include "Core/Operations/cutcellvolumeoperation.h"
 #include "Core/Operations/extractfilm.h"
 #include "Core/Operations/gluesubstrateoperation.h"
 #include "Core/Operations/ionimplantationoperation.h"
@@ -74,6 +76,7 @@ static const std::map<unsigned, ClassTest> &createdIds()
         {2, is<Core::Operations::CreateSubstrateOperation>()},
         {3, is<Core::Operations::IonImplantationOperation>()},
         {4, is<Core::Operations::DeleteObject>()},
+        {6, is<Core::Operations::ChangeTotalVolumeVisualizationOptions>()},
         {7, is<Core::Operations::MoveObject>()},
         {8, is<Core::Operations::ExtractFilm>()},
         {9, is<Core::Operations::SaveDocumentOperation>()},
@@ -90,6 +93,7 @@ static const std::map<unsigned, ClassTest> &createdIds()
         {26, is<Core::Operations::SimpleSiOxidationOperation>()},
         {27, is<Core::Operations::AnisotropicFilmDepositionOperation>()},
         {1000, is<Core::Operations::RunModelExtraction>()},
+        {16, is<Core::Operations::CutCellVolumeOperation>()},
     };
     return ids;
 }
@@ -113,6 +117,7 @@ void tst_OperationFactory::createsTheOperationOfItsId_data()
     QTest::newRow("2") << 2u << "Create Substrate" << 2;
     QTest::newRow("3") << 3u << "Ion Implantation" << 3;
     QTest::newRow("4") << 4u << "Delete Objects" << 4;
+    QTest::newRow("6") << 6u << "Change Visualization" << 6;
     QTest::newRow("7") << 7u << "Move Objects" << 7;
     QTest::newRow("8") << 8u << "Extract Film" << 8;
     QTest::newRow("9") << 9u << "Save document" << 9;
@@ -129,6 +134,8 @@ void tst_OperationFactory::createsTheOperationOfItsId_data()
     QTest::newRow("26") << 26u << "Simple Si Oxidation" << 26;
     QTest::newRow("27") << 27u << "Isotropic Deposition" << 13;
     QTest::newRow("1000") << 1000u << "Extract Model" << 1000;
+    // The cut planes keep type 2 under factory id 16.
+    QTest::newRow("16") << 16u << "Change Cut Planes" << 2;
 }
 
 void tst_OperationFactory::createsTheOperationOfItsId()
