@@ -1,5 +1,6 @@
 #include "Core/Operations/totalvolumeundoredohelper.h"
 
+#include "Core/Operations/slabpartition.h"
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
 #include "Model/Persistence/archiverregistry.h"
@@ -64,15 +65,19 @@ bool TotalVolumeUndoRedoHelper::loadState(const QString &fileName,
         if ((offset < 0 || file.seek(offset))
             && Model::Persistence::UndoRecord::read(file, name, id, volume->getCellCount(), ids)) {
             // Parsed first, so the arrays are locked only for the copy.
-            Model::Automaton::Voxel *cells = volume->lockCells();
-            Model::Automaton::Voxel *next = volume->lockNextCells();
-            const size_t n = ids.size();
-            for (size_t i = 0; i < n; ++i) {
-                cells[i].material = ids[i];
-                next[i].material = ids[i];
+            {
+                const Model::Automaton::TotalVolume::ArrayLocks locks(*volume);
+                Model::Automaton::Voxel *cells = locks.cells();
+                Model::Automaton::Voxel *next = locks.nextCells();
+                const int32_t *source = ids.data();
+                const size_t plane = size_t(volume->getSizeY()) * volume->getSizeZ();
+                SlabPartition::forEachSlab(int(volume->getSizeX()), [=](int x0, int x1) {
+                    for (size_t i = size_t(x0) * plane, end = size_t(x1) * plane; i < end; ++i) {
+                        cells[i].material = source[i];
+                        next[i].material = source[i];
+                    }
+                });
             }
-            volume->unlockNextCells();
-            volume->unlockCells();
             if (context)
                 context->getCellVolumeStateTable().setSiLatticeStale(true, unsigned(volume->getId()));
             loaded = true;

@@ -1,5 +1,6 @@
 #include "Model/Automaton/totalvolume.h"
 
+#include "Core/Operations/slabpartition.h"
 #include "Model/Automaton/silattice.h"
 #include "Util/memorybudget.h"
 
@@ -64,11 +65,16 @@ boost::shared_ptr<TotalVolume> TotalVolume::create(unsigned sx, unsigned sy, uns
     }
     Voxel *c = cur.get();
     Voxel *nx = next.get();
-    for (uint64_t i = 0; i < n; ++i) {
-        const Voxel v(ids[i]);
-        c[i] = v;
-        nx[i] = v;
-    }
+    // Filled in the steps' slabs, so that each slab's pages are first
+    // touched by a pool thread rather than all by the caller.
+    const size_t plane = size_t(sy) * sz;
+    Core::Operations::SlabPartition::forEachSlab(int(sx), [=](int x0, int x1) {
+        for (size_t i = size_t(x0) * plane, end = size_t(x1) * plane; i < end; ++i) {
+            const Voxel v(ids[i]);
+            c[i] = v;
+            nx[i] = v;
+        }
+    });
     TotalVolume *volume = new (std::nothrow) TotalVolume(sx, sy, sz, csx, csy, csz, pos, c, nx);
     if (!volume)
         return boost::shared_ptr<TotalVolume>();
@@ -126,11 +132,16 @@ Object *TotalVolume::clone()
     {
         const ArrayLocks locks(*this, false);
         const Voxel *src = locks.cells();
-        for (unsigned i = 0; i < n; ++i) {
-            const Voxel v(src[i].material);
-            cur[i] = v;
-            next[i] = v;
-        }
+        Voxel *c = cur.get();
+        Voxel *nx = next.get();
+        const size_t plane = size_t(sizeY) * sizeZ;
+        Core::Operations::SlabPartition::forEachSlab(int(sizeX), [=](int x0, int x1) {
+            for (size_t i = size_t(x0) * plane, end = size_t(x1) * plane; i < end; ++i) {
+                const Voxel v(src[i].material);
+                c[i] = v;
+                nx[i] = v;
+            }
+        });
     }
     TotalVolume *copy = new (std::nothrow)
         TotalVolume(sizeX, sizeY, sizeZ, cellSizeX, cellSizeY, cellSizeZ, position, cur.get(), next.get());
