@@ -72,9 +72,14 @@ bool TotalVolumeUndoRedoHelper::loadState(const QString &fileName,
                 const int32_t *source = ids.data();
                 const size_t plane = size_t(volume->getSizeY()) * volume->getSizeZ();
                 SlabPartition::forEachSlab(int(volume->getSizeX()), [=](int x0, int x1) {
+                    // Only what differs is written: an undo or redo changes few
+                    // cells, and a line that is only read is not written back.
                     for (size_t i = size_t(x0) * plane, end = size_t(x1) * plane; i < end; ++i) {
-                        cells[i].material = source[i];
-                        next[i].material = source[i];
+                        const int32_t material = source[i];
+                        if (cells[i].material != material)
+                            cells[i].material = material;
+                        if (next[i].material != material)
+                            next[i].material = material;
                     }
                 });
             }

@@ -3,6 +3,8 @@
 #include "memorylimit.h"
 
 #include <QBuffer>
+#include <QThread>
+#include <QThreadPool>
 #include <QtTest>
 
 #include <vector>
@@ -133,6 +135,69 @@ private slots:
         QVERIFY(read == b);
         buffer.seek(second);
         QVERIFY(!UndoRecord::read(buffer, "IsotropicEtching", 3, unsigned(a.size()), read));
+    }
+
+    // Formatted in blocks on the pool: the bytes are those of one id after
+    // another, whatever the thread count, over many blocks and rounds.
+    void writesTheSameBytesOnEveryPool_data()
+    {
+        QTest::addColumn<int>("threads");
+        QTest::newRow("one thread") << 1;
+        QTest::newRow("three threads") << 3;
+        QTest::newRow("all threads") << QThread::idealThreadCount();
+    }
+
+    void writesTheSameBytesOnEveryPool()
+    {
+        QFETCH(int, threads);
+        std::vector<int32_t> ids(1100003);
+        QByteArray expected = "Oxidation 7";
+        for (size_t i = 0; i < ids.size(); ++i) {
+            ids[i] = i % 5 == 0 ? int32_t((i * 2654435761u) % 2147483648u) : int32_t(i % 3);
+            expected += ' ' + QByteArray::number(ids[i]);
+        }
+        expected += '\n';
+        const int before = QThreadPool::globalInstance()->maxThreadCount();
+        QThreadPool::globalInstance()->setMaxThreadCount(threads);
+        const QByteArray bytes = written("Oxidation", 7, ids);
+        QThreadPool::globalInstance()->setMaxThreadCount(before);
+        QVERIFY(bytes == expected);
+    }
+
+    // Ids over many read chunks, with every separator the reader takes and
+    // leading zeros, the chunk ends falling at several places in them.
+    void readsAnyLayoutOverChunkEnds_data()
+    {
+        QTest::addColumn<int>("shift");
+        QTest::addColumn<bool>("fault");
+        for (int shift = 0; shift < 4; ++shift)
+            QTest::newRow(qPrintable(QStringLiteral("shift %1").arg(shift))) << shift << false;
+        QTest::newRow("a letter in the second chunk") << 0 << true;
+    }
+
+    void readsAnyLayoutOverChunkEnds()
+    {
+        QFETCH(int, shift);
+        QFETCH(bool, fault);
+        const char *const separators[] = {" ", "  ", "\t", " \n", "\r\n ", "   "};
+        const char *const prefixes[] = {"", "", "", "0", "000"};
+        std::vector<int32_t> ids(600000);
+        QByteArray file = QByteArray(shift, 'X') + "\nOxidation 7";
+        for (size_t i = 0; i < ids.size(); ++i) {
+            ids[i] = i % 7 == 0 ? int32_t((i * 40503u) % 100000000u) : int32_t(i % 4);
+            file += separators[(i / 3) % 6];
+            file += prefixes[i % 5];
+            file += QByteArray::number(ids[i]);
+        }
+        file += "\n";
+        if (fault)
+            file[(3 << 19) + 1] = 'x';
+        QBuffer buffer(&file);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        std::vector<int32_t> read;
+        QCOMPARE(UndoRecord::read(buffer, "Oxidation", 7, unsigned(ids.size()), read), !fault);
+        if (!fault)
+            QVERIFY(read == ids);
     }
 
     // The id buffer asks the budget first; a record too large for it is
