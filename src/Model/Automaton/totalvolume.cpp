@@ -9,32 +9,8 @@
 #include <new>
 #include <utility>
 
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
-
 namespace Model {
 namespace Automaton {
-
-namespace {
-
-// One voxel array, or null. On Linux its pages may be huge ones: a volume's
-// first touch then takes hundreds of faults instead of hundreds of thousands,
-// and its steps miss the TLB less.
-Voxel *allocateArray(uint64_t n)
-{
-    Voxel *array = new (std::nothrow) Voxel[n];
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    const uintptr_t huge = uintptr_t(2) << 20;
-    const uintptr_t begin = (reinterpret_cast<uintptr_t>(array) + huge - 1) & ~(huge - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(array) + n * sizeof(Voxel)) & ~(huge - 1);
-    if (array && end > begin)
-        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
-#endif
-    return array;
-}
-
-} // namespace
 
 uint64_t TotalVolume::cellCount(uint64_t sx, uint64_t sy, uint64_t sz)
 {
@@ -80,8 +56,8 @@ boost::shared_ptr<TotalVolume> TotalVolume::create(unsigned sx, unsigned sy, uns
                  << "not enough memory for" << n << "cells";
         return boost::shared_ptr<TotalVolume>();
     }
-    std::unique_ptr<Voxel[]> cur(allocateArray(n));
-    std::unique_ptr<Voxel[]> next(allocateArray(n));
+    std::unique_ptr<Voxel[]> cur(new (std::nothrow) Voxel[n]);
+    std::unique_ptr<Voxel[]> next(new (std::nothrow) Voxel[n]);
     if (!cur || !next) {
         qDebug() << "Model/Automaton/totalvolume" << __LINE__ << Q_FUNC_INFO
                  << "cannot allocate" << n << "cells";
@@ -148,8 +124,8 @@ Object *TotalVolume::clone()
                  << "not enough memory to copy" << n << "cells";
         return nullptr;
     }
-    std::unique_ptr<Voxel[]> cur(allocateArray(n));
-    std::unique_ptr<Voxel[]> next(allocateArray(n));
+    std::unique_ptr<Voxel[]> cur(new (std::nothrow) Voxel[n]);
+    std::unique_ptr<Voxel[]> next(new (std::nothrow) Voxel[n]);
     if (!cur || !next)
         return nullptr;
     // Straight from the source's current array: only the materials travel.
