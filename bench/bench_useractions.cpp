@@ -6,10 +6,15 @@
 // document. Each phase is a counter in milliseconds per action; the real time
 // is the whole action. The material registry starts before main and reads
 // ~/Kelvane: run with HOME set to a scratch folder.
+#include "Core/Operations/MooreNeighborhood/mooreneighborhooddeposition.h"
+#include "Core/Operations/MooreNeighborhood/mooreneighborhoodetching.h"
+#include "Core/Operations/anisotropicfilmdeposition.h"
+#include "Core/Operations/electrodeposition.h"
 #include "Core/Operations/isotropicfilmdeposition.h"
 #include "Core/Operations/isotropicfilmetching.h"
 #include "Core/Operations/opendocumentoperation.h"
 #include "Core/Operations/savedocumentoperation.h"
+#include "Core/Operations/simpledoping.h"
 #include "Core/Operations/substratebuilder.h"
 #include "Core/Operations/totalvolumeundoredohelper.h"
 #include "Core/operationcontext.h"
@@ -40,6 +45,7 @@ namespace {
 
 const int Si = 1;
 const int Oxide = 3;
+const int Doped = 14;
 const unsigned SizeX = 256, SizeY = 256, SizeZ = 192;
 
 std::vector<int> trenchIds()
@@ -211,6 +217,41 @@ void BM_IsotropicEtching(benchmark::State &state)
     });
 }
 
+void BM_AnisotropicDeposition(benchmark::State &state)
+{
+    step(state, QStringLiteral("AnisotropicDeposition"), [](TotalVolume *volume) {
+        return Core::Operations::AnisotropicFilmDeposition(volume, Oxide, 16.0f, 0.5f, 1).runDeposition();
+    });
+}
+
+void BM_Electrodeposition(benchmark::State &state)
+{
+    step(state, QStringLiteral("Electroplating"), [](TotalVolume *volume) {
+        return Core::Operations::Electrodeposition(volume, Oxide, Si, 16.0f).runDeposition();
+    });
+}
+
+void BM_Doping(benchmark::State &state)
+{
+    step(state, QStringLiteral("Doping"), [](TotalVolume *volume) {
+        return Core::Operations::SimpleDoping(volume, Doped, 16.0f).runDoping();
+    });
+}
+
+void BM_MooreDeposition(benchmark::State &state)
+{
+    step(state, QStringLiteral("MooreFilmDep"), [](TotalVolume *volume) {
+        return Core::Operations::MooreNeighborhoodDeposition(volume, Oxide, 16).runDeposition();
+    });
+}
+
+void BM_MooreEtching(benchmark::State &state)
+{
+    step(state, QStringLiteral("MooreFilmEtch"), [](TotalVolume *volume) {
+        return Core::Operations::MooreNeighborhoodEtching(volume, Si, 16).runEtching();
+    });
+}
+
 // Save and Open of a document holding the trench volume, through the files
 // the operations use.
 void BM_SaveOpen(benchmark::State &state)
@@ -250,6 +291,11 @@ BENCHMARK(BM_Create)->Apply(threadCounts)->Iterations(5);
 BENCHMARK(BM_CreateParts)->Apply(threadCounts)->Iterations(5);
 BENCHMARK(BM_IsotropicDeposition)->Apply(threadCounts)->Iterations(5);
 BENCHMARK(BM_IsotropicEtching)->Apply(threadCounts)->Iterations(5);
+BENCHMARK(BM_AnisotropicDeposition)->Apply(threadCounts)->Iterations(5);
+BENCHMARK(BM_Electrodeposition)->Apply(threadCounts)->Iterations(5);
+BENCHMARK(BM_Doping)->Apply(threadCounts)->Iterations(5);
+BENCHMARK(BM_MooreDeposition)->Apply(threadCounts)->Iterations(5);
+BENCHMARK(BM_MooreEtching)->Apply(threadCounts)->Iterations(5);
 BENCHMARK(BM_SaveOpen)->Apply(threadCounts)->Iterations(3);
 
 BENCHMARK_MAIN();
