@@ -10,7 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 
-#include <vector>
+#include <memory>
 
 namespace Core {
 namespace Operations {
@@ -61,7 +61,7 @@ bool TotalVolumeUndoRedoHelper::loadState(const QString &fileName,
     QFile file(fileName);
     if (volume && !fileName.isEmpty() && file.open(QIODevice::ReadOnly)) {
         const qint64 offset = context ? context->getArchiverRegistry().recordOffset(fileName, name, id) : -1;
-        std::vector<int32_t> ids;
+        std::unique_ptr<int32_t[]> ids;
         if ((offset < 0 || file.seek(offset))
             && Model::Persistence::UndoRecord::read(file, name, id, volume->getCellCount(), ids)) {
             // Parsed first, so the arrays are locked only for the copy.
@@ -69,7 +69,7 @@ bool TotalVolumeUndoRedoHelper::loadState(const QString &fileName,
                 const Model::Automaton::TotalVolume::ArrayLocks locks(*volume);
                 Model::Automaton::Voxel *cells = locks.cells();
                 Model::Automaton::Voxel *next = locks.nextCells();
-                const int32_t *source = ids.data();
+                const int32_t *source = ids.get();
                 const size_t plane = size_t(volume->getSizeY()) * volume->getSizeZ();
                 SlabPartition::forEachSlab(int(volume->getSizeX()), [=](int x0, int x1) {
                     // Only what differs is written: an undo or redo changes few

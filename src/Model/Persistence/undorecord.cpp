@@ -183,22 +183,27 @@ public:
     const char *end;
 };
 
-// A buffer of count ids, or false when it does not fit into the memory
-// available or cannot be allocated (the vector's own allocation throws).
-bool allocate(std::vector<int32_t> &values, unsigned count)
+// A buffer of count ids, or null when it does not fit into the memory
+// available or cannot be allocated. Its pages are faulted in on the pool
+// rather than one by one as the serial parse reaches them.
+std::unique_ptr<int32_t[]> allocate(unsigned count)
 {
-    bool allocated = Util::MemoryBudget::fits(Util::MemoryBudget::bytesFor(count, sizeof(int32_t)));
-    if (allocated) {
-        try {
-            values.resize(count);
-        } catch (const std::bad_alloc &) {
-            allocated = false;
-        }
-    }
-    if (!allocated)
+    std::unique_ptr<int32_t[]> values;
+    if (Util::MemoryBudget::fits(Util::MemoryBudget::bytesFor(count, sizeof(int32_t))))
+        values.reset(new (std::nothrow) int32_t[count]);
+    if (!values) {
         qDebug() << "Model/Persistence/undorecord" << __LINE__ << Q_FUNC_INFO << "not enough memory for"
                  << count << "ids";
-    return allocated;
+        return values;
+    }
+    int32_t *const data = values.get();
+    const size_t perPage = 4096 / sizeof(int32_t);
+    const size_t pages = (size_t(count) + perPage - 1) / perPage;
+    Core::Operations::SlabPartition::forEachSlab(int(pages), [=](int p0, int p1) {
+        for (size_t p = size_t(p0); p < size_t(p1); ++p)
+            data[p * perPage] = 0;
+    });
+    return values;
 }
 
 } // namespace
@@ -245,9 +250,9 @@ bool UndoRecord::write(QIODevice &device, const QString &name, int id,
 }
 
 bool UndoRecord::read(QIODevice &device, const QString &name, int id, unsigned count,
-                      std::vector<int32_t> &ids)
+                      std::unique_ptr<int32_t[]> &ids)
 {
-    ids.clear();
+    ids.reset();
     const QByteArray key = name.toLocal8Bit();
     Input in(device);
     for (;;) {
@@ -267,10 +272,8 @@ bool UndoRecord::read(QIODevice &device, const QString &name, int id, unsigned c
         break;
     }
     // The first record under the key is the one; it is taken whole or not at all.
-    std::vector<int32_t> values;
-    if (!allocate(values, count))
-        return false;
-    if (!in.ids(count, MaxMaterialId, values.data()))
+    std::unique_ptr<int32_t[]> values = allocate(count);
+    if (!values || !in.ids(count, MaxMaterialId, values.get()))
         return false;
     int c;
     while ((c = in.peek()) >= 0 && c != '\n' && isSpace(c))

@@ -34,6 +34,16 @@ QByteArray written(const QString &name, int id, const std::vector<int32_t> &ids)
     return buffer.data();
 }
 
+// The ids read, or none when the record is refused (the buffer then stays null).
+bool readRecord(QIODevice &device, const QString &name, int id, unsigned count, std::vector<int32_t> &read)
+{
+    std::unique_ptr<int32_t[]> ids(new int32_t[1]);
+    const bool loaded = UndoRecord::read(device, name, id, count, ids);
+    read = loaded && ids ? std::vector<int32_t>(ids.get(), ids.get() + count) : std::vector<int32_t>();
+    // A buffer left over after a refusal, or missing after a success, turns the answer.
+    return loaded == bool(ids) ? loaded : !loaded;
+}
+
 } // namespace
 
 class TestUndoRecord : public QObject
@@ -103,7 +113,7 @@ private slots:
         QBuffer buffer(&file);
         QVERIFY(buffer.open(QIODevice::ReadOnly));
         std::vector<int32_t> read{42};
-        QCOMPARE(UndoRecord::read(buffer, name, id, count, read), loaded);
+        QCOMPARE(readRecord(buffer, name, id, count, read), loaded);
         QCOMPARE(read, ids);
     }
 
@@ -124,17 +134,17 @@ private slots:
 
         std::vector<int32_t> read;
         buffer.seek(0);
-        QVERIFY(UndoRecord::read(buffer, "IsotropicEtching", 4, unsigned(b.size()), read));
+        QVERIFY(readRecord(buffer, "IsotropicEtching", 4, unsigned(b.size()), read));
         QVERIFY(read == b);
         buffer.seek(0);
-        QVERIFY(UndoRecord::read(buffer, "IsotropicEtching", 3, unsigned(a.size()), read));
+        QVERIFY(readRecord(buffer, "IsotropicEtching", 3, unsigned(a.size()), read));
         QVERIFY(read == a);
         // From a known offset the record is the first line read.
         buffer.seek(second);
-        QVERIFY(UndoRecord::read(buffer, "IsotropicEtching", 4, unsigned(b.size()), read));
+        QVERIFY(readRecord(buffer, "IsotropicEtching", 4, unsigned(b.size()), read));
         QVERIFY(read == b);
         buffer.seek(second);
-        QVERIFY(!UndoRecord::read(buffer, "IsotropicEtching", 3, unsigned(a.size()), read));
+        QVERIFY(!readRecord(buffer, "IsotropicEtching", 3, unsigned(a.size()), read));
     }
 
     // Formatted in blocks on the pool: the bytes are those of one id after
@@ -195,7 +205,7 @@ private slots:
         QBuffer buffer(&file);
         QVERIFY(buffer.open(QIODevice::ReadOnly));
         std::vector<int32_t> read;
-        QCOMPARE(UndoRecord::read(buffer, "Oxidation", 7, unsigned(ids.size()), read), !fault);
+        QCOMPARE(readRecord(buffer, "Oxidation", 7, unsigned(ids.size()), read), !fault);
         if (!fault)
             QVERIFY(read == ids);
     }
@@ -210,13 +220,13 @@ private slots:
         std::vector<int32_t> read{9};
         {
             MemoryLimit limit(4 * sizeof(int32_t) - 1);
-            QVERIFY(!UndoRecord::read(buffer, "Doping", 0, 4, read));
+            QVERIFY(!readRecord(buffer, "Doping", 0, 4, read));
             QVERIFY(read.empty());
         }
         buffer.seek(0);
         {
             MemoryLimit limit(4 * sizeof(int32_t));
-            QVERIFY(UndoRecord::read(buffer, "Doping", 0, 4, read));
+            QVERIFY(readRecord(buffer, "Doping", 0, 4, read));
         }
         QVERIFY(read == (std::vector<int32_t>{1, 2, 3, 4}));
     }
