@@ -6,6 +6,7 @@
 
 #include <QDebug>
 
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -51,6 +52,24 @@ boost::shared_ptr<TotalVolume> TotalVolume::create(unsigned sx, unsigned sy, uns
                  << "materials list of" << idCount << "ids for" << n << "cells";
         return boost::shared_ptr<TotalVolume>();
     }
+    return create(sx, sy, sz, csx, csy, csz, pos, [=](unsigned x, unsigned y, Voxel *column) {
+        const int *source = ids + (size_t(x) * sy + y) * sz;
+        for (unsigned z = 0; z < sz; ++z)
+            column[z] = Voxel(source[z]);
+    });
+}
+
+boost::shared_ptr<TotalVolume> TotalVolume::create(unsigned sx, unsigned sy, unsigned sz,
+                                                   float csx, float csy, float csz,
+                                                   Util::Vector3D pos,
+                                                   const std::function<void(unsigned, unsigned, Voxel *)> &fillColumn)
+{
+    const uint64_t n = cellCount(sx, sy, sz);
+    if (n == 0 || n > MaxCellCount) {
+        qDebug() << "Model/Automaton/totalvolume" << __LINE__ << Q_FUNC_INFO
+                 << "refused cell count" << n;
+        return boost::shared_ptr<TotalVolume>();
+    }
     if (!Util::MemoryBudget::fits(arraysBytes(n))) {
         qDebug() << "Model/Automaton/totalvolume" << __LINE__ << Q_FUNC_INFO
                  << "not enough memory for" << n << "cells";
@@ -67,13 +86,13 @@ boost::shared_ptr<TotalVolume> TotalVolume::create(unsigned sx, unsigned sy, uns
     Voxel *nx = next.get();
     // Filled in the steps' slabs, so that each slab's pages are first
     // touched by a pool thread rather than all by the caller.
-    const size_t plane = size_t(sy) * sz;
-    Core::Operations::SlabPartition::forEachSlab(int(sx), [=](int x0, int x1) {
-        for (size_t i = size_t(x0) * plane, end = size_t(x1) * plane; i < end; ++i) {
-            const Voxel v(ids[i]);
-            c[i] = v;
-            nx[i] = v;
-        }
+    Core::Operations::SlabPartition::forEachSlab(int(sx), [&](int x0, int x1) {
+        for (unsigned x = unsigned(x0); x < unsigned(x1); ++x)
+            for (unsigned y = 0; y < sy; ++y) {
+                const size_t start = (size_t(x) * sy + y) * sz;
+                fillColumn(x, y, c + start);
+                std::memcpy(static_cast<void *>(nx + start), c + start, sz * sizeof(Voxel));
+            }
     });
     TotalVolume *volume = new (std::nothrow) TotalVolume(sx, sy, sz, csx, csy, csz, pos, c, nx);
     if (!volume)
