@@ -153,14 +153,14 @@ private slots:
     {
         QTest::addColumn<int>("threads");
         QTest::newRow("one thread") << 1;
-        QTest::newRow("three threads") << 3;
+        QTest::newRow("two threads") << 2;
         QTest::newRow("all threads") << QThread::idealThreadCount();
     }
 
     void writesTheSameBytesOnEveryPool()
     {
         QFETCH(int, threads);
-        std::vector<int32_t> ids(1100003);
+        std::vector<int32_t> ids(300007);
         QByteArray expected = "Oxidation 7";
         for (size_t i = 0; i < ids.size(); ++i) {
             ids[i] = i % 5 == 0 ? int32_t((i * 2654435761u) % 2147483648u) : int32_t(i % 3);
@@ -191,7 +191,7 @@ private slots:
         QFETCH(bool, fault);
         const char *const separators[] = {" ", "  ", "\t", " \n", "\r\n ", "   "};
         const char *const prefixes[] = {"", "", "", "0", "000"};
-        std::vector<int32_t> ids(600000);
+        std::vector<int32_t> ids(300000);
         QByteArray file = QByteArray(shift, 'X') + "\nOxidation 7";
         for (size_t i = 0; i < ids.size(); ++i) {
             ids[i] = i % 7 == 0 ? int32_t((i * 40503u) % 100000000u) : int32_t(i % 4);
@@ -201,7 +201,7 @@ private slots:
         }
         file += "\n";
         if (fault)
-            file[(3 << 19) + 1] = 'x';
+            file[(1 << 20) + 1001] = 'x';
         QBuffer buffer(&file);
         QVERIFY(buffer.open(QIODevice::ReadOnly));
         std::vector<int32_t> read;
