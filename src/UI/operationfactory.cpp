@@ -2,9 +2,15 @@
 
 #include "Core/Operations/MooreNeighborhood/mooreneighborhooddepositionoperation.h"
 #include "Core/Operations/MooreNeighborhood/mooreneighborhoodetchingoperation.h"
+#include "Core/Operations/Planarization/planarizationoperation.h"
+#include "Core/Operations/ReactiveIonEtching/simplereactiveionetchingoperation.h"
 #include "Core/Operations/anisotropicfilmdepositionoperation.h"
+#include "Core/Operations/atomisticsiwetetchingoperation.h"
+#include "Core/Operations/changetotalvolumevisualizationoptions.h"
+#include "Core/Operations/continouswetetchoperation.h"
 #include "Core/Operations/copyobject.h"
 #include "Core/Operations/createsubstrateoperation.h"
+#include "Core/Operations/cutcellvolumeoperation.h"
 #include "Core/Operations/deleteobject.h"
 #include "Core/Operations/dopingoperation.h"
 #include "Core/Operations/electrodepositionoperation.h"
@@ -15,7 +21,12 @@
 #include "Core/Operations/runmodelextraction.h"
 #include "Core/Operations/savedocumentasoperation.h"
 #include "Core/Operations/savedocumentoperation.h"
+#include "Core/Operations/spincoatingoperation.h"
+#include "UI/Observers/atomicsibcaetchobserver.h"
+#include "UI/Observers/ccawetetchingobserver.h"
+#include "UI/Observers/changetotalvolumeviewoptionsobserver.h"
 #include "UI/Observers/createsubstrateobserver.h"
+#include "UI/Observers/cutcellvolumeobserver.h"
 #include "UI/Observers/cvdobserver.h"
 #include "UI/Observers/documentopenedobserver.h"
 #include "UI/Observers/documentsavedobserver.h"
@@ -25,7 +36,10 @@
 #include "UI/Observers/isotropicfilmetchingobserver.h"
 #include "UI/Observers/mooredepositionobserver.h"
 #include "UI/Observers/mooreetchingobserver.h"
+#include "UI/Observers/planarizationobserver.h"
 #include "UI/Observers/runmodelextractionobserver.h"
+#include "UI/Observers/simplerieobserver.h"
+#include "UI/Observers/spincoatingobserver.h"
 #include "UI/mainwindow.h"
 #include "UI/mainwindowpresenter.h"
 
@@ -74,6 +88,9 @@ boost::shared_ptr<Core::Operations::Operation> OperationFactory::createOperation
                                                       new Observers::CreateSubstrateObserver(context, dialogParent));
     case 4:
         return withoutObserver<DeleteObject>(context);
+    case 6:
+        return withObserver<ChangeTotalVolumeVisualizationOptions>(
+            context, new Observers::ChangeTotalVolumeViewOptionsObserver(context, dialogParent));
     case 7:
         return withoutObserver<MoveObject>(context);
     case 9:
@@ -91,6 +108,8 @@ boost::shared_ptr<Core::Operations::Operation> OperationFactory::createOperation
     case 15:
         return withObserver<ElectrodepositionOperation>(
             context, new Observers::ElectrodepositionObserver(context, dialogParent));
+    case 16:
+        return withObserver<CutCellVolumeOperation>(context, new Observers::CutCellVolumeObserver(context, dialogParent));
     case 17:
         return withObserver<DopingOperation>(context, new Observers::DopingOptionsObserver(context, dialogParent));
     case 18:
@@ -99,9 +118,23 @@ boost::shared_ptr<Core::Operations::Operation> OperationFactory::createOperation
     case 19:
         return withObserver<MooreNeighborhoodEtchingOperation>(
             context, new Observers::MooreEtchingObserver(context, dialogParent));
+    case 22:
+        return withObserver<PlanarizationOperation>(context,
+                                                    new Observers::PlanarizationObserver(context, dialogParent));
+    case 23:
+        return withObserver<SpinCoatingOperation>(context, new Observers::SpinCoatingObserver(context, dialogParent));
     case 27:
         return withObserver<AnisotropicFilmDepositionOperation>(context,
                                                                 new Observers::CVDObserver(context, dialogParent));
+    case 28:
+        return withObserver<AtomisticSiWetEtchingOperation>(
+            context, new Observers::AtomicSiBCAEtchObserver(context, dialogParent));
+    case 29:
+        return withObserver<ContinousWetEtchOperation>(context,
+                                                       new Observers::CCAWetEtchingObserver(context, dialogParent));
+    case 30:
+        return withObserver<SimpleReactiveIonEtchingOperation>(
+            context, new Observers::SimpleRIEObserver(context, dialogParent));
     case 1000: {
         // The observer needs the operation: it hands it the dialog's closer first.
         boost::shared_ptr<RunModelExtraction> operation(new RunModelExtraction(context));

@@ -1,7 +1,13 @@
 #include "Core/Operations/MooreNeighborhood/mooreneighborhooddepositionoperation.h"
 #include "Core/Operations/MooreNeighborhood/mooreneighborhoodetchingoperation.h"
+#include "Core/Operations/Planarization/planarizationoperation.h"
+#include "Core/Operations/ReactiveIonEtching/simplereactiveionetchingoperation.h"
 #include "Core/Operations/anisotropicfilmdepositionoperation.h"
+#include "Core/Operations/atomisticsiwetetchingoperation.h"
+#include "Core/Operations/continouswetetchoperation.h"
+#include "Core/Operations/changetotalvolumevisualizationoptions.h"
 #include "Core/Operations/copyobject.h"
+#include "Core/Operations/cutcellvolumeoperation.h"
 #include "Core/Operations/createsubstrateoperation.h"
 #include "Core/Operations/isotropicfilmdepositionoperation.h"
 #include "Core/Operations/isotropicfilmetchingoperation.h"
@@ -13,6 +19,7 @@
 #include "Core/Operations/runmodelextraction.h"
 #include "Core/Operations/savedocumentasoperation.h"
 #include "Core/Operations/savedocumentoperation.h"
+#include "Core/Operations/spincoatingoperation.h"
 #include "UI/mainwindow.h"
 #include "UI/operationfactory.h"
 #include "UI/operationmapper.h"
@@ -68,6 +75,7 @@ static const std::map<unsigned, ClassTest> &createdIds()
         {1, is<Core::Operations::CopyObject>()},
         {2, is<Core::Operations::CreateSubstrateOperation>()},
         {4, is<Core::Operations::DeleteObject>()},
+        {6, is<Core::Operations::ChangeTotalVolumeVisualizationOptions>()},
         {7, is<Core::Operations::MoveObject>()},
         {9, is<Core::Operations::SaveDocumentOperation>()},
         {10, is<Core::Operations::SaveDocumentAsOperation>()},
@@ -78,8 +86,14 @@ static const std::map<unsigned, ClassTest> &createdIds()
         {17, is<Core::Operations::DopingOperation>()},
         {18, is<Core::Operations::MooreNeighborhoodDepositionOperation>()},
         {19, is<Core::Operations::MooreNeighborhoodEtchingOperation>()},
+        {22, is<Core::Operations::PlanarizationOperation>()},
+        {23, is<Core::Operations::SpinCoatingOperation>()},
         {27, is<Core::Operations::AnisotropicFilmDepositionOperation>()},
+        {28, is<Core::Operations::AtomisticSiWetEtchingOperation>()},
+        {29, is<Core::Operations::ContinousWetEtchOperation>()},
+        {30, is<Core::Operations::SimpleReactiveIonEtchingOperation>()},
         {1000, is<Core::Operations::RunModelExtraction>()},
+        {16, is<Core::Operations::CutCellVolumeOperation>()},
     };
     return ids;
 }
@@ -102,6 +116,7 @@ void tst_OperationFactory::createsTheOperationOfItsId_data()
     QTest::newRow("1") << 1u << "Copy Objects" << 1;
     QTest::newRow("2") << 2u << "Create Substrate" << 2;
     QTest::newRow("4") << 4u << "Delete Objects" << 4;
+    QTest::newRow("6") << 6u << "Change Visualization" << 6;
     QTest::newRow("7") << 7u << "Move Objects" << 7;
     QTest::newRow("9") << 9u << "Save document" << 9;
     QTest::newRow("10") << 10u << "Save Document As" << 10;
@@ -112,8 +127,15 @@ void tst_OperationFactory::createsTheOperationOfItsId_data()
     QTest::newRow("17") << 17u << "Doping" << 17;
     QTest::newRow("18") << 18u << "Moore film deposition" << 18;
     QTest::newRow("19") << 19u << "Moore film deposition" << 19;
+    QTest::newRow("22") << 22u << "Planarization" << 22;
+    QTest::newRow("23") << 23u << "Spin Coating" << 23;
     QTest::newRow("27") << 27u << "Isotropic Deposition" << 13;
+    QTest::newRow("28") << 28u << "BCA Wet Etch" << 28;
+    QTest::newRow("29") << 29u << "Continuous Wet Etch" << 29;
+    QTest::newRow("30") << 30u << "Simple RIE" << 30;
     QTest::newRow("1000") << 1000u << "Extract Model" << 1000;
+    // The cut planes keep type 2 under factory id 16.
+    QTest::newRow("16") << 16u << "Change Cut Planes" << 2;
 }
 
 void tst_OperationFactory::createsTheOperationOfItsId()
