@@ -3,8 +3,8 @@
 // centred opening of 40 x 40. Run at 1 thread and at the machine's count;
 // the lattice is built fresh (untimed) before every run.
 
-#include "Core/Operations/atomicstructuresimplesiwetetch.h"
-#include "Core/Operations/continuoswetetching.h"
+#include "Core/Operations/SiEtching/atomicstructuresimplesiwetetch.h"
+#include "Core/Operations/SiEtching/continuoswetetching.h"
 #include "Model/Automaton/silattice.h"
 #include "Model/Automaton/totalvolume.h"
 

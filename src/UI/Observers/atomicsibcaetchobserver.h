@@ -1,7 +1,7 @@
 #ifndef UI_OBSERVERS_ATOMICSIBCAETCHOBSERVER_H
 #define UI_OBSERVERS_ATOMICSIBCAETCHOBSERVER_H
 
-#include "Core/Operations/atomisticsiwetetchingoperation.h"
+#include "Core/Operations/SiEtching/atomisticsiwetetchingoperation.h"
 #include "UI/Observers/siwetetchobserver.h"
 
 namespace Ui {

@@ -1,7 +1,7 @@
 #ifndef UI_OBSERVERS_CCAWETETCHINGOBSERVER_H
 #define UI_OBSERVERS_CCAWETETCHINGOBSERVER_H
 
-#include "Core/Operations/continouswetetchoperation.h"
+#include "Core/Operations/SiEtching/continouswetetchoperation.h"
 #include "UI/Observers/siwetetchobserver.h"
 
 namespace Ui {

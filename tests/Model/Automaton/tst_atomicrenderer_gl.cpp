@@ -1,5 +1,5 @@
 // test: needs-display
-#include "Core/Operations/atomicstructuresimplesiwetetch.h"
+#include "Core/Operations/SiEtching/atomicstructuresimplesiwetetch.h"
 #include "Model/Automaton/totalvolume.h"
 #include "Model/Automaton/totalvolumepainter.h"
 

@@ -1,6 +1,6 @@
-#include "Core/Operations/continouswetetchoperation.h"
+#include "Core/Operations/SiEtching/continouswetetchoperation.h"
 
-#include "Core/Operations/continuoswetetching.h"
+#include "Core/Operations/SiEtching/continuoswetetching.h"
 #include "Model/Automaton/totalvolume.h"
 
 namespace Core {

@@ -1,7 +1,7 @@
-#ifndef CORE_OPERATIONS_ATOMISTICSIWETETCHINGOPERATION_H
-#define CORE_OPERATIONS_ATOMISTICSIWETETCHINGOPERATION_H
+#ifndef CORE_OPERATIONS_SIETCHING_ATOMISTICSIWETETCHINGOPERATION_H
+#define CORE_OPERATIONS_SIETCHING_ATOMISTICSIWETETCHINGOPERATION_H
 
-#include "Core/Operations/siwetetchoperation.h"
+#include "Core/Operations/SiEtching/siwetetchoperation.h"
 
 namespace Core {
 namespace Operations {

@@ -1,4 +1,4 @@
-#include "Core/Operations/siwetetchengine.h"
+#include "Core/Operations/SiEtching/siwetetchengine.h"
 
 #include <cmath>
 

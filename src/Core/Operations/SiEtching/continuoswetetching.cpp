@@ -1,4 +1,4 @@
-#include "Core/Operations/continuoswetetching.h"
+#include "Core/Operations/SiEtching/continuoswetetching.h"
 
 #include <QDebug>
 

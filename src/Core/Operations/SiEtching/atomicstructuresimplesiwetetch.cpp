@@ -1,4 +1,4 @@
-#include "Core/Operations/atomicstructuresimplesiwetetch.h"
+#include "Core/Operations/SiEtching/atomicstructuresimplesiwetetch.h"
 
 namespace Core {
 namespace Operations {

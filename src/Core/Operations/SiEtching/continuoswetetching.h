@@ -1,8 +1,8 @@
-#ifndef CORE_OPERATIONS_CONTINUOSWETETCHING_H
-#define CORE_OPERATIONS_CONTINUOSWETETCHING_H
+#ifndef CORE_OPERATIONS_SIETCHING_CONTINUOSWETETCHING_H
+#define CORE_OPERATIONS_SIETCHING_CONTINUOSWETETCHING_H
 
-#include "Core/Operations/atomicconfiguration.h"
-#include "Core/Operations/siwetetchengine.h"
+#include "Core/Operations/SiEtching/atomicconfiguration.h"
+#include "Core/Operations/SiEtching/siwetetchengine.h"
 
 namespace Core {
 namespace Operations {

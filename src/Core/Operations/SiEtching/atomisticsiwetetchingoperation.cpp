@@ -1,6 +1,6 @@
-#include "Core/Operations/atomisticsiwetetchingoperation.h"
+#include "Core/Operations/SiEtching/atomisticsiwetetchingoperation.h"
 
-#include "Core/Operations/atomicstructuresimplesiwetetch.h"
+#include "Core/Operations/SiEtching/atomicstructuresimplesiwetetch.h"
 #include "Model/Automaton/totalvolume.h"
 
 namespace Core {

@@ -1,7 +1,7 @@
-#ifndef CORE_OPERATIONS_CONTINOUSWETETCHOPERATION_H
-#define CORE_OPERATIONS_CONTINOUSWETETCHOPERATION_H
+#ifndef CORE_OPERATIONS_SIETCHING_CONTINOUSWETETCHOPERATION_H
+#define CORE_OPERATIONS_SIETCHING_CONTINOUSWETETCHOPERATION_H
 
-#include "Core/Operations/siwetetchoperation.h"
+#include "Core/Operations/SiEtching/siwetetchoperation.h"
 
 namespace Core {
 namespace Operations {

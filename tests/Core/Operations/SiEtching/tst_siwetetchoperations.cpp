@@ -1,6 +1,6 @@
-#include "Core/Operations/atomisticsiwetetchingoperation.h"
+#include "Core/Operations/SiEtching/atomisticsiwetetchingoperation.h"
 #include "Core/Operations/cellvolumestatetable.h"
-#include "Core/Operations/continouswetetchoperation.h"
+#include "Core/Operations/SiEtching/continouswetetchoperation.h"
 #include "Core/Operations/ioperationfactory.h"
 #include "Core/Operations/isotropicfilmdepositionoperation.h"
 #include "Core/operationcontext.h"

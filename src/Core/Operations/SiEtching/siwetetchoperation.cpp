@@ -1,4 +1,4 @@
-#include "Core/Operations/siwetetchoperation.h"
+#include "Core/Operations/SiEtching/siwetetchoperation.h"
 
 #include "Core/Operations/cellvolumestatetable.h"
 #include "Core/operationcontext.h"

@@ -1,5 +1,5 @@
-#include "Core/Operations/atomicstructuresimplesiwetetch.h"
-#include "Core/Operations/continuoswetetching.h"
+#include "Core/Operations/SiEtching/atomicstructuresimplesiwetetch.h"
+#include "Core/Operations/SiEtching/continuoswetetching.h"
 #include "Model/Automaton/silattice.h"
 #include "Model/Automaton/totalvolume.h"
 
