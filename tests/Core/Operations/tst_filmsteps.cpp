@@ -15,6 +15,7 @@
 #include "dialogdriver.h"
 #include "recordingobservers.h"
 #include "testobject.h"
+#include "widgetlookup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -103,15 +104,6 @@ struct Window
 VolumePtr siBelow(int height, unsigned sx = 6, unsigned sy = 6, unsigned sz = 12, float cellSize = 1.0f)
 {
     return makeCellVolume(sx, sy, sz, [height](int, int, int z) { return z < height ? 1 : 0; }, cellSize);
-}
-
-template <class T>
-T *child(QWidget *dialog, const char *name)
-{
-    T *widget = dialog->findChild<T *>(QLatin1String(name));
-    if (!widget)
-        qFatal("no widget %s", name);
-    return widget;
 }
 
 QComboBox *materials(QWidget *dialog)

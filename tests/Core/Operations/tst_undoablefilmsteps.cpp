@@ -17,6 +17,7 @@
 #include "cellvolumes.h"
 #include "dialogdriver.h"
 #include "recordingobservers.h"
+#include "widgetlookup.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -109,15 +110,6 @@ struct Window
     Core::OperationContext context;
     QStringList log;
 };
-
-template <class T>
-T *child(QWidget *dialog, const char *name)
-{
-    T *widget = dialog->findChild<T *>(QLatin1String(name));
-    if (!widget)
-        qFatal("no widget %s", name);
-    return widget;
-}
 
 void choose(QDialog *d, const char *box, const QString &text)
 {

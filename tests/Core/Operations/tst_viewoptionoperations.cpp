@@ -12,6 +12,7 @@
 #include "dialogdriver.h"
 #include "painteraccess.h"
 #include "recordingobservers.h"
+#include "widgetlookup.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -86,15 +87,6 @@ struct Window
 VolumePtr film(unsigned size = 10, unsigned height = 5, int material = 1)
 {
     return makeCellVolume(size, size, size, [=](int, int, int z) { return z < int(height) ? material : 0; });
-}
-
-template <class T>
-T *child(QWidget *dialog, const char *name)
-{
-    T *widget = dialog->findChild<T *>(QLatin1String(name));
-    if (!widget)
-        qFatal("no widget %s", name);
-    return widget;
 }
 
 // Keeps the registry's material as it was before the test.
