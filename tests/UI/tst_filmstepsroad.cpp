@@ -147,16 +147,8 @@ void tst_FilmStepsRoad::fiveStepsUndoRedo()
     QVERIFY(volume);
     QCOMPARE(countMaterial(volume, Si), 60 * 60 * 30);
     const QImage created = frame();
-    long sumX = 0, sumY = 0, changed = 0;
-    for (int y = 0; y < created.height(); ++y)
-        for (int x = 0; x < created.width(); ++x)
-            if (created.pixel(x, y) != empty.pixel(x, y)) {
-                sumX += x;
-                sumY += y;
-                ++changed;
-            }
+    const long changed = aimAtChange(empty, created);
     QVERIFY(changed > 1000);
-    volumePixel = QPoint(int(sumX / changed), int(sumY / changed));
     QList<QByteArray> saved{saveDocument()};
     QList<QImage> frames{created};
     QVERIFY(!saved.last().isEmpty());

@@ -78,16 +78,8 @@ void tst_MainRoad::substrateDepositEtchUndoRedo()
 
     // The substrate is drawn: the middle of what changed is on its top face.
     const QImage created = frame();
-    long sumX = 0, sumY = 0, changed = 0;
-    for (int y = 0; y < created.height(); ++y)
-        for (int x = 0; x < created.width(); ++x)
-            if (created.pixel(x, y) != empty.pixel(x, y)) {
-                sumX += x;
-                sumY += y;
-                ++changed;
-            }
+    const long changed = aimAtChange(empty, created);
     QVERIFY2(changed > 1000, qPrintable(QString::number(changed)));
-    volumePixel = QPoint(int(sumX / changed), int(sumY / changed));
     QVERIFY2(isGrey(created.pixelColor(volumePixel)), qPrintable(describe(created.pixelColor(volumePixel))));
     QVERIFY(screenShows(created));
     const QByteArray substrateSaved = saveDocument();

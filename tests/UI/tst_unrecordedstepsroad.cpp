@@ -110,16 +110,8 @@ void tst_UnrecordedStepsRoad::pourEtchPlanarizeThenUndo()
     QVERIFY(volume);
     // The middle of what the substrate changed in the frame is on its top face.
     const QImage created = frame();
-    long sumX = 0, sumY = 0, changed = 0;
-    for (int y = 0; y < created.height(); ++y)
-        for (int x = 0; x < created.width(); ++x)
-            if (created.pixel(x, y) != empty.pixel(x, y)) {
-                sumX += x;
-                sumY += y;
-                ++changed;
-            }
+    const long changed = aimAtChange(empty, created);
     QVERIFY2(changed > 1000, qPrintable(QString::number(changed)));
-    volumePixel = QPoint(int(sumX / changed), int(sumY / changed));
 
     // CVD: oxide z = 30 to 34 over the Si below z = 30.
     deposit("5");

@@ -99,6 +99,21 @@ QStringList RoadWindow::consoleLines() const
     return window->getPresenter().getConsole().logText().split('\n', Qt::SkipEmptyParts);
 }
 
+long RoadWindow::aimAtChange(const QImage &before, const QImage &after)
+{
+    long sumX = 0, sumY = 0, changed = 0;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            if (after.pixel(x, y) != before.pixel(x, y)) {
+                sumX += x;
+                sumY += y;
+                ++changed;
+            }
+    if (changed > 0)
+        volumePixel = QPoint(int(sumX / changed), int(sumY / changed));
+    return changed;
+}
+
 bool isGrey(const QColor &c)
 {
     return c.value() > 40 && qAbs(c.red() - c.blue()) < 12 && qAbs(c.green() - c.blue()) < 12;

@@ -41,6 +41,9 @@ protected:
     // The view repainted on its own: the screen has the frame's colour at volumePixel.
     bool screenShows(const QImage &image);
     QStringList consoleLines() const;
+    // Points volumePixel at the middle of the pixels that differ between the
+    // frames; the number of them (volumePixel stays when there are none).
+    long aimAtChange(const QImage &before, const QImage &after);
 
     QPointer<Ui::MainWindow> window;
     std::unique_ptr<QTemporaryDir> files;
