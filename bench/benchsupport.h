@@ -1,5 +1,5 @@
-// Shared by the benchmarks that time a step at one thread and at all threads:
-// the volumes they run on and the reporter that prints the speed-ups.
+// Shared by the benchmarks: the volumes they run on, and for those that time a
+// step at one thread and at all threads the reporter that prints the speed-ups.
 #ifndef BENCH_BENCHSUPPORT_H
 #define BENCH_BENCHSUPPORT_H
 
@@ -15,6 +15,26 @@
 #include <vector>
 
 namespace BenchSupport {
+
+// A volume of sx × sy × sz unit cells; material(x, y, z) gives each cell's id.
+template <class Material>
+std::vector<int> cellMaterials(unsigned sx, unsigned sy, unsigned sz, Material material)
+{
+    std::vector<int> ids(size_t(sx) * sy * sz);
+    size_t i = 0;
+    for (unsigned x = 0; x < sx; ++x)
+        for (unsigned y = 0; y < sy; ++y)
+            for (unsigned z = 0; z < sz; ++z)
+                ids[i++] = material(x, y, z);
+    return ids;
+}
+
+template <class Material>
+boost::shared_ptr<Model::Automaton::TotalVolume> makeVolume(unsigned sx, unsigned sy, unsigned sz, Material material)
+{
+    return Model::Automaton::TotalVolume::create(sx, sy, sz, 1.0f, 1.0f, 1.0f, Util::Vector3D(),
+                                                 cellMaterials(sx, sy, sz, material));
+}
 
 // A volume and the materials it starts from, to restore before each iteration.
 struct Scene
@@ -41,12 +61,7 @@ template <class Solid>
 Scene makeScene(unsigned sx, unsigned sy, unsigned sz, int material, Solid solid)
 {
     Scene s;
-    s.materials.resize(size_t(sx) * sy * sz);
-    size_t i = 0;
-    for (unsigned x = 0; x < sx; ++x)
-        for (unsigned y = 0; y < sy; ++y)
-            for (unsigned z = 0; z < sz; ++z, ++i)
-                s.materials[i] = solid(x, y, z) ? material : 0;
+    s.materials = cellMaterials(sx, sy, sz, [&](unsigned x, unsigned y, unsigned z) { return solid(x, y, z) ? material : 0; });
     s.volume = Model::Automaton::TotalVolume::create(sx, sy, sz, 1.0f, 1.0f, 1.0f, Util::Vector3D(), s.materials);
     return s;
 }
