@@ -11,19 +11,11 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
-#include <QFile>
 #include <QImage>
 #include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPointer>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <boost/pointer_cast.hpp>
