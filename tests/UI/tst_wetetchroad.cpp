@@ -11,6 +11,7 @@
 
 #include "cellvolumes.h"
 #include "dialogdriver.h"
+#include "roadwindow.h"
 
 #include <QAction>
 #include <QDialogButtonBox>

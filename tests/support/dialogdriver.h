@@ -3,10 +3,7 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QDialogButtonBox>
-#include <QPushButton>
 #include <QTimer>
-#include <QtTest>
 
 #include <functional>
 
@@ -35,18 +32,5 @@ private:
     std::function<void(T *)> action;
     QTimer timer;
 };
-
-// Clicks the dialog's OK; always closes it, so that a failed check cannot
-// leave it open.
-inline void clickOk(QDialog *dialog)
-{
-    QDialogButtonBox *buttons = dialog->findChild<QDialogButtonBox *>("buttonBox");
-    if (buttons && buttons->button(QDialogButtonBox::Ok))
-        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
-    if (dialog->isVisible()) {
-        QTest::qFail("the dialog's OK button did not close it", __FILE__, __LINE__);
-        dialog->reject();
-    }
-}
 
 #endif

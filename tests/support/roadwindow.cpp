@@ -6,10 +6,13 @@
 
 #include <QAction>
 #include <QColor>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QtTest>
 
@@ -112,6 +115,17 @@ long RoadWindow::aimAtChange(const QImage &before, const QImage &after)
     if (changed > 0)
         volumePixel = QPoint(int(sumX / changed), int(sumY / changed));
     return changed;
+}
+
+void clickOk(QDialog *dialog)
+{
+    QDialogButtonBox *buttons = dialog->findChild<QDialogButtonBox *>("buttonBox");
+    if (buttons && buttons->button(QDialogButtonBox::Ok))
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    if (dialog->isVisible()) {
+        QTest::qFail("the dialog's OK button did not close it", __FILE__, __LINE__);
+        dialog->reject();
+    }
 }
 
 bool isGrey(const QColor &c)

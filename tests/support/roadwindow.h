@@ -17,6 +17,7 @@
 
 class QAction;
 class QColor;
+class QDialog;
 
 // A real main window for the road tests, which take the program as a user
 // does: menus, clicks in the view, Return, File > Save. A road test's class
@@ -51,6 +52,10 @@ protected:
     FileDialogSeen saveDialog;
     QPoint volumePixel;
 };
+
+// Clicks the dialog's OK; always closes it, so that a failed check cannot
+// leave it open.
+void clickOk(QDialog *dialog);
 
 bool isGrey(const QColor &c);
 bool isOxideBlue(const QColor &c);
