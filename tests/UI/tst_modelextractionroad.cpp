@@ -10,7 +10,7 @@
 #include "UI/glwidget.h"
 
 #include "extractionvolumes.h"
-#include "roadwindow.h"
+#include "menuroad.h"
 #include "shellfixtures.h"
 
 #include <QAction>
@@ -59,7 +59,7 @@ private:
     void patternFilm(int top, const char *film, const QString &maskName, const std::function<bool(int, int)> &keep);
     VolumePtr buildReleasedCantilever();
 
-    std::unique_ptr<RoadWindow> road;
+    std::unique_ptr<MenuRoad> road;
     Ui::MainWindow *window = nullptr;
     std::unique_ptr<QTemporaryDir> files;
     QPoint volumePixel;
@@ -68,7 +68,7 @@ private:
 void tst_ModelExtractionRoad::init()
 {
     files.reset(new QTemporaryDir(QDir::homePath() + "/road-XXXXXX"));
-    road.reset(new RoadWindow);
+    road.reset(new MenuRoad);
     QVERIFY(road->isReady());
     window = road->get();
 }

@@ -10,7 +10,7 @@
 #include "UI/Operations/spincoatingoptionsdialog.h"
 #include "UI/glwidget.h"
 
-#include "roadwindow.h"
+#include "menuroad.h"
 #include "shellfixtures.h"
 
 #include <QAction>
@@ -144,7 +144,7 @@ private slots:
 
 void TestWetEtchRoad::etchThroughAnOxideWindow()
 {
-    RoadWindow road;
+    MenuRoad road;
     QVERIFY(road.isReady());
     QTemporaryDir files(QDir::homePath() + "/wetetch-XXXXXX");
     Ui::GLWidget *view = road.get()->getView();

@@ -1,41 +1,39 @@
 #include "roadwindow.h"
 
-#include "UI/Console/commandconsole.h"
-#include "UI/Console/consolemodel.h"
+#include "Core/operationcontext.h"
+#include "Model/Automaton/totalvolume.h"
 #include "UI/glwidget.h"
-#include "UI/mainwindowpresenter.h"
 
 #include <QAction>
-#include <QCheckBox>
-#include <QComboBox>
+#include <QColor>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QDoubleSpinBox>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QSpinBox>
+#include <QScreen>
 #include <QtTest>
 
 #include <boost/pointer_cast.hpp>
 
-RoadWindow::RoadWindow()
+void RoadWindow::openWindow(const QString &folderTemplate, const QString &fileName)
 {
+    files.reset(new QTemporaryDir(QDir::homePath() + folderTemplate));
+    documentFile = files->path() + "/" + fileName;
     window = new Ui::MainWindow(nullptr);
     window->resize(800, 600);
     window->show();
     window->activateWindow();
-    ready = QTest::qWaitForWindowActive(window.data());
+    QVERIFY(QTest::qWaitForWindowActive(window.data()));
 }
 
-RoadWindow::~RoadWindow()
+void RoadWindow::closeWindow()
 {
+    cancelPendingAnswers();
     delete window.data();
-}
-
-Core::OperationContext &RoadWindow::context() const
-{
-    return window->getPresenter().getOperationContext();
+    files.reset();
 }
 
 QAction *RoadWindow::menuAction(const char *name) const
@@ -51,9 +49,52 @@ QAction *RoadWindow::menuAction(const char *name) const
     return nullptr;
 }
 
+void RoadWindow::pickVolumeAndPressReturn()
+{
+    Core::OperationContext &context = window->getPresenter().getOperationContext();
+    QVERIFY(context.getSelection().isSelectionMode());
+    QTest::mouseClick(window->getView(), Qt::LeftButton, Qt::NoModifier, volumePixel);
+    const auto selected = context.getViewInputState().getSelectedObjects();
+    QCOMPARE(int(selected.size()), 1);
+    QVERIFY(boost::dynamic_pointer_cast<Model::Automaton::TotalVolume>(selected[0]));
+    // The user's Return reaches the window's shortcut, not a widget.
+    QTRY_VERIFY(window->isActiveWindow());
+    QTest::keyClick(window.data(), Qt::Key_Return);
+}
+
+QByteArray RoadWindow::saveDocument()
+{
+    if (!QFile::exists(documentFile))
+        answerNextFileDialog(&saveDialog, documentFile);
+    menuAction("actionSave")->trigger();
+    // The file dialog has no parent, so nothing hands the focus back; the
+    // user clicks into the window again.
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window.data()))
+        return QByteArray();
+    QFile file(documentFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
 QImage RoadWindow::frame()
 {
     return window->getView()->renderFrame(false).convertToFormat(QImage::Format_RGB32);
+}
+
+bool RoadWindow::screenShows(const QImage &image)
+{
+    const QColor expected = image.pixelColor(volumePixel);
+    const QPoint p = window->getView()->mapTo(window.data(), volumePixel);
+    QColor seen;
+    const bool same = QTest::qWaitFor([&]() {
+        seen = window->screen()->grabWindow(window->winId(), p.x(), p.y(), 1, 1).toImage().pixelColor(0, 0);
+        return seen == expected;
+    });
+    if (!same)
+        qWarning("screen %s, frame %s", qPrintable(describe(seen)), qPrintable(describe(expected)));
+    return same;
 }
 
 QStringList RoadWindow::consoleLines() const
@@ -61,45 +102,19 @@ QStringList RoadWindow::consoleLines() const
     return window->getPresenter().getConsole().logText().split('\n', Qt::SkipEmptyParts);
 }
 
-VolumePtr RoadWindow::newestVolume() const
+long RoadWindow::aimAtChange(const QImage &before, const QImage &after)
 {
-    const auto objects = context().getDocument().getObjects();
-    return objects.empty() ? VolumePtr() : boost::dynamic_pointer_cast<Model::Automaton::TotalVolume>(objects.back());
-}
-
-void RoadWindow::pick(const QPoint &pixel)
-{
-    QTest::mouseClick(window->getView(), Qt::LeftButton, Qt::NoModifier, pixel);
-}
-
-void RoadWindow::pickAndPressReturn(const QPoint &pixel)
-{
-    window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window.data()))
-        QTest::qFail("the main window did not become active", __FILE__, __LINE__);
-    pick(pixel);
-    if (!QTest::qWaitFor([this]() { return window->isActiveWindow(); }))
-        QTest::qFail("the main window lost the focus after the click", __FILE__, __LINE__);
-    QTest::keyClick(window.data(), Qt::Key_Return);
-}
-
-void RoadWindow::trigger(const char *action)
-{
-    menuAction(action)->trigger();
-}
-
-bool RoadWindow::isWaitingForVolume() const
-{
-    return context().getConsoleModel().isWaitingForEnter();
-}
-
-void RoadWindow::shoot(const QString &name, const QRect &part)
-{
-    const QString folder = qEnvironmentVariable("KELVANE_ROAD_FRAMES");
-    if (folder.isEmpty())
-        return;
-    const QImage f = frame();
-    (part.isEmpty() ? f : f.copy(part).scaled(part.size() * 3)).save(QDir(folder).filePath(name + ".png"));
+    long sumX = 0, sumY = 0, changed = 0;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            if (after.pixel(x, y) != before.pixel(x, y)) {
+                sumX += x;
+                sumY += y;
+                ++changed;
+            }
+    if (changed > 0)
+        volumePixel = QPoint(int(sumX / changed), int(sumY / changed));
+    return changed;
 }
 
 void clickOk(QDialog *dialog)
@@ -113,73 +128,17 @@ void clickOk(QDialog *dialog)
     }
 }
 
-namespace {
-
-template <class T>
-T *field(QDialog *dialog, const char *name)
+bool isGrey(const QColor &c)
 {
-    T *widget = dialog->findChild<T *>(QLatin1String(name));
-    if (!widget)
-        qFatal("no widget %s in %s", name, qPrintable(dialog->windowTitle()));
-    return widget;
+    return c.value() > 40 && qAbs(c.red() - c.blue()) < 12 && qAbs(c.green() - c.blue()) < 12;
 }
 
-} // namespace
-
-void chooseMaterial(QDialog *dialog, const char *box, const QString &name)
+bool isOxideBlue(const QColor &c)
 {
-    QComboBox *materials = field<QComboBox>(dialog, box);
-    const int index = materials->findText(name);
-    if (index < 0)
-        QTest::qFail(qPrintable(QString("no material %1 in %2").arg(name, box)), __FILE__, __LINE__);
-    materials->setCurrentIndex(index);
+    return c.blue() > c.red() + 40 && c.blue() > c.green() + 40;
 }
 
-void setSpinValue(QDialog *dialog, const char *box, int value)
+QString describe(const QColor &c)
 {
-    field<QSpinBox>(dialog, box)->setValue(value);
-}
-
-void setDoubleSpinValue(QDialog *dialog, const char *box, double value)
-{
-    field<QDoubleSpinBox>(dialog, box)->setValue(value);
-}
-
-void setChecked(QDialog *dialog, const char *box, bool on)
-{
-    field<QCheckBox>(dialog, box)->setChecked(on);
-}
-
-bool saveMaskImage(const QString &file, int width, int height, const std::function<bool(int, int)> &opaque)
-{
-    QImage mask(width, height, QImage::Format_RGB32);
-    for (int x = 0; x < width; ++x)
-        for (int y = 0; y < height; ++y)
-            mask.setPixel(x, height - 1 - y, opaque(x, y) ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
-    return mask.save(file);
-}
-
-QPoint changedCentre(const QImage &before, const QImage &after, int minimum)
-{
-    long sumX = 0, sumY = 0, changed = 0;
-    for (int y = 0; y < after.height(); ++y)
-        for (int x = 0; x < after.width(); ++x)
-            if (after.pixel(x, y) != before.pixel(x, y)) {
-                sumX += x;
-                sumY += y;
-                ++changed;
-            }
-    if (changed < minimum)
-        return QPoint(-1, -1);
-    return QPoint(int(sumX / changed), int(sumY / changed));
-}
-
-QRect changedRect(const QImage &a, const QImage &b)
-{
-    QRect r;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y))
-                r |= QRect(x, y, 1, 1);
-    return r;
+    return QString("(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue());
 }

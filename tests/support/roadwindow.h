@@ -1,90 +1,64 @@
 #ifndef TESTS_SUPPORT_ROADWINDOW_H
 #define TESTS_SUPPORT_ROADWINDOW_H
 
-#include "Core/operationcontext.h"
 #include "UI/mainwindow.h"
 
-#include "cellvolumes.h"
-#include "dialogdriver.h"
+#include "shellfixtures.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QPoint>
 #include <QPointer>
+#include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
-#include <functional>
+#include <memory>
 
 class QAction;
+class QColor;
 class QDialog;
 
-// A real main window driven as a user drives it: actions taken from the
-// menus, dialogs answered once they are shown, volumes picked with a click in
-// the view and Return.
+// A real main window for the road tests, which take the program as a user
+// does: menus, clicks in the view, Return, File > Save. A road test's class
+// derives from it beside QObject and calls openWindow from init and
+// closeWindow from cleanup.
 class RoadWindow
 {
-public:
-    RoadWindow();
-    ~RoadWindow();
+protected:
+    // A fresh folder below HOME from the template; the document is saved there
+    // under fileName.
+    void openWindow(const QString &folderTemplate, const QString &fileName);
+    void closeWindow();
 
-    // False when the window could not be shown and activated.
-    bool isReady() const { return ready; }
-    Ui::MainWindow *get() const { return window.data(); }
-    Core::OperationContext &context() const;
-
-    // The action as one of the menus holds it; the test stops without it.
+    // The action as the menus hold it.
     QAction *menuAction(const char *name) const;
+    // Simulation step with a prompt: the click on the volume, then Return.
+    void pickVolumeAndPressReturn();
+    // File > Save (the first one asks for the file); the saved bytes.
+    QByteArray saveDocument();
+    // The frame the view draws.
     QImage frame();
+    // The view repainted on its own: the screen has the frame's colour at volumePixel.
+    bool screenShows(const QImage &image);
     QStringList consoleLines() const;
-    // The last object of the document as a cell volume (null when it is none).
-    VolumePtr newestVolume() const;
-
-    void pick(const QPoint &pixel);
-    // The user clicks into the window again after a dialog, picks and confirms.
-    void pickAndPressReturn(const QPoint &pixel);
-
-    // The menu action; when the step asks for a cell volume, the click on
-    // pixel and Return. answer fills in the dialog and closes it; returns how
-    // many dialogs of that type were answered.
-    template <class Dialog>
-    int runStep(const char *action, const QPoint &pixel, std::function<void(Dialog *)> answer)
-    {
-        DialogDriver<Dialog> driver(std::move(answer));
-        trigger(action);
-        if (isWaitingForVolume())
-            pickAndPressReturn(pixel);
-        return driver.answered;
-    }
-
-    // With the environment variable KELVANE_ROAD_FRAMES naming a folder, the
-    // frame is saved there as name.png to be looked at.
-    void shoot(const QString &name, const QRect &part = QRect());
-
-private:
-    void trigger(const char *action);
-    bool isWaitingForVolume() const;
+    // Points volumePixel at the middle of the pixels that differ between the
+    // frames; the number of them (volumePixel stays when there are none).
+    long aimAtChange(const QImage &before, const QImage &after);
 
     QPointer<Ui::MainWindow> window;
-    bool ready = false;
+    std::unique_ptr<QTemporaryDir> files;
+    QString documentFile;
+    FileDialogSeen saveDialog;
+    QPoint volumePixel;
 };
 
-// Presses the dialog's OK button; a dialog it does not close fails the test
-// and is rejected, so that no failed check leaves it open.
+// Clicks the dialog's OK; always closes it, so that a failed check cannot
+// leave it open.
 void clickOk(QDialog *dialog);
-// Makes the item of that text current in the named combo box.
-void chooseMaterial(QDialog *dialog, const char *box, const QString &name);
-void setSpinValue(QDialog *dialog, const char *box, int value);
-void setDoubleSpinValue(QDialog *dialog, const char *box, double value);
-void setChecked(QDialog *dialog, const char *box, bool on);
 
-// Saves a mask image of width × height pixels over the columns (x, y) of a
-// volume: black where opaque(x, y), white elsewhere. Row 0 of the image is its
-// top, so column (x, y) is pixel (x, height - 1 - y).
-bool saveMaskImage(const QString &file, int width, int height, const std::function<bool(int, int)> &opaque);
-
-// The middle of the pixels that differ between two frames; (-1, -1) when
-// fewer than minimum pixels differ.
-QPoint changedCentre(const QImage &before, const QImage &after, int minimum = 100);
-// The bounding box of the pixels that differ between two frames.
-QRect changedRect(const QImage &a, const QImage &b);
+bool isGrey(const QColor &c);
+bool isOxideBlue(const QColor &c);
+QString describe(const QColor &c);
 
 #endif
