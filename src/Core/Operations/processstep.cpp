@@ -37,16 +37,35 @@ void ProcessStep<Base>::proceed()
             break;
     }
     Ui::Console::ConsoleModel &console = context->getConsoleModel();
-    if (!volume) {
-        console.writeMessage(this->getName() + ": Select a cell volume and press Enter/Return.");
-        console.waitForEnter(this);
-        context->getSelection().setSelectionMode(true);
+    if (volume) {
+        context->getSelection().clear();
+        context->getSelection().setSelectionMode(false);
+        Util::notifyObservers(context->getUpdateObservers());
+        volumeTaken();
         return;
     }
-    context->getSelection().clear();
-    context->getSelection().setSelectionMode(false);
-    Util::notifyObservers(context->getUpdateObservers());
-    console.writeMessage(volumeSelectedMessage());
+    if (takesTheOnlyObject()) {
+        const auto objects = context->getDocument().getObjects();
+        if (objects.size() == 1) {
+            // Nothing to choose from; an only object that is no volume leaves
+            // the step as it is.
+            volume = boost::dynamic_pointer_cast<Model::Automaton::TotalVolume>(objects[0]);
+            if (volume) {
+                context->getSelection().setSelectionMode(false);
+                volumeTaken();
+            }
+            return;
+        }
+    }
+    console.writeMessage(this->getName() + ": Select a cell volume and press Enter/Return.");
+    console.waitForEnter(this);
+    context->getSelection().setSelectionMode(true);
+}
+
+template <class Base>
+void ProcessStep<Base>::volumeTaken()
+{
+    context->getConsoleModel().writeMessage(volumeSelectedMessage());
     ++stage;
     if (observer) {
         ++stage;

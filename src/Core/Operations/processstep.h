@@ -49,6 +49,9 @@ public:
 protected:
     // The console line once the volume is taken.
     virtual std::string volumeSelectedMessage() const { return this->getName() + ": Cell volume selected."; }
+    // Whether, with no volume selected, the document's only object is taken
+    // when it is a cell volume.
+    virtual bool takesTheOnlyObject() const { return false; }
     // The guard of end: cancels (and gives false) below the stage threshold,
     // without a volume, or for a volume whose cell sizes are not finite and
     // positive.
@@ -63,6 +66,8 @@ protected:
     void endStep(int threshold, const std::function<bool()> &runAlgorithm, bool siLatticeStale);
     // The line and the cancel of an algorithm that could not get its memory.
     void refuseForMemory();
+    // The line, the stage and the observer once the volume is taken.
+    void volumeTaken();
 
     OperationContext *context;
     boost::shared_ptr<Model::Automaton::TotalVolume> volume;

@@ -22,6 +22,8 @@ public:
     double getEtchDepth() const { return etchDepth; }
 
 protected:
+    // With nothing selected, the document's only volume is etched.
+    bool takesTheOnlyObject() const override { return true; }
     // Builds the etch on the stack and runs it; false when it ran out of
     // memory. cellsChanged tells whether a cell lost its silicon.
     virtual bool runEtching(bool &cellsChanged) = 0;

@@ -176,6 +176,47 @@ private slots:
         QCOMPARE(linesWith(debug, "Time to allocate Si structure "), 1);
     }
 
+    // With nothing selected the document's only object is taken when it is a
+    // cell volume; with two objects, or an only object that is no volume, the
+    // step asks or waits.
+    void takesTheOnlyVolume_data()
+    {
+        QTest::addColumn<unsigned>("id");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("volumes");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("bca, one volume") << 28u << "BCA Wet Etch" << 1 << true;
+        QTest::newRow("cca, one volume") << 29u << "Continuous Wet Etch" << 1 << true;
+        QTest::newRow("bca, two volumes") << 28u << "BCA Wet Etch" << 2 << false;
+        QTest::newRow("cca, no object") << 29u << "Continuous Wet Etch" << 0 << false;
+    }
+    void takesTheOnlyVolume()
+    {
+        QFETCH(unsigned, id);
+        QFETCH(QString, name);
+        QFETCH(int, volumes);
+        QFETCH(bool, taken);
+        Window w;
+        for (int i = 0; i < volumes; ++i)
+            w.context.getDocument().addObject(maskedSilicon());
+        int dialogs = 0;
+        DialogDriver<BCAEtchingDialog> driver([&](BCAEtchingDialog *d) {
+            ++dialogs;
+            d->reject();
+        });
+        w.context.activateOperation(id);
+        if (taken) {
+            QCOMPARE(w.log.first(), name + ": Cell volume selected.");
+            QCOMPARE(dialogs, 1);
+            QVERIFY(!w.context.getSelection().isSelectionMode());
+        } else {
+            QCOMPARE(w.log, QStringList{name + ": Select a cell volume and press Enter/Return."});
+            QCOMPARE(dialogs, 0);
+            QVERIFY(w.context.getSelection().isSelectionMode());
+            w.context.cancelCurrentOperation();
+        }
+    }
+
     void cancelInTheDialog_data() { etches_data(); }
     void cancelInTheDialog()
     {
