@@ -9,6 +9,8 @@
 #include "Core/Operations/opendocumentoperation.h"
 #include "Core/Operations/savedocumentasoperation.h"
 #include "Core/Operations/savedocumentoperation.h"
+#include "Core/Operations/selectvolumesoperation.h"
+#include "UI/Observers/batchrunobserver.h"
 #include "UI/Observers/createsubstrateobserver.h"
 #include "UI/Observers/documentopenedobserver.h"
 #include "UI/Observers/documentsavedobserver.h"
@@ -76,6 +78,8 @@ boost::shared_ptr<Core::Operations::Operation> OperationFactory::createOperation
     case 14:
         return withObserver<IsotropicFilmEtchingOperation>(
             context, new Observers::IsotropicFilmEtchingObserver(context, dialogParent));
+    case 24:
+        return withObserver<SelectVolumesOperation>(context, new Observers::BatchRunObserver(context, window));
     default:
         // 0, 5, 21, 25, 31 to 999 and above 1000 create nothing, and so do the
         // ids whose operation is not part of the program yet.

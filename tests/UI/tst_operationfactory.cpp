@@ -7,6 +7,7 @@
 #include "Core/Operations/opendocumentoperation.h"
 #include "Core/Operations/savedocumentasoperation.h"
 #include "Core/Operations/savedocumentoperation.h"
+#include "Core/Operations/selectvolumesoperation.h"
 #include "UI/mainwindow.h"
 #include "UI/operationfactory.h"
 #include "UI/operationmapper.h"
@@ -68,6 +69,7 @@ static const std::map<unsigned, ClassTest> &createdIds()
         {11, is<Core::Operations::OpenDocumentOperation>()},
         {13, is<Core::Operations::IsotropicFilmDepositionOperation>()},
         {14, is<Core::Operations::IsotropicFilmEtchingOperation>()},
+        {24, is<Core::Operations::SelectVolumesOperation>()},
     };
     return ids;
 }
@@ -96,6 +98,7 @@ void tst_OperationFactory::createsTheOperationOfItsId_data()
     QTest::newRow("11") << 11u << "Open document" << 11;
     QTest::newRow("13") << 13u << "Isotropic Deposition" << 13;
     QTest::newRow("14") << 14u << "Isotropic Etching" << 14;
+    QTest::newRow("24") << 24u << "Select volumes" << 24;
 }
 
 void tst_OperationFactory::createsTheOperationOfItsId()

@@ -1,0 +1,322 @@
+#include "UI/BatchRun/batchsteprunner.h"
+
+#include "Core/Operations/cellvolumestatetable.h"
+#include "Core/Operations/isotropicfilmdeposition.h"
+#include "Core/Operations/isotropicfilmetching.h"
+#include "Core/Operations/substratebuilder.h"
+#include "Core/operationcontext.h"
+#include "Model/Automaton/totalvolume.h"
+#include "Model/Materials/materialfactory.h"
+#include "UI/BatchRun/processtype.h"
+#include "UI/BatchRun/runprocessesdialog.h"
+
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QMetaObject>
+#include <QThread>
+
+#include <climits>
+#include <cmath>
+
+namespace Ui {
+
+namespace {
+
+// The option dialogs' limits.
+const double MaxLength = 1e9;
+// Create Substrate: volume sizes, substrate sizes and positions.
+const quint64 MaxVolumeSize = 10000;
+const quint64 MaxSubstrateValue = 999999999;
+const quint64 CellLimit = 2147483647u;
+
+} // namespace
+
+BatchStepRunner::BatchStepRunner(const ProcessData *step, const boost::shared_ptr<Model::Automaton::TotalVolume> &volume,
+                                 RunProcessesDialog *dialog, Core::OperationContext *context)
+    : step(step), volume(volume), dialog(dialog), context(context), failure(Done)
+{
+}
+
+BatchStepRunner::Outcome BatchStepRunner::run()
+{
+    reason.clear();
+    if (!volume && step->type() != CreateSubstrate)
+        return fail(Refused, QStringLiteral("no cell volume"));
+    switch (step->type()) {
+    case Photolithography:
+        return runPhotolithography();
+    case SiWetEtching:
+        return runSiWetEtching();
+    case MooreDeposition:
+        return runMooreDeposition();
+    case MooreEtching:
+        return runMooreEtching();
+    case CVD:
+        return runCVD();
+    case IsotropicEtching:
+        return runIsotropicEtching();
+    case Planarization:
+        return runPlanarization();
+    case Electroplating:
+        return runElectroplating();
+    case Doping:
+        return runDoping();
+    case SpinCoating:
+        return runSpinCoating();
+    case SaveImage:
+        return runSaveImage();
+    case CreateSubstrate:
+        return runCreateSubstrate();
+    case PVD:
+        return runPVD();
+    case SimpleRIE:
+        return runSimpleRIE();
+    case IonImplantation:
+        return runIonImplantation();
+    case SiOxidation:
+        return runSiOxidation();
+    default:
+        return fail(KindOutOfRange, QStringLiteral("unknown kind of step %1").arg(step->type()));
+    }
+}
+
+BatchStepRunner::Outcome BatchStepRunner::fail(Outcome outcome, const QString &why)
+{
+    failure = outcome;
+    reason = why;
+    return outcome;
+}
+
+BatchStepRunner::Outcome BatchStepRunner::ran(bool ok)
+{
+    if (!ok)
+        return fail(Refused, QStringLiteral("the volume's cell sizes are not finite and positive, or memory ran short"));
+    return Done;
+}
+
+bool BatchStepRunner::present(const QString &name)
+{
+    if (step->parameter(name).isValid())
+        return true;
+    fail(MissingParameter, QStringLiteral("missing parameter \"%1\"").arg(name));
+    return false;
+}
+
+bool BatchStepRunner::readDouble(const QString &name, double minimum, double maximum, double &value)
+{
+    if (!present(name))
+        return false;
+    bool ok = false;
+    const double v = step->parameter(name).toDouble(&ok);
+    if (!ok || !std::isfinite(v)) {
+        fail(NotConvertible, QStringLiteral("\"%1\" is not a number").arg(name));
+        return false;
+    }
+    if (v < minimum || v > maximum) {
+        fail(NotConvertible, QStringLiteral("\"%1\" is %2, outside %3 to %4").arg(name).arg(v).arg(minimum).arg(maximum));
+        return false;
+    }
+    value = v;
+    return true;
+}
+
+bool BatchStepRunner::readFloat(const QString &name, double minimum, double maximum, float &value)
+{
+    double v = 0.0;
+    if (!readDouble(name, minimum, maximum, v))
+        return false;
+    value = float(v);
+    return true;
+}
+
+bool BatchStepRunner::readUnsigned(const QString &name, quint64 minimum, quint64 maximum, unsigned &value)
+{
+    if (!present(name))
+        return false;
+    const QVariant v = step->parameter(name);
+    bool ok = false;
+    // Read in 64 bits, so a negative or huge value is seen as such.
+    qlonglong n = v.toLongLong(&ok);
+    if (!ok) {
+        const double d = v.toDouble(&ok);
+        ok = ok && std::isfinite(d) && d >= double(LLONG_MIN) && d <= double(LLONG_MAX);
+        n = ok ? qlonglong(d) : 0;
+    }
+    if (!ok) {
+        fail(NotConvertible, QStringLiteral("\"%1\" is not a whole number").arg(name));
+        return false;
+    }
+    if (n < 0 || quint64(n) < minimum || quint64(n) > maximum) {
+        fail(NotConvertible, QStringLiteral("\"%1\" is %2, outside %3 to %4").arg(name).arg(n).arg(minimum).arg(maximum));
+        return false;
+    }
+    value = unsigned(n);
+    return true;
+}
+
+bool BatchStepRunner::readInt(const QString &name, int minimum, int maximum, int &value)
+{
+    if (!present(name))
+        return false;
+    bool ok = false;
+    const qlonglong n = step->parameter(name).toLongLong(&ok);
+    if (!ok) {
+        fail(NotConvertible, QStringLiteral("\"%1\" is not a whole number").arg(name));
+        return false;
+    }
+    if (n < minimum || n > maximum) {
+        fail(NotConvertible, QStringLiteral("\"%1\" is %2, outside %3 to %4").arg(name).arg(n).arg(minimum).arg(maximum));
+        return false;
+    }
+    value = int(n);
+    return true;
+}
+
+bool BatchStepRunner::readBool(const QString &name, bool &value)
+{
+    if (!present(name))
+        return false;
+    const QVariant v = step->parameter(name);
+    if (!v.canConvert<bool>()) {
+        fail(NotConvertible, QStringLiteral("\"%1\" is not true or false").arg(name));
+        return false;
+    }
+    value = v.toBool();
+    return true;
+}
+
+bool BatchStepRunner::readText(const QString &name, QString &value)
+{
+    if (!present(name))
+        return false;
+    value = step->parameter(name).toString();
+    return true;
+}
+
+bool BatchStepRunner::readMaterial(const QString &name, unsigned &id)
+{
+    if (!readUnsigned(name, 1, UINT_MAX, id))
+        return false;
+    if (Model::Materials::MaterialFactory::instance()->getMaterial(id).getId() != id) {
+        fail(NotConvertible, QStringLiteral("material id %1 is not defined").arg(id));
+        return false;
+    }
+    return true;
+}
+
+void BatchStepRunner::markStale(bool stale)
+{
+    if (stale)
+        context->getCellVolumeStateTable().setSiLatticeStale(true, unsigned(volume->getId()));
+}
+
+BatchStepRunner::Outcome BatchStepRunner::runCVD()
+{
+    unsigned material = 0;
+    float thickness = 0.0f;
+    if (!readMaterial(QStringLiteral("MaterialId"), material) ||
+        !readFloat(QStringLiteral("Thickness"), 0.0, MaxLength, thickness))
+        return failure;
+    Core::Operations::IsotropicFilmDeposition algorithm(volume.get(), int(material), thickness);
+    const Outcome outcome = ran(algorithm.runDeposition());
+    markStale(outcome == Done && material == 1);
+    return outcome;
+}
+
+BatchStepRunner::Outcome BatchStepRunner::runIsotropicEtching()
+{
+    unsigned material = 0;
+    float depth = 0.0f;
+    if (!readMaterial(QStringLiteral("MaterialId"), material) ||
+        !readFloat(QStringLiteral("Depth"), 0.0, MaxLength, depth))
+        return failure;
+    Core::Operations::IsotropicFilmEtching algorithm(volume.get(), int(material), depth);
+    const Outcome outcome = ran(algorithm.runEtching());
+    markStale(outcome == Done && material == 1);
+    return outcome;
+}
+
+BatchStepRunner::Outcome BatchStepRunner::runCreateSubstrate()
+{
+    unsigned material = 0, sizeX = 0, sizeY = 0, sizeZ = 0;
+    bool sphere = false;
+    if (!readMaterial(QStringLiteral("MaterialId"), material) ||
+        !present(QStringLiteral("Lower Left Front Corner")) ||
+        !readUnsigned(QStringLiteral("Volume Size X"), 1, MaxVolumeSize, sizeX) ||
+        !readUnsigned(QStringLiteral("Volume Size Y"), 1, MaxVolumeSize, sizeY) ||
+        !readUnsigned(QStringLiteral("Volume Size Z"), 1, MaxVolumeSize, sizeZ) ||
+        !readBool(QStringLiteral("SphericalSubstrate"), sphere))
+        return failure;
+    const QVariant corner = step->parameter(QStringLiteral("Lower Left Front Corner"));
+    if (corner.userType() != qMetaTypeId<Util::Vector3D>())
+        return fail(NotConvertible, QStringLiteral("\"Lower Left Front Corner\" is not a position"));
+    const Util::Vector3D position = corner.value<Util::Vector3D>();
+    for (int k = 0; k < 3; ++k)
+        if (!std::isfinite(position[k]) || std::fabs(position[k]) > MaxLength)
+            return fail(NotConvertible, QStringLiteral("\"Lower Left Front Corner\" lies outside -1e9 to 1e9"));
+    const quint64 cells = quint64(sizeX) * quint64(sizeY) * quint64(sizeZ);
+    if (cells > CellLimit)
+        return fail(Refused, QStringLiteral("the volume of %1 cells exceeds the limit of %2 cells").arg(cells).arg(CellLimit));
+    boost::shared_ptr<Model::Automaton::TotalVolume> created;
+    if (sphere) {
+        unsigned cx = 0, cy = 0, cz = 0, radius = 0;
+        if (!readUnsigned(QStringLiteral("Substrate Center X"), 0, MaxSubstrateValue, cx) ||
+            !readUnsigned(QStringLiteral("Substrate Center Y"), 0, MaxSubstrateValue, cy) ||
+            !readUnsigned(QStringLiteral("Substrate Center Z"), 0, MaxSubstrateValue, cz) ||
+            !readUnsigned(QStringLiteral("Substrate Radius"), 1, MaxSubstrateValue, radius))
+            return failure;
+        Core::Operations::SubstrateBuilder builder(int(material), sizeX, sizeY, sizeZ, position, int(cx), int(cy),
+                                                   int(cz), int(radius));
+        created = builder.build();
+    } else {
+        unsigned bx = 0, by = 0, bz = 0, dx = 0, dy = 0, dz = 0;
+        if (!readUnsigned(QStringLiteral("Substrate Size X"), 1, MaxSubstrateValue, bx) ||
+            !readUnsigned(QStringLiteral("Substrate Size Y"), 1, MaxSubstrateValue, by) ||
+            !readUnsigned(QStringLiteral("Substrate Size Z"), 1, MaxSubstrateValue, bz) ||
+            !readUnsigned(QStringLiteral("Substrate Delta X"), 0, MaxSubstrateValue, dx) ||
+            !readUnsigned(QStringLiteral("Substrate Delta Y"), 0, MaxSubstrateValue, dy) ||
+            !readUnsigned(QStringLiteral("Substrate Delta Z"), 0, MaxSubstrateValue, dz))
+            return failure;
+        Core::Operations::SubstrateBuilder builder(int(material), sizeX, sizeY, sizeZ, position, dx, dy, dz, bx, by,
+                                                   bz);
+        created = builder.build();
+    }
+    if (!created)
+        return fail(Refused, QStringLiteral("not enough memory for the volume"));
+    dialog->setCellVolume(created);
+    return Done;
+}
+
+BatchStepRunner::Outcome BatchStepRunner::runSaveImage()
+{
+    QString filename;
+    if (!readText(QStringLiteral("Filename"), filename))
+        return failure;
+    if (!filename.isEmpty()) {
+        // Only a file of an image format Qt writes.
+        const QByteArray suffix = QFileInfo(filename).suffix().toLower().toLatin1();
+        if (suffix.isEmpty() || !QImageWriter::supportedImageFormats().contains(suffix))
+            return fail(Refused, QStringLiteral("\"%1\" is not an image file Kelvane can write").arg(filename));
+    }
+    if (QThread::currentThread() == dialog->thread())
+        dialog->updateGeometry(filename);
+    else
+        QMetaObject::invokeMethod(dialog, "updateGeometry", Qt::BlockingQueuedConnection, Q_ARG(QString, filename));
+    return Done;
+}
+
+// The kinds whose algorithms are not part of this build run nothing.
+BatchStepRunner::Outcome BatchStepRunner::runPhotolithography() { return fail(Refused, QStringLiteral("not available")); }
+BatchStepRunner::Outcome BatchStepRunner::runSiWetEtching() { return fail(Refused, QStringLiteral("not available")); }
+BatchStepRunner::Outcome BatchStepRunner::runMooreDeposition() { return fail(Refused, QStringLiteral("not available")); }
+BatchStepRunner::Outcome BatchStepRunner::runMooreEtching() { return fail(Refused, QStringLiteral("not available")); }
+BatchStepRunner::Outcome BatchStepRunner::runPlanarization() { return fail(Refused, QStringLiteral("not available")); }
+BatchStepRunner::Outcome BatchStepRunner::runElectroplating() { return fail(Refused, QStringLiteral("not available")); }
+BatchStepRunner::Outcome BatchStepRunner::runDoping() { return fail(Refused, QStringLiteral("not available")); }
+BatchStepRunner::Outcome BatchStepRunner::runSpinCoating() { return fail(Refused, QStringLiteral("not available")); }
+BatchStepRunner::Outcome BatchStepRunner::runPVD() { return fail(Refused, QStringLiteral("not available")); }
+BatchStepRunner::Outcome BatchStepRunner::runSimpleRIE() { return fail(Refused, QStringLiteral("not available")); }
+BatchStepRunner::Outcome BatchStepRunner::runIonImplantation() { return fail(Refused, QStringLiteral("not available")); }
+BatchStepRunner::Outcome BatchStepRunner::runSiOxidation() { return fail(Refused, QStringLiteral("not available")); }
+
+} // namespace Ui

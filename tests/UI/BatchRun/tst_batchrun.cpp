@@ -1,0 +1,373 @@
+#include "Core/Operations/isotropicfilmdeposition.h"
+#include "Core/Operations/selectvolumesoperation.h"
+#include "Core/operationcontext.h"
+#include "Model/Automaton/totalvolume.h"
+#include "UI/BatchRun/batchsteprunner.h"
+#include "UI/BatchRun/processlistarchiver.h"
+#include "UI/BatchRun/processtype.h"
+#include "UI/BatchRun/runprocessesdialog.h"
+#include "UI/Operations/isotropicdepositiondialog.h"
+#include "UI/mainwindow.h"
+
+#include "cellvolumes.h"
+#include "dialogdriver.h"
+#include "recordingobservers.h"
+#include "shellfixtures.h"
+#include "widgetlookup.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <boost/make_shared.hpp>
+#include <boost/pointer_cast.hpp>
+
+#include <limits>
+
+using Ui::BatchStepRunner;
+using Ui::ProcessData;
+using Ui::ProcessListArchiver;
+using Ui::RunProcessesDialog;
+
+// Steps as one column of a test table.
+struct Steps
+{
+    QList<ProcessData> list;
+};
+Q_DECLARE_METATYPE(Steps)
+
+namespace {
+
+VolumePtr siSlab()
+{
+    return makeCellVolume(12, 10, 16, [](int, int, int z) { return z < 6 ? 1 : 0; });
+}
+
+ProcessData cvd(QVariant thickness, QVariant material = 3u)
+{
+    ProcessData step(Ui::CVD);
+    step.addParameter("Thickness", thickness, true);
+    step.addParameter("MaterialId", material, false);
+    step.addParameter("Material", QString("Thermal Si02"), true);
+    return step;
+}
+
+ProcessData substrate(unsigned x, unsigned y, unsigned z)
+{
+    ProcessData step(Ui::CreateSubstrate);
+    step.addParameter("MaterialId", 1u, false);
+    step.addParameter("Lower Left Front Corner", QVariant::fromValue(Util::Vector3D(0, 0, 0)), true);
+    step.addParameter("Volume Size X", x, true);
+    step.addParameter("Volume Size Y", y, true);
+    step.addParameter("Volume Size Z", z, true);
+    step.addParameter("SphericalSubstrate", false, false);
+    step.addParameter("Substrate Size X", x, true);
+    step.addParameter("Substrate Size Y", y, true);
+    step.addParameter("Substrate Size Z", 3u, true);
+    for (const char *name : {"Substrate Delta X", "Substrate Delta Y", "Substrate Delta Z"})
+        step.addParameter(name, 0u, true);
+    return step;
+}
+
+ProcessData saveImage(const QString &name)
+{
+    ProcessData step(Ui::SaveImage);
+    step.addParameter("Filename", name, true);
+    return step;
+}
+
+// A main window whose batch dialog is driven directly.
+struct Batch
+{
+    Batch() : window(new Ui::MainWindow) {}
+    ~Batch() { window->close(); }
+    Core::OperationContext &context() { return window->getPresenter().getOperationContext(); }
+
+    // Runs the list to its end and lets the timer's last tick finish it;
+    // gives the texts of the message boxes the end showed.
+    QStringList run(RunProcessesDialog &dialog)
+    {
+        QStringList boxes;
+        DialogDriver<QMessageBox> answer([&](QMessageBox *box) {
+            boxes << box->windowTitle() + ": " + box->text();
+            box->accept();
+        });
+        child<QPushButton>(&dialog, "btnRun")->click();
+        if (!QTest::qWaitFor([&]() { return !dialog.isRunning(); }, 20000))
+            qFatal("the batch run did not end");
+        dialog.updateProgress();
+        return boxes;
+    }
+
+    Ui::MainWindow *window;
+};
+
+} // namespace
+
+class TestBatchRun : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Each runner checks its values before it touches the volume.
+    void runnersRefuseBadValues_data()
+    {
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        QTest::addColumn<Steps>("step");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("thickness text") << Steps{{cvd(QString("thick"))}} << int(BatchStepRunner::NotConvertible)
+                                        << "\"Thickness\" is not a number";
+        QTest::newRow("thickness NaN") << Steps{{cvd(nan)}} << int(BatchStepRunner::NotConvertible) << "\"Thickness\" is not a number";
+        QTest::newRow("thickness negative") << Steps{{cvd(-1.0)}} << int(BatchStepRunner::NotConvertible)
+                                            << "\"Thickness\" is -1, outside 0 to 1e+09";
+        QTest::newRow("no thickness") << Steps{{cvd(QVariant())}} << int(BatchStepRunner::MissingParameter)
+                                      << "missing parameter \"Thickness\"";
+        QTest::newRow("undefined material") << Steps{{cvd(2.0, 77u)}} << int(BatchStepRunner::NotConvertible)
+                                            << "material id 77 is not defined";
+        QTest::newRow("material zero") << Steps{{cvd(2.0, 0u)}} << int(BatchStepRunner::NotConvertible)
+                                       << "\"MaterialId\" is 0, outside 1 to 4294967295";
+        QTest::newRow("kind 16") << Steps{{ProcessData(16)}} << int(BatchStepRunner::KindOutOfRange) << "unknown kind of step 16";
+        QTest::newRow("kind -1") << Steps{{ProcessData(-1)}} << int(BatchStepRunner::KindOutOfRange) << "unknown kind of step -1";
+        QTest::newRow("volume above the dialog's range") << Steps{{substrate(20000, 2, 2)}} << int(BatchStepRunner::NotConvertible)
+                                                         << "\"Volume Size X\" is 20000, outside 1 to 10000";
+        QTest::newRow("volume above the cell limit")
+            << Steps{{substrate(10000, 10000, 10000)}} << int(BatchStepRunner::Refused)
+            << "the volume of 1000000000000 cells exceeds the limit of 2147483647 cells";
+        QTest::newRow("image of another kind") << Steps{{saveImage("/tmp/picture.txt")}} << int(BatchStepRunner::Refused)
+                                               << "\"/tmp/picture.txt\" is not an image file Kelvane can write";
+        ProcessData negative = substrate(4, 4, 4);
+        negative.addParameter("Substrate Delta X", -3, true);
+        QTest::newRow("negative position") << Steps{{negative}} << int(BatchStepRunner::NotConvertible)
+                                           << "\"Substrate Delta X\" is -3, outside 0 to 999999999";
+    }
+    void runnersRefuseBadValues()
+    {
+        QFETCH(Steps, step);
+        QFETCH(int, outcome);
+        QFETCH(QString, reason);
+        Batch batch;
+        VolumePtr volume = siSlab();
+        batch.context().getDocument().addObject(volume);
+        RunProcessesDialog dialog(batch.window, volume, &batch.context());
+        const QByteArray before = cellBytes(volume);
+        const size_t objects = batch.context().getDocument().getObjects().size();
+        BatchStepRunner runner(&step.list[0], volume, &dialog, &batch.context());
+        QCOMPARE(int(runner.run()), outcome);
+        QCOMPARE(runner.getReason(), reason);
+        QCOMPARE(cellBytes(volume), before);
+        QCOMPARE(batch.context().getDocument().getObjects().size(), objects);
+        QVERIFY(batch.context().getCellVolumeStateTable().isSiLatticeStale(unsigned(volume->getId())));
+    }
+
+    // A run on a chosen volume: the steps give what the algorithms give, a
+    // skipped step is reported, and no earlier undo survives the run.
+    void runOnAVolume()
+    {
+        Batch batch;
+        VolumePtr volume = siSlab();
+        VolumePtr reference = siSlab();
+        batch.context().getDocument().addObject(volume);
+        batch.context().getUndoRedoStack().push(boost::make_shared<ScriptedOperation>(&batch.context()));
+        RunProcessesDialog dialog(batch.window, volume, &batch.context());
+        QTemporaryDir dir;
+        ProcessListArchiver writer({cvd(2.0), cvd(QString("x")), cvd(1.0, 1u), saveImage(dir.filePath("shot.txt"))});
+        QVERIFY(writer.saveProcessList(dir.filePath("list.plst")));
+        QList<ProcessData> list;
+        QVERIFY(ProcessListArchiver().loadProcessList(dir.filePath("list.plst"), list));
+        FileDialogSeen seen;
+        answerNextFileDialog(&seen, dir.filePath("list.plst"));
+        child<QPushButton>(&dialog, "btnLoadList")->click();
+        QCOMPARE(seen.caption, QString("Process List File"));
+        QCOMPARE(seen.filter, QString("Process List (*.plst)"));
+        QCOMPARE(dialog.getProcessList().size(), 4);
+
+        const QStringList boxes = batch.run(dialog);
+        Core::Operations::IsotropicFilmDeposition first(reference.get(), 3, 2.0f);
+        QVERIFY(first.runDeposition());
+        Core::Operations::IsotropicFilmDeposition second(reference.get(), 1, 1.0f);
+        QVERIFY(second.runDeposition());
+        QCOMPARE(materialBytes(volume), materialBytes(reference));
+        QCOMPARE(boxes, QStringList{"Batch Run: 2 of 4 steps were skipped:\n#2 CVD: \"Thickness\" is not a number\n"
+                                    "#4 Save Image: \"" + dir.filePath("shot.txt") +
+                                    "\" is not an image file Kelvane can write"});
+        QCOMPARE(batch.context().getUndoRedoStack().getUndoName(), std::string());
+        QVERIFY(!volume->getPainter().isSuspended());
+        QVERIFY(batch.context().getCellVolumeStateTable().isSiLatticeStale(unsigned(volume->getId())));
+        QCOMPARE(child<QProgressBar>(&dialog, "progressBar")->value(), 4);
+    }
+
+    void runWithoutAVolume_data()
+    {
+        QTest::addColumn<Steps>("list");
+        QTest::addColumn<int>("created");
+        QTest::addColumn<bool>("missing");
+        QTest::newRow("first step is not a substrate") << Steps{{cvd(2.0), substrate(4, 4, 8), cvd(2.0)}} << 0
+                                                       << true;
+        QTest::newRow("substrate, then CVD on it") << Steps{{substrate(6, 5, 8), cvd(2.0)}} << 1 << false;
+        QTest::newRow("a substrate that fails") << Steps{{substrate(20000, 4, 4), cvd(2.0)}} << 0 << true;
+    }
+    void runWithoutAVolume()
+    {
+        QFETCH(Steps, list);
+        QFETCH(int, created);
+        QFETCH(bool, missing);
+        Batch batch;
+        RunProcessesDialog dialog(batch.window, VolumePtr(), &batch.context());
+        QTemporaryDir dir;
+        QVERIFY(ProcessListArchiver(list.list).saveProcessList(dir.filePath("list.plst")));
+        FileDialogSeen seen;
+        answerNextFileDialog(&seen, dir.filePath("list.plst"));
+        child<QPushButton>(&dialog, "btnLoadList")->click();
+        const QStringList boxes = batch.run(dialog);
+        QCOMPARE(int(batch.context().getDocument().getObjects().size()), created);
+        QCOMPARE(boxes.contains("Missing Cell Volume: No cell volume was selected and a cell volume was not created. "
+                                "The cell volume must be created before any other process."),
+                 missing);
+        if (created) {
+            VolumePtr volume =
+                boost::dynamic_pointer_cast<Model::Automaton::TotalVolume>(batch.context().getDocument().getObjects()[0]);
+            QCOMPARE(dialog.getVolume(), volume);
+            QCOMPARE(countMaterial(volume, 1), 6 * 5 * 3);
+            QCOMPARE(countMaterial(volume, 3), 6 * 5 * 2);
+            QVERIFY(!volume->getPainter().isSuspended());
+        }
+    }
+
+    // Editing the list in the tree.
+    void editingTheList()
+    {
+        Batch batch;
+        RunProcessesDialog dialog(batch.window, VolumePtr(), &batch.context());
+        QCOMPARE(child<QComboBox>(&dialog, "cbxProcess")->currentText(), QString("CVD"));
+        QVERIFY(!child<QProgressBar>(&dialog, "progressBar")->isEnabled());
+        for (double thickness : {1.0, 2.0, 3.0}) {
+            DialogDriver<Ui::Operations::IsotropicDepositionDialog> driver(
+                [thickness](Ui::Operations::IsotropicDepositionDialog *d) {
+                    child<QDoubleSpinBox>(d, "dblFilmThickness")->setValue(thickness);
+                    d->accept();
+                });
+            child<QPushButton>(&dialog, "btnAddProcess")->click();
+        }
+        QTreeWidget *tree = child<QTreeWidget>(&dialog, "treeWidget");
+        QCOMPARE(tree->topLevelItemCount(), 3);
+        QTreeWidgetItem *first = tree->topLevelItem(0);
+        QCOMPARE(first->text(0), QString("1"));
+        QCOMPARE(first->text(1), QString("CVD"));
+        QCOMPARE(first->childCount(), 2);
+        QCOMPARE(first->child(0)->text(2), QString("Material"));
+        QCOMPARE(first->child(0)->text(3), QString("Thermal Si02"));
+        QVERIFY(!first->child(0)->icon(3).isNull());
+        QCOMPARE(first->child(1)->text(3), QString("1"));
+
+        auto thicknesses = [&]() {
+            QList<double> t;
+            for (const ProcessData &step : dialog.getProcessList())
+                t << step.parameter("Thickness").toDouble();
+            return t;
+        };
+        tree->setCurrentItem(tree->topLevelItem(0));
+        child<QPushButton>(&dialog, "btnMoveUp")->click();
+        QCOMPARE(thicknesses(), (QList<double>{1, 2, 3}));
+        tree->setCurrentItem(tree->topLevelItem(1));
+        child<QPushButton>(&dialog, "btnMoveUp")->click();
+        QCOMPARE(thicknesses(), (QList<double>{2, 1, 3}));
+        QCOMPARE(tree->currentItem(), tree->topLevelItem(0));
+        tree->setCurrentItem(tree->topLevelItem(2));
+        child<QPushButton>(&dialog, "btnMoveDown")->click();
+        QCOMPARE(thicknesses(), (QList<double>{2, 1, 3}));
+
+        // A parameter row does not stay selected, so Remove takes nothing.
+        tree->setCurrentItem(tree->topLevelItem(1)->child(0));
+        QVERIFY(tree->selectedItems().isEmpty());
+        child<QPushButton>(&dialog, "btnRemoveProcess")->click();
+        QCOMPARE(thicknesses(), (QList<double>{2, 1, 3}));
+        tree->setCurrentItem(tree->topLevelItem(1));
+        child<QPushButton>(&dialog, "btnRemoveProcess")->click();
+        QCOMPARE(thicknesses(), (QList<double>{2, 3}));
+        QCOMPARE(tree->topLevelItem(1)->text(0), QString("2"));
+
+        // A list that does not load leaves the list as it was.
+        QTemporaryDir dir;
+        QFile bad(dir.filePath("bad.plst"));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("<Process-List><Process-Data process-type=\"4\">");
+        bad.close();
+        int warnings = 0;
+        {
+            DialogDriver<QMessageBox> warning([&](QMessageBox *box) {
+                ++warnings;
+                box->accept();
+            });
+            FileDialogSeen seen;
+            answerNextFileDialog(&seen, bad.fileName());
+            child<QPushButton>(&dialog, "btnLoadList")->click();
+        }
+        QCOMPARE(warnings, 1);
+        QCOMPARE(thicknesses(), (QList<double>{2, 3}));
+    }
+
+    // "Select volumes" from the Batch Run action.
+    void selectVolumes_data()
+    {
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<bool>("opened");
+        const QString prompt = "Select volumes: Select a cell volume and press Enter/Return. To start without a cell "
+                               "volume type N and press Enter/Return.";
+        QTest::newRow("a selected volume") << true << QStringList() << QStringList{"Select volumes: Cell volume selected."}
+                                           << true;
+        QTest::newRow("typed no") << false << QStringList{"no"} << QStringList{prompt} << true;
+        QTest::newRow("typed x") << false << QStringList{"x"} << QStringList{prompt, prompt} << false;
+        QTest::newRow("bare Enter") << false << QStringList{""} << QStringList{prompt, prompt} << false;
+    }
+    void selectVolumes()
+    {
+        QFETCH(bool, selected);
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, expected);
+        QFETCH(bool, opened);
+        Batch batch;
+        Core::OperationContext &context = batch.context();
+        QStringList log;
+        context.getConsoleModel().addObserver(boost::make_shared<ConsoleRecorder>(&context.getConsoleModel(), &log));
+        VolumePtr volume = siSlab();
+        context.getDocument().addObject(volume);
+        volume->setTopMask(QBitArray(4, true), 2, 2);
+        if (selected)
+            context.getViewInputState().setSelectedObjects({volume});
+        VolumePtr shown;
+        int dialogs = 0;
+        DialogDriver<RunProcessesDialog> driver([&](RunProcessesDialog *d) {
+            ++dialogs;
+            shown = d->getVolume();
+            d->reject();
+        });
+        context.activateOperation(24);
+        for (const QString &line : lines)
+            context.getConsoleModel().lineEntered(line.toStdString());
+        QCOMPARE(log, expected);
+        QCOMPARE(dialogs, opened ? 1 : 0);
+        QCOMPARE(shown, selected ? volume : VolumePtr());
+        if (opened) {
+            QVERIFY(!context.getCurrentOperation());
+            QVERIFY(!context.getSelection().isSelectionMode());
+            QCOMPARE(volume->getTopMask().count(true), 0);
+            QCOMPARE(context.getUndoRedoStack().getUndoName(), std::string());
+        } else {
+            QVERIFY(context.getCurrentOperation());
+            QVERIFY(context.getSelection().isSelectionMode());
+            context.cancelCurrentOperation();
+            QCOMPARE(log.size(), expected.size());
+        }
+    }
+};
+
+QTEST_MAIN(TestBatchRun)
+#include "tst_batchrun.moc"
