@@ -1,18 +1,14 @@
 #include "UI/mainwindow.h"
+#include "UI/windowicon.h"
 
 #include <QApplication>
-#include <QColor>
 #include <QIcon>
-#include <QPixmap>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
 
-    QPixmap icon(32, 32);
-    if (!icon.load("icon.ico"))
-        icon.fill(QColor(207, 8, 12, 255));
-    app.setWindowIcon(QIcon(icon));
+    app.setWindowIcon(QIcon(Ui::WindowIcon::load("icon.ico")));
 
     Ui::MainWindow *window = new Ui::MainWindow(nullptr);
     window->showMaximized();

@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
+#include <QShowEvent>
 
 #include <boost/shared_ptr.hpp>
 
@@ -288,6 +289,15 @@ void MainWindow::on_actionShow_Axis_toggled(bool checked)
 void MainWindow::repaintCentralWidget()
 {
     centralWidget()->repaint();
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // The console was shown first, and a stacking window manager puts the
+    // newly shown window over it: raise it once this window is on screen.
+    if (!event->spontaneous())
+        QMetaObject::invokeMethod(&presenter, &MainWindowPresenter::raiseConsole, Qt::QueuedConnection);
 }
 
 void MainWindow::changeEvent(QEvent *event)

@@ -99,6 +99,12 @@ void MainWindowPresenter::showConsole(bool show)
     console.setVisible(show);
 }
 
+void MainWindowPresenter::raiseConsole()
+{
+    if (console.isVisible())
+        console.raise();
+}
+
 void MainWindowPresenter::undo()
 {
     context.getUndoRedoStack().undo();

@@ -37,6 +37,8 @@ public:
     void attachUpdateObserver();
     void setSelectionMode(bool on);
     void showConsole(bool show);
+    // Puts a shown console above the other windows.
+    void raiseConsole();
     void undo();
     void redo();
     void newDocument();

@@ -1,21 +1,33 @@
 #include "UI/operationfactory.h"
 
+#include "Core/Operations/MooreNeighborhood/mooreneighborhooddepositionoperation.h"
+#include "Core/Operations/MooreNeighborhood/mooreneighborhoodetchingoperation.h"
+#include "Core/Operations/anisotropicfilmdepositionoperation.h"
 #include "Core/Operations/copyobject.h"
 #include "Core/Operations/createsubstrateoperation.h"
 #include "Core/Operations/deleteobject.h"
+#include "Core/Operations/dopingoperation.h"
+#include "Core/Operations/electrodepositionoperation.h"
 #include "Core/Operations/isotropicfilmdepositionoperation.h"
 #include "Core/Operations/isotropicfilmetchingoperation.h"
 #include "Core/Operations/moveobject.h"
 #include "Core/Operations/opendocumentoperation.h"
+#include "Core/Operations/runmodelextraction.h"
 #include "Core/Operations/savedocumentasoperation.h"
 #include "Core/Operations/savedocumentoperation.h"
 #include "Core/Operations/selectvolumesoperation.h"
 #include "UI/Observers/batchrunobserver.h"
 #include "UI/Observers/createsubstrateobserver.h"
+#include "UI/Observers/cvdobserver.h"
 #include "UI/Observers/documentopenedobserver.h"
 #include "UI/Observers/documentsavedobserver.h"
+#include "UI/Observers/dopingoptionsobserver.h"
+#include "UI/Observers/electrodepositionobserver.h"
 #include "UI/Observers/isotropicfilmdepositionobserver.h"
 #include "UI/Observers/isotropicfilmetchingobserver.h"
+#include "UI/Observers/mooredepositionobserver.h"
+#include "UI/Observers/mooreetchingobserver.h"
+#include "UI/Observers/runmodelextractionobserver.h"
 #include "UI/mainwindow.h"
 #include "UI/mainwindowpresenter.h"
 
@@ -78,8 +90,29 @@ boost::shared_ptr<Core::Operations::Operation> OperationFactory::createOperation
     case 14:
         return withObserver<IsotropicFilmEtchingOperation>(
             context, new Observers::IsotropicFilmEtchingObserver(context, dialogParent));
+    case 15:
+        return withObserver<ElectrodepositionOperation>(
+            context, new Observers::ElectrodepositionObserver(context, dialogParent));
+    case 17:
+        return withObserver<DopingOperation>(context, new Observers::DopingOptionsObserver(context, dialogParent));
+    case 18:
+        return withObserver<MooreNeighborhoodDepositionOperation>(
+            context, new Observers::MooreDepositionObserver(context, dialogParent));
+    case 19:
+        return withObserver<MooreNeighborhoodEtchingOperation>(
+            context, new Observers::MooreEtchingObserver(context, dialogParent));
     case 24:
         return withObserver<SelectVolumesOperation>(context, new Observers::BatchRunObserver(context, window));
+    case 27:
+        return withObserver<AnisotropicFilmDepositionOperation>(context,
+                                                                new Observers::CVDObserver(context, dialogParent));
+    case 1000: {
+        // The observer needs the operation: it hands it the dialog's closer first.
+        boost::shared_ptr<RunModelExtraction> operation(new RunModelExtraction(context));
+        operation->setObserver(boost::shared_ptr<Util::IObserver>(
+            new Observers::RunModelExtractionObserver(context, dialogParent, operation.get())));
+        return operation;
+    }
     default:
         // 0, 5, 21, 25, 31 to 999 and above 1000 create nothing, and so do the
         // ids whose operation is not part of the program yet.

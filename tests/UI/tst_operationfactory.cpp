@@ -1,10 +1,16 @@
+#include "Core/Operations/MooreNeighborhood/mooreneighborhooddepositionoperation.h"
+#include "Core/Operations/MooreNeighborhood/mooreneighborhoodetchingoperation.h"
+#include "Core/Operations/anisotropicfilmdepositionoperation.h"
 #include "Core/Operations/copyobject.h"
 #include "Core/Operations/createsubstrateoperation.h"
 #include "Core/Operations/isotropicfilmdepositionoperation.h"
 #include "Core/Operations/isotropicfilmetchingoperation.h"
 #include "Core/Operations/deleteobject.h"
+#include "Core/Operations/dopingoperation.h"
+#include "Core/Operations/electrodepositionoperation.h"
 #include "Core/Operations/moveobject.h"
 #include "Core/Operations/opendocumentoperation.h"
+#include "Core/Operations/runmodelextraction.h"
 #include "Core/Operations/savedocumentasoperation.h"
 #include "Core/Operations/savedocumentoperation.h"
 #include "Core/Operations/selectvolumesoperation.h"
@@ -69,7 +75,13 @@ static const std::map<unsigned, ClassTest> &createdIds()
         {11, is<Core::Operations::OpenDocumentOperation>()},
         {13, is<Core::Operations::IsotropicFilmDepositionOperation>()},
         {14, is<Core::Operations::IsotropicFilmEtchingOperation>()},
+        {15, is<Core::Operations::ElectrodepositionOperation>()},
+        {17, is<Core::Operations::DopingOperation>()},
+        {18, is<Core::Operations::MooreNeighborhoodDepositionOperation>()},
+        {19, is<Core::Operations::MooreNeighborhoodEtchingOperation>()},
         {24, is<Core::Operations::SelectVolumesOperation>()},
+        {27, is<Core::Operations::AnisotropicFilmDepositionOperation>()},
+        {1000, is<Core::Operations::RunModelExtraction>()},
     };
     return ids;
 }
@@ -98,7 +110,13 @@ void tst_OperationFactory::createsTheOperationOfItsId_data()
     QTest::newRow("11") << 11u << "Open document" << 11;
     QTest::newRow("13") << 13u << "Isotropic Deposition" << 13;
     QTest::newRow("14") << 14u << "Isotropic Etching" << 14;
+    QTest::newRow("15") << 15u << "Electroplating" << 15;
+    QTest::newRow("17") << 17u << "Doping" << 17;
+    QTest::newRow("18") << 18u << "Moore film deposition" << 18;
+    QTest::newRow("19") << 19u << "Moore film deposition" << 19;
     QTest::newRow("24") << 24u << "Select volumes" << 24;
+    QTest::newRow("27") << 27u << "Isotropic Deposition" << 13;
+    QTest::newRow("1000") << 1000u << "Extract Model" << 1000;
 }
 
 void tst_OperationFactory::createsTheOperationOfItsId()

@@ -1,6 +1,7 @@
 #include "Core/Operations/copyobject.h"
 
 #include "Core/operationcontext.h"
+#include "Model/Automaton/totalvolume.h"
 #include "Model/object.h"
 
 namespace Core {
@@ -38,8 +39,17 @@ void CopyObject::proceed()
         }
         for (const auto &object : selected) {
             Model::Object *copy = object->clone();
-            if (copy)
+            if (copy) {
                 objects.push_back(boost::shared_ptr<Model::Object>(copy));
+            } else if (dynamic_cast<Model::Automaton::TotalVolume *>(object.get())) {
+                // Objects of other kinds may have no copy at all; a cell
+                // volume without one ran out of memory.
+                objects.clear();
+                context->getConsoleModel().writeMessage(
+                    "Copy: not enough memory to copy the object(s); nothing was copied.");
+                cancel();
+                return;
+            }
         }
         requestDisplacement();
         stage = 1;

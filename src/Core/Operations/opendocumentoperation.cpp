@@ -3,6 +3,7 @@
 #include "Core/operationcontext.h"
 #include "Model/Persistence/documentarchiver.h"
 #include "Model/document.h"
+#include "UI/Console/consolemodel.h"
 #include "Util/iobserver.h"
 #include "Util/notifyobservers.h"
 
@@ -30,10 +31,13 @@ QString &lastOpenedPath()
     return path;
 }
 
-void reportReadError(const QString &fileName)
+// The reason goes to the window's console and into the box.
+void reportReadError(const QString &fileName, const QString &reason, OperationContext &context)
 {
+    context.getConsoleModel().writeMessage(
+        QString("Open document: Could not read %1: %2").arg(fileName, reason).toStdString());
     QMessageBox::information(nullptr, "Error reading from file",
-                             QString("The file %1 could not be read as a Kelvane document.").arg(fileName),
+                             QString("The file %1 could not be read as a Kelvane document.\n\n%2").arg(fileName, reason),
                              QMessageBox::Ok);
 }
 
@@ -94,16 +98,17 @@ bool OpenDocumentOperation::openDocumentFile(const QString &fileName, OperationC
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         qDebug() << "Core/Operations/opendocumentoperation" << __LINE__ << Q_FUNC_INFO << "Cannot open"
                  << fileName << file.errorString();
-        reportReadError(fileName);
+        reportReadError(fileName, file.errorString() + ".", context);
         return false;
     }
     QXmlStreamReader reader(&file);
-    const bool read = Model::Persistence::DocumentArchiver::readDocument(reader, context);
+    QString reason;
+    const bool read = Model::Persistence::DocumentArchiver::readDocument(reader, context, &reason);
     file.close();
     if (!read) {
         qDebug() << "Core/Operations/opendocumentoperation" << __LINE__ << Q_FUNC_INFO << "Cannot read"
                  << fileName << reader.errorString();
-        reportReadError(fileName);
+        reportReadError(fileName, reason, context);
         return false;
     }
     context.getDocument().setFileName(fileName);

@@ -46,7 +46,7 @@ void ProcessStep<Base>::proceed()
     context->getSelection().clear();
     context->getSelection().setSelectionMode(false);
     Util::notifyObservers(context->getUpdateObservers());
-    console.writeMessage(this->getName() + ": Cell volume selected.");
+    console.writeMessage(volumeSelectedMessage());
     ++stage;
     if (observer) {
         ++stage;

@@ -47,6 +47,8 @@ public:
     int getStage() const { return stage; }
 
 protected:
+    // The console line once the volume is taken.
+    virtual std::string volumeSelectedMessage() const { return this->getName() + ": Cell volume selected."; }
     // The guard of end: cancels (and gives false) below the stage threshold,
     // without a volume, or for a volume whose cell sizes are not finite and
     // positive.

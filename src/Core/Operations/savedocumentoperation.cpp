@@ -30,7 +30,13 @@ void SaveDocumentOperation::setObserver(const boost::shared_ptr<Util::IObserver>
 
 QString SaveDocumentOperation::askForFileName()
 {
-    return QFileDialog::getSaveFileName(nullptr, "Choose location", QDir::homePath(), "Kelvane file (*.kvl)");
+    QFileDialog dialog(nullptr, "Choose location", QDir::homePath(), "Kelvane file (*.kvl)");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // A name without a suffix gets ".kvl", or the open dialog would not list the file.
+    dialog.setDefaultSuffix("kvl");
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
 }
 
 void SaveDocumentOperation::proceed()

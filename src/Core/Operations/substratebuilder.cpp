@@ -1,8 +1,11 @@
 #include "Core/Operations/substratebuilder.h"
 
+#include "Util/memorybudget.h"
+
 #include <QDebug>
 
 #include <algorithm>
+#include <new>
 
 namespace Core {
 namespace Operations {
@@ -12,7 +15,7 @@ SubstrateBuilder::SubstrateBuilder(int material, unsigned sizeX, unsigned sizeY,
     : material(material), sizeX(sizeX), sizeY(sizeY), sizeZ(sizeZ),
       boxSizeX(0), boxSizeY(0), boxSizeZ(0), cornerX(0), cornerY(0), cornerZ(0),
       radius(radius), centreX(centreX), centreY(centreY), centreZ(centreZ), sphere(true),
-      cellSizeX(1.0f), cellSizeY(1.0f), cellSizeZ(1.0f), position(position)
+      cellSizeX(1.0f), cellSizeY(1.0f), cellSizeZ(1.0f), position(position), materialCount(0)
 {
 }
 
@@ -23,7 +26,7 @@ SubstrateBuilder::SubstrateBuilder(int material, unsigned sizeX, unsigned sizeY,
       boxSizeX(boxSizeX), boxSizeY(boxSizeY), boxSizeZ(boxSizeZ),
       cornerX(cornerX), cornerY(cornerY), cornerZ(cornerZ),
       radius(0), centreX(0), centreY(0), centreZ(0), sphere(false),
-      cellSizeX(1.0f), cellSizeY(1.0f), cellSizeZ(1.0f), position(position)
+      cellSizeX(1.0f), cellSizeY(1.0f), cellSizeZ(1.0f), position(position), materialCount(0)
 {
 }
 
@@ -38,16 +41,44 @@ bool SubstrateBuilder::fitsLimit() const
     return n > 0 && n <= Model::Automaton::TotalVolume::MaxCellCount;
 }
 
+uint64_t SubstrateBuilder::memoryNeed() const
+{
+    const uint64_t n = cellCount();
+    const uint64_t arrays = Model::Automaton::TotalVolume::arraysBytes(n);
+    const uint64_t ids = Util::MemoryBudget::bytesFor(n, sizeof(int));
+    if (arrays == Util::MemoryBudget::Unknown || ids == Util::MemoryBudget::Unknown)
+        return Util::MemoryBudget::Unknown;
+    return arrays + ids;
+}
+
+bool SubstrateBuilder::fitsMemory() const
+{
+    return Util::MemoryBudget::fits(memoryNeed());
+}
+
 bool SubstrateBuilder::fillMaterials()
 {
+    materialIds.reset();
+    materialCount = 0;
     if (!fitsLimit()) {
         qDebug() << "Core/Operations/substratebuilder" << __LINE__ << Q_FUNC_INFO
                  << "refused cell count" << cellCount();
-        materialIds.clear();
         return false;
     }
-    materialIds.assign(size_t(cellCount()), 0);
-    int *ids = materialIds.data();
+    const size_t n = size_t(cellCount());
+    if (!Util::MemoryBudget::fits(Util::MemoryBudget::bytesFor(n, sizeof(int)))) {
+        qDebug() << "Core/Operations/substratebuilder" << __LINE__ << Q_FUNC_INFO
+                 << "not enough memory for the ids of" << n << "cells";
+        return false;
+    }
+    materialIds.reset(new (std::nothrow) int[n]());
+    if (!materialIds) {
+        qDebug() << "Core/Operations/substratebuilder" << __LINE__ << Q_FUNC_INFO
+                 << "cannot allocate the ids of" << n << "cells";
+        return false;
+    }
+    materialCount = n;
+    int *ids = materialIds.get();
     const size_t columns = size_t(sizeY) * sizeZ;
     if (sphere) {
         const int64_t r = radius;
@@ -83,12 +114,20 @@ bool SubstrateBuilder::fillMaterials()
 
 boost::shared_ptr<Model::Automaton::TotalVolume> SubstrateBuilder::build()
 {
+    // The whole need is asked for first: the ids alone may fit where the
+    // arrays after them do not.
+    if (!fitsLimit() || !fitsMemory()) {
+        qDebug() << "Core/Operations/substratebuilder" << __LINE__ << Q_FUNC_INFO
+                 << "refused" << cellCount() << "cells needing" << memoryNeed() << "bytes";
+        return boost::shared_ptr<Model::Automaton::TotalVolume>();
+    }
     if (!fillMaterials())
         return boost::shared_ptr<Model::Automaton::TotalVolume>();
     boost::shared_ptr<Model::Automaton::TotalVolume> volume = Model::Automaton::TotalVolume::create(
-        sizeX, sizeY, sizeZ, cellSizeX, cellSizeY, cellSizeZ, position, materialIds);
+        sizeX, sizeY, sizeZ, cellSizeX, cellSizeY, cellSizeZ, position, materialIds.get(), materialCount);
     // The volume holds its own copies of the ids.
-    std::vector<int>().swap(materialIds);
+    materialIds.reset();
+    materialCount = 0;
     return volume;
 }
 

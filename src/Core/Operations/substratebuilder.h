@@ -6,8 +6,9 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 namespace Core {
 namespace Operations {
@@ -29,15 +30,21 @@ public:
     uint64_t cellCount() const;
     // Whether the volume fits the cell limit (and is not empty).
     bool fitsLimit() const;
+    // Bytes the build needs at once: the id list and the volume's two arrays.
+    uint64_t memoryNeed() const;
+    // Whether that need fits into the memory available.
+    bool fitsMemory() const;
 
     // Fills materialIds in cell-index order; false (and nothing filled) when
-    // the volume does not fit the limit.
+    // the volume does not fit the limit or the list does not fit into memory.
     bool fillMaterials();
-    // The new volume, or null when it does not fit the limit or cannot be
-    // allocated.
+    // The new volume, or null when it does not fit the limit or the memory
+    // available, or cannot be allocated.
     boost::shared_ptr<Model::Automaton::TotalVolume> build();
 
-    const std::vector<int> &getMaterialIds() const { return materialIds; }
+    // The filled ids (null before fillMaterials) and their count.
+    const int *getMaterialIds() const { return materialIds.get(); }
+    size_t getMaterialCount() const { return materialCount; }
 
 private:
     int material;
@@ -49,7 +56,8 @@ private:
     bool sphere;
     float cellSizeX, cellSizeY, cellSizeZ;
     Util::Vector3D position;
-    std::vector<int> materialIds;
+    std::unique_ptr<int[]> materialIds;
+    size_t materialCount;
 };
 
 } // namespace Operations

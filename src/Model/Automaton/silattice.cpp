@@ -2,11 +2,14 @@
 
 #include "Model/Automaton/totalvolume.h"
 #include "Model/Automaton/voxel.h"
+#include "Util/memorybudget.h"
 
-#include <QtGlobal>
+#include <QDebug>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <memory>
 #include <new>
 
 namespace Model {
@@ -18,14 +21,55 @@ const int32_t Silicon = 1;
 const int32_t Empty = 0;
 
 // Coordinate of a world distance in cells: divided in double, kept as float.
+// Values beyond the float range (and NaN) land outside every volume instead
+// of being converted.
 inline float toCells(double distance, float cellSize)
 {
-    return float(distance / double(cellSize));
+    const double t = distance / double(cellSize);
+    if (t >= 0.0 && t < double(FLT_MAX))
+        return float(t);
+    if (t < 0.0 && t > -double(FLT_MAX))
+        return float(t);
+    return t >= 0.0 ? FLT_MAX : -1.0f;
 }
 
+// Also true for NaN, so a truncation after the test is always in range.
 inline bool outside(float t, unsigned count)
 {
-    return t < 0.0f || t >= float(count);
+    return !(t >= 0.0f && t < float(count));
+}
+
+// A grid count of ceil(extent) as an int, or false when the extent is not a
+// positive finite number or its ceiling does not fit.
+bool gridCount(double extent, int &count)
+{
+    if (!(extent > 0.0 && extent <= double(INT32_MAX)))
+        return false;
+    const double c = std::ceil(extent);
+    if (c > double(INT32_MAX))
+        return false;
+    count = int(c);
+    return true;
+}
+
+// t as an index of 0 to count - 1, clamped.
+int clampedIndex(double t, int count)
+{
+    if (!(t > 0.0))
+        return 0;
+    if (t >= double(count - 1))
+        return count - 1;
+    return int(t);
+}
+
+// Every unit cell with an atom inside a box of a × b × c world units: the
+// turned unit squares that meet the a × b rectangle lie in it widened by
+// their diameter √2 on every side and do not overlap; along z at most c + 2
+// layers reach it.
+double cellsMeeting(double a, double b, double c)
+{
+    const double widen = 2.0 * std::sqrt(2.0);
+    return (a + widen) * (b + widen) * (c + 2.0);
 }
 
 inline int32_t stateOf(int32_t material)
@@ -43,18 +87,23 @@ SiLattice::SiLattice(TotalVolume *v)
     : volume(v),
       sizeX(v->getSizeX()), sizeY(v->getSizeY()), sizeZ(v->getSizeZ()),
       position(v->getPosition()),
-      currentArray(nullptr), nextArray(nullptr), blockNext(nullptr), blockFree(0)
+      cellCountA(0), cellCountB(0), cellCountC(0),
+      currentArray(nullptr), nextArray(nullptr), gridInRange(false), lastBlock(nullptr), blockNext(nullptr), blockFree(0)
 {
     // The unit cell has edge 1 in world units, so the grid follows the
     // volume's world extent, not its cell counts.
     const double worldX = double(sizeX) * double(v->getCellSizeX());
     const double worldY = double(sizeY) * double(v->getCellSizeY());
     const double worldZ = double(sizeZ) * double(v->getCellSizeZ());
-    cellCountA = int(std::ceil((worldX + worldY) / std::sqrt(2.0)));
-    cellCountB = cellCountA;
-    cellCountC = int(std::ceil(worldZ));
-    // Keys are 32-bit; every volume that fits in memory keeps them apart.
-    Q_ASSERT(uint64_t(cellCountA) * uint64_t(cellCountB) * uint64_t(cellCountC) <= uint64_t(UINT32_MAX) + 1);
+    int a = 0, c = 0;
+    // Keys are 32-bit: the grid must not have more cells than keys.
+    if (worldX > 0.0 && worldY > 0.0 && gridCount((worldX + worldY) / std::sqrt(2.0), a) && gridCount(worldZ, c)
+        && double(a) * double(a) * double(c) <= double(UINT32_MAX) + 1.0) {
+        cellCountA = a;
+        cellCountB = a;
+        cellCountC = c;
+        gridInRange = true;
+    }
 
     const double r = std::sqrt(2.0) / 2.0;
     const double s = std::sqrt(2.0);
@@ -73,19 +122,45 @@ SiLattice::~SiLattice()
     releaseCells();
 }
 
+namespace {
+
+// A block of cells starts with the link to the block made before it, padded
+// so that the cells that follow are aligned.
+const size_t BlockHeader = (sizeof(void *) + alignof(SiCell) - 1) / alignof(SiCell) * alignof(SiCell);
+
+} // namespace
+
 SiCell *SiLattice::newCell(unsigned k, double ox, double oy, double oz)
 {
     if (blockFree == 0) {
         // Blocks grow with the lattice, so small lattices stay small.
         const size_t count = std::min<size_t>(std::max<size_t>(cells.size(), 64), 4096);
-        cellBlocks.push_back(::operator new(count * sizeof(SiCell)));
-        blockNext = static_cast<SiCell *>(cellBlocks.back());
+        char *block = static_cast<char *>(::operator new(BlockHeader + count * sizeof(SiCell), std::nothrow));
+        if (!block)
+            return nullptr;
+        *reinterpret_cast<void **>(block) = lastBlock;
+        lastBlock = block;
+        blockNext = reinterpret_cast<SiCell *>(block + BlockHeader);
         blockFree = count;
     }
     SiCell *cell = new (blockNext) SiCell(k, ox, oy, oz);
     ++blockNext;
     --blockFree;
     return cell;
+}
+
+bool SiLattice::reserveCells(size_t count)
+{
+    // The list's type is part of the interface, so its growth cannot be
+    // made nothrow; a failed reservation is taken as a failed build.
+    try {
+        cells.reserve(count);
+    } catch (const std::bad_alloc &) {
+        return false;
+    } catch (const std::length_error &) {
+        return false;
+    }
+    return true;
 }
 
 void SiLattice::releaseCells()
@@ -100,9 +175,11 @@ void SiLattice::releaseCells()
     for (SiCell *cell : cells)
         cell->dropBondsWithLattice();
     cells.clear();
-    for (void *block : cellBlocks)
-        ::operator delete(block);
-    cellBlocks.clear();
+    while (lastBlock) {
+        void *previous = *static_cast<void **>(lastBlock);
+        ::operator delete(lastBlock);
+        lastBlock = previous;
+    }
     blockNext = nullptr;
     blockFree = 0;
 }
@@ -168,6 +245,9 @@ bool SiLattice::placeAtom(float u, float v, float w, int32_t &voxelIndex, int32_
 
 bool SiLattice::placeCellAtoms(SiCell *cell)
 {
+    const TotalVolume::ArrayLocks locks(*volume);
+    currentArray = locks.cells();
+    nextArray = locks.nextCells();
     const Util::Vector3D origin = volume->getPosition();
     const float csx = volume->getCellSizeX();
     const float csy = volume->getCellSizeY();
@@ -184,31 +264,129 @@ bool SiLattice::placeCellAtoms(SiCell *cell)
         a.setVoxelIndex(voxelIndex);
         a.setState(state);
     }
+    currentArray = nullptr;
+    nextArray = nullptr;
     return silicon;
 }
 
-void SiLattice::build()
+SiLattice::Estimate SiLattice::estimate(const Voxel *current) const
+{
+    double box[6];
+    return estimate(current, box);
+}
+
+SiLattice::Estimate SiLattice::estimate(const Voxel *current, double siliconBox[6]) const
+{
+    Estimate e;
+    e.siliconCells = 0;
+    e.unitCells = 0;
+    e.atoms = 0;
+    e.bytes = Util::MemoryBudget::Unknown;
+    if (!gridInRange)
+        return e;
+    unsigned lowX = sizeX, lowY = sizeY, lowZ = sizeZ, highX = 0, highY = 0, highZ = 0;
+    size_t index = 0;
+    for (unsigned x = 0; x < sizeX; ++x)
+        for (unsigned y = 0; y < sizeY; ++y)
+            for (unsigned z = 0; z < sizeZ; ++z, ++index) {
+                if (current[index].material != Silicon)
+                    continue;
+                ++e.siliconCells;
+                lowX = std::min(lowX, x);
+                highX = std::max(highX, x);
+                lowY = std::min(lowY, y);
+                highY = std::max(highY, y);
+                lowZ = std::min(lowZ, z);
+                highZ = std::max(highZ, z);
+            }
+    const double csx = volume->getCellSizeX();
+    const double csy = volume->getCellSizeY();
+    const double csz = volume->getCellSizeZ();
+    double kept = 0.0;
+    if (e.siliconCells > 0) {
+        // At most the whole grid, the cells around the silicon's bounding
+        // box, or those around each silicon cell, whichever is least.
+        const double grid = double(cellCountA) * double(cellCountB) * double(cellCountC);
+        const double box = cellsMeeting(double(highX - lowX + 1) * csx, double(highY - lowY + 1) * csy,
+                                        double(highZ - lowZ + 1) * csz);
+        const double each = double(e.siliconCells) * cellsMeeting(csx, csy, csz);
+        kept = std::min(grid, std::min(box, each));
+        const Util::Vector3D origin = volume->getPosition();
+        siliconBox[0] = origin.x + double(lowX) * csx;
+        siliconBox[1] = origin.x + double(highX + 1) * csx;
+        siliconBox[2] = origin.y + double(lowY) * csy;
+        siliconBox[3] = origin.y + double(highY + 1) * csy;
+        siliconBox[4] = origin.z + double(lowZ) * csz;
+        siliconBox[5] = origin.z + double(highZ + 1) * csz;
+    }
+    // The grid is at most 2^32 cells, so these stay far inside 64 bits.
+    e.unitCells = uint64_t(std::ceil(kept));
+    e.atoms = e.unitCells * uint64_t(SiCell::AtomCount);
+    // The cells in their blocks and in the list, and the two slab indexes
+    // of the linking pass; nothing at all without silicon.
+    const uint64_t slabBytes =
+        e.unitCells ? 2 * uint64_t(cellCountB) * uint64_t(cellCountC) * sizeof(SiCell *) : 0;
+    e.bytes = e.unitCells * (sizeof(SiCell) + sizeof(SiCell *)) + slabBytes;
+    return e;
+}
+
+bool SiLattice::build()
 {
     releaseCells();
     boundaryAtoms.clear();
 
     const Util::Vector3D origin = volume->getPosition();
-    const float csx = volume->getCellSizeX();
-    const float csy = volume->getCellSizeY();
-    const float csz = volume->getCellSizeZ();
     // Both x and y shift by half the x extent: the turned square of side
     // cellCountA then covers the volume's x-y rectangle.
-    const double halfX = double(sizeX) * double(csx) * 0.5;
+    const double halfX = double(sizeX) * double(volume->getCellSizeX()) * 0.5;
     offset = Util::Vector3D(origin.x + halfX, origin.y - halfX, origin.z);
 
-    currentArray = volume->lockCells();
-    nextArray = volume->lockNextCells();
+    const TotalVolume::ArrayLocks locks(*volume);
+    currentArray = locks.cells();
+    nextArray = locks.nextCells();
     const size_t voxelCount = size_t(sizeX) * sizeY * sizeZ;
     for (size_t n = 0; n < voxelCount; ++n) {
         currentArray[n].atomCount = 0;
         nextArray[n].atomCount = 0;
     }
 
+    const bool built = buildLocked();
+    if (!built) {
+        releaseCells();
+        CellList().swap(cells);
+        for (size_t n = 0; n < voxelCount; ++n) {
+            currentArray[n].atomCount = 0;
+            nextArray[n].atomCount = 0;
+        }
+    }
+    currentArray = nullptr;
+    nextArray = nullptr;
+    return built;
+}
+
+bool SiLattice::buildLocked()
+{
+    if (!gridInRange) {
+        qDebug() << "Model/Automaton/silattice" << __LINE__ << Q_FUNC_INFO
+                 << "Silicon lattice grid out of range for cell sizes" << volume->getCellSizeX()
+                 << volume->getCellSizeY() << volume->getCellSizeZ();
+        return false;
+    }
+    double box[6];
+    const Estimate need = estimate(currentArray, box);
+    if (!Util::MemoryBudget::fits(need.bytes)) {
+        qDebug() << "Model/Automaton/silattice" << __LINE__ << Q_FUNC_INFO
+                 << "Silicon lattice refused: about" << need.atoms << "atoms need" << need.bytes
+                 << "bytes, available" << Util::MemoryBudget::available();
+        return false;
+    }
+    if (need.unitCells == 0)
+        return true;
+
+    const Util::Vector3D origin = volume->getPosition();
+    const float csx = volume->getCellSizeX();
+    const float csy = volume->getCellSizeY();
+    const float csz = volume->getCellSizeZ();
     const int A = cellCountA;
     const int B = cellCountB;
     const int C = cellCountC;
@@ -216,14 +394,43 @@ void SiLattice::build()
 
     // Kept cells of the slabs i - 1 and i, indexed by j·C + k: a cell links
     // to its lower neighbours as soon as it is made, in key order.
-    const size_t slabSize = size_t(std::max(B, 0)) * size_t(std::max(C, 0));
-    std::vector<SiCell *> lowerSlab(slabSize, nullptr);
-    std::vector<SiCell *> slab(slabSize, nullptr);
+    const size_t slabSize = size_t(B) * size_t(C);
+    std::unique_ptr<SiCell *[]> lowerSlabStore(new (std::nothrow) SiCell *[slabSize]());
+    std::unique_ptr<SiCell *[]> slabStore(new (std::nothrow) SiCell *[slabSize]());
+    if (!lowerSlabStore || !slabStore || !reserveCells(size_t(need.unitCells))) {
+        qDebug() << "Model/Automaton/silattice" << __LINE__ << Q_FUNC_INFO
+                 << "Silicon lattice not allocated:" << need.bytes << "bytes";
+        return false;
+    }
+    SiCell **lowerSlab = lowerSlabStore.get();
+    SiCell **slab = slabStore.get();
 
-    for (int i = 0; i < A; ++i) {
-        lowerSlab.swap(slab);
-        std::fill(slab.begin(), slab.end(), nullptr);
-        for (int j = 0; j < B; ++j) {
+    // Only grid cells near the silicon can be kept, so the walk covers the
+    // silicon's box in lattice coordinates (turned back by 45 degrees),
+    // widened by a cell for the atoms' place in their cell.
+    double lowI = 1e300, highI = -1e300, lowJ = 1e300, highJ = -1e300;
+    for (int cx = 0; cx < 2; ++cx)
+        for (int cy = 2; cy < 4; ++cy) {
+            const double dx = box[cx] - offset.x;
+            const double dy = box[cy] - offset.y;
+            const double li = (dx + dy) / std::sqrt(2.0);
+            const double lj = (dy - dx) / std::sqrt(2.0);
+            lowI = std::min(lowI, li);
+            highI = std::max(highI, li);
+            lowJ = std::min(lowJ, lj);
+            highJ = std::max(highJ, lj);
+        }
+    const int i0 = clampedIndex(std::floor(lowI - 1.0), A);
+    const int i1 = clampedIndex(std::ceil(highI + 1.0), A);
+    const int j0 = clampedIndex(std::floor(lowJ - 1.0), B);
+    const int j1 = clampedIndex(std::ceil(highJ + 1.0), B);
+    const int k0 = clampedIndex(std::floor(box[4] - offset.z - 1.0), C);
+    const int k1 = clampedIndex(std::ceil(box[5] - offset.z + 1.0), C);
+
+    for (int i = i0; i <= i1; ++i) {
+        std::swap(lowerSlab, slab);
+        std::fill(slab + size_t(j0) * C, slab + size_t(j1 + 1) * C, nullptr);
+        for (int j = j0; j <= j1; ++j) {
             // The turn is about z, so an atom's x and y, and whether it lies
             // over the volume's rectangle, are the same for the whole column.
             double ax[SiCell::AtomCount];
@@ -249,7 +456,7 @@ void SiLattice::build()
             if (!anyOver)
                 continue;
 
-            for (int k = 0; k < C; ++k) {
+            for (int k = k0; k <= k1; ++k) {
                 int32_t voxelIndex[SiCell::AtomCount];
                 int32_t state[SiCell::AtomCount];
                 double az[SiCell::AtomCount];
@@ -273,7 +480,15 @@ void SiLattice::build()
                 if (!kept)
                     continue;
 
-                SiCell *cell = newCell(key(i, j, k), ax[0], ay[0], az[0]);
+                // The estimate bounds the kept cells, so the list never
+                // grows past its reservation.
+                SiCell *cell = cells.size() < cells.capacity() ? newCell(key(i, j, k), ax[0], ay[0], az[0])
+                                                                : nullptr;
+                if (!cell) {
+                    qDebug() << "Model/Automaton/silattice" << __LINE__ << Q_FUNC_INFO
+                             << "Silicon lattice not allocated after" << cells.size() << "cells";
+                    return false;
+                }
                 for (int n = 0; n < SiCell::AtomCount; ++n) {
                     cell->placeAtom(n, ax[n], ay[n], az[n], voxelIndex[n], state[n]);
                     if (state[n] == SiAtom::Present)
@@ -299,10 +514,7 @@ void SiLattice::build()
             }
         }
     }
-
-    volume->unlockCells();
-    volume->unlockNextCells();
-    cells.shrink_to_fit();
+    return true;
 }
 
 } // namespace Automaton

@@ -47,13 +47,33 @@ public:
     SiLattice(const SiLattice &) = delete;
     SiLattice &operator=(const SiLattice &) = delete;
 
+    // What a build over the given current cells would hold at most.
+    struct Estimate
+    {
+        uint64_t siliconCells;
+        uint64_t unitCells;
+        uint64_t atoms;
+        // Unknown (UINT64_MAX) when the grid is out of range.
+        uint64_t bytes;
+    };
+
     // Places the atoms (holding both array locks, current first), sets the
     // atom count of every voxel in both arrays and links neighbouring cells.
-    void build();
+    // Refused, with a debug-log line, when the grid is out of range (cell
+    // sizes so large that the grid has more cells than 32-bit keys, or not
+    // positive and finite) or when its estimated memory is more than is
+    // available; also false when an allocation fails. A false build leaves
+    // no cells and every atom count 0.
+    bool build();
+    // Whether the grid's counts and keys are in range for these cell sizes.
+    bool isGridInRange() const { return gridInRange; }
+    // The estimate for the volume's current cells; the caller holds the
+    // current array's lock.
+    Estimate estimate(const Voxel *currentCells) const;
     // Assigns the cell's atoms to voxels and states, counting atoms in
     // silicon voxels in both arrays; true when one of them lies in silicon.
-    // Works on the arrays of the last build(), so it needs a built lattice;
-    // build() does the same for every grid cell.
+    // Takes both array locks itself, so the caller holds neither; build()
+    // places its cells its own way.
     bool placeCellAtoms(SiCell *cell);
     unsigned key(int i, int j, int k) const;
     // Key of the neighbour of (i, j, k) in that direction, 0 when it lies
@@ -83,7 +103,14 @@ private:
     // in a silicon voxel. True when the voxel is silicon.
     bool placeAtom(float u, float v, float w, int32_t &voxelIndex, int32_t &state);
     void countAtom(uint32_t index);
+    // The build with both locks held and the arrays set.
+    bool buildLocked();
+    // The estimate, and the world box of the silicon cells (x, y and z
+    // ranges, low before high) when there are any.
+    Estimate estimate(const Voxel *currentCells, double siliconBox[6]) const;
+    // Null when no memory is left.
     SiCell *newCell(unsigned key, double ox, double oy, double oz);
+    bool reserveCells(size_t count);
     void releaseCells();
 
     AtomList boundaryAtoms;
@@ -100,8 +127,10 @@ private:
     Voxel *currentArray;
     Voxel *nextArray;
     Util::Vector3D unitCellVectors[8];
-    // Storage of the cells, in key order.
-    std::vector<void *> cellBlocks;
+    bool gridInRange;
+    // Storage of the cells, in key order: the newest block, each linked to
+    // the one before.
+    void *lastBlock;
     SiCell *blockNext;
     size_t blockFree;
 };

@@ -1,6 +1,7 @@
 #include "Model/Automaton/totalvolume.h"
 
 #include "Model/Automaton/silattice.h"
+#include "Util/memorybudget.h"
 
 #include <QDebug>
 
@@ -20,10 +21,23 @@ uint64_t TotalVolume::cellCount(uint64_t sx, uint64_t sy, uint64_t sz)
     return xy * sz;
 }
 
+uint64_t TotalVolume::arraysBytes(uint64_t n)
+{
+    return Util::MemoryBudget::bytesFor(n, 2 * sizeof(Voxel));
+}
+
 boost::shared_ptr<TotalVolume> TotalVolume::create(unsigned sx, unsigned sy, unsigned sz,
                                                    float csx, float csy, float csz,
                                                    Util::Vector3D pos,
                                                    const std::vector<int> &materialIds)
+{
+    return create(sx, sy, sz, csx, csy, csz, pos, materialIds.data(), materialIds.size());
+}
+
+boost::shared_ptr<TotalVolume> TotalVolume::create(unsigned sx, unsigned sy, unsigned sz,
+                                                   float csx, float csy, float csz,
+                                                   Util::Vector3D pos,
+                                                   const int *ids, size_t idCount)
 {
     const uint64_t n = cellCount(sx, sy, sz);
     if (n == 0 || n > MaxCellCount) {
@@ -31,9 +45,14 @@ boost::shared_ptr<TotalVolume> TotalVolume::create(unsigned sx, unsigned sy, uns
                  << "refused cell count" << n;
         return boost::shared_ptr<TotalVolume>();
     }
-    if (materialIds.size() != n) {
+    if (idCount != n || !ids) {
         qDebug() << "Model/Automaton/totalvolume" << __LINE__ << Q_FUNC_INFO
-                 << "materials list of" << materialIds.size() << "ids for" << n << "cells";
+                 << "materials list of" << idCount << "ids for" << n << "cells";
+        return boost::shared_ptr<TotalVolume>();
+    }
+    if (!Util::MemoryBudget::fits(arraysBytes(n))) {
+        qDebug() << "Model/Automaton/totalvolume" << __LINE__ << Q_FUNC_INFO
+                 << "not enough memory for" << n << "cells";
         return boost::shared_ptr<TotalVolume>();
     }
     std::unique_ptr<Voxel[]> cur(new (std::nothrow) Voxel[n]);
@@ -45,7 +64,6 @@ boost::shared_ptr<TotalVolume> TotalVolume::create(unsigned sx, unsigned sy, uns
     }
     Voxel *c = cur.get();
     Voxel *nx = next.get();
-    const int *ids = materialIds.data();
     for (uint64_t i = 0; i < n; ++i) {
         const Voxel v(ids[i]);
         c[i] = v;
@@ -95,18 +113,25 @@ void TotalVolume::drawForSelection()
 Object *TotalVolume::clone()
 {
     const unsigned n = getCellCount();
+    if (!Util::MemoryBudget::fits(arraysBytes(n))) {
+        qDebug() << "Model/Automaton/totalvolume" << __LINE__ << Q_FUNC_INFO
+                 << "not enough memory to copy" << n << "cells";
+        return nullptr;
+    }
     std::unique_ptr<Voxel[]> cur(new (std::nothrow) Voxel[n]);
     std::unique_ptr<Voxel[]> next(new (std::nothrow) Voxel[n]);
     if (!cur || !next)
         return nullptr;
     // Straight from the source's current array: only the materials travel.
-    const Voxel *src = lockCells();
-    for (unsigned i = 0; i < n; ++i) {
-        const Voxel v(src[i].material);
-        cur[i] = v;
-        next[i] = v;
+    {
+        const ArrayLocks locks(*this, false);
+        const Voxel *src = locks.cells();
+        for (unsigned i = 0; i < n; ++i) {
+            const Voxel v(src[i].material);
+            cur[i] = v;
+            next[i] = v;
+        }
     }
-    unlockCells();
     TotalVolume *copy = new (std::nothrow)
         TotalVolume(sizeX, sizeY, sizeZ, cellSizeX, cellSizeY, cellSizeZ, position, cur.get(), next.get());
     if (!copy)
@@ -197,11 +222,19 @@ void TotalVolume::clearBottomMask()
     bottomMask.fill(false);
 }
 
-void TotalVolume::rebuildSiLattice()
+bool TotalVolume::rebuildSiLattice()
 {
-    siLattice.reset(new SiLattice(this));
-    siLattice->build();
+    // The old lattice goes first, so the two are never held at once.
+    siLattice.reset();
+    boost::shared_ptr<SiLattice> lattice(new (std::nothrow) SiLattice(this));
+    if (!lattice || !lattice->build()) {
+        qDebug() << "Model/Automaton/totalvolume" << __LINE__ << Q_FUNC_INFO
+                 << "Silicon lattice not built";
+        return false;
+    }
+    siLattice = lattice;
     qDebug() << "Model/Automaton/totalvolume" << __LINE__ << Q_FUNC_INFO << "Done initializing";
+    return true;
 }
 
 } // namespace Automaton

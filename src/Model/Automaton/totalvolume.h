@@ -36,17 +36,53 @@ public:
     // Builds a volume whose cells take materialIds in index order. Gives null
     // when the count is 0 or exceeds MaxCellCount, when materialIds does not
     // hold exactly one id per cell, or when the arrays cannot be allocated.
+    // Also null when the two arrays do not fit into the memory available.
     static boost::shared_ptr<TotalVolume> create(unsigned sizeX, unsigned sizeY, unsigned sizeZ,
                                                  float cellSizeX, float cellSizeY, float cellSizeZ,
                                                  Util::Vector3D position,
                                                  const std::vector<int> &materialIds);
+    static boost::shared_ptr<TotalVolume> create(unsigned sizeX, unsigned sizeY, unsigned sizeZ,
+                                                 float cellSizeX, float cellSizeY, float cellSizeZ,
+                                                 Util::Vector3D position,
+                                                 const int *materialIds, size_t idCount);
+
+    // Bytes of the two voxel arrays of a volume of that many cells.
+    static uint64_t arraysBytes(uint64_t cellCount);
+
+    // Holds the current array's lock, and then the next array's when both
+    // are asked for, until it goes out of scope.
+    class ArrayLocks
+    {
+    public:
+        explicit ArrayLocks(TotalVolume &volume, bool both = true)
+            : volume(volume), current(volume.lockCells()), next(both ? volume.lockNextCells() : nullptr)
+        {
+        }
+        ~ArrayLocks()
+        {
+            if (next)
+                volume.unlockNextCells();
+            volume.unlockCells();
+        }
+        ArrayLocks(const ArrayLocks &) = delete;
+        ArrayLocks &operator=(const ArrayLocks &) = delete;
+
+        Voxel *cells() const { return current; }
+        Voxel *nextCells() const { return next; }
+
+    private:
+        TotalVolume &volume;
+        Voxel *current;
+        Voxel *next;
+    };
 
     ~TotalVolume() override;
 
     int getType() override;
     void draw(bool renderObjects, bool renderEdges) override;
     void drawForSelection() override;
-    // A copy of the current materials, or null when it cannot be allocated.
+    // A copy of the current materials, or null when its arrays do not fit
+    // into the memory available or cannot be allocated.
     Object *clone() override;
     void translate(Util::Vector3D offset) override;
 
@@ -79,7 +115,11 @@ public:
 
     TotalVolumePainter &getPainter() { return painter; }
     boost::shared_ptr<SiLattice> getSiLattice() const { return siLattice; }
-    void rebuildSiLattice();
+    // Replaces the lattice with one built over the current cells. False, with
+    // no lattice left and every atom count 0, when the lattice is refused
+    // (its grid out of range, or more memory than is available) or cannot
+    // be allocated.
+    bool rebuildSiLattice();
 
 private:
     TotalVolume(unsigned sizeX, unsigned sizeY, unsigned sizeZ,

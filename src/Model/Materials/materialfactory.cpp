@@ -8,7 +8,6 @@
 #include <QDebug>
 #include <QMutex>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -24,6 +23,25 @@ struct Registry
 {
     QMutex mutex;
     std::map<unsigned, Material> materials;
+    // How many ids from FirstFreeId to LastFreeId the map holds, so that a
+    // full range is known without a scan.
+    unsigned heldInFreeRange = 0;
+
+    void store(const Material &material)
+    {
+        const unsigned id = material.getId();
+        const auto inserted = materials.insert(std::make_pair(id, material));
+        if (!inserted.second)
+            inserted.first->second = material;
+        else if (id >= MaterialFactory::FirstFreeId && id <= MaterialFactory::LastFreeId)
+            ++heldInFreeRange;
+    }
+
+    void clear()
+    {
+        materials.clear();
+        heldInFreeRange = 0;
+    }
 };
 
 // Built on first use, so it exists whichever static initialiser asks first.
@@ -113,7 +131,7 @@ bool MaterialFactory::addMaterial(const Material &material)
         return false;
     Registry &r = registry();
     Util::MutexLocker lock(&r.mutex);
-    r.materials[material.getId()] = material;
+    r.store(material);
     return true;
 }
 
@@ -121,16 +139,18 @@ unsigned MaterialFactory::nextFreeMaterialId()
 {
     Registry &r = registry();
     Util::MutexLocker lock(&r.mutex);
+    if (r.heldInFreeRange > LastFreeId - FirstFreeId)
+        return 0;
     for (int draw = 0; draw < MaxRandomDraws; ++draw) {
         const unsigned candidate = candidateId(static_cast<int>(QRandomGenerator::global()->bounded(32768)));
         if (r.materials.find(candidate) == r.materials.end())
             return candidate;
     }
-    for (unsigned candidate = FirstFreeId; candidate <= LastFreeId; ++candidate) {
-        if (r.materials.find(candidate) == r.materials.end())
-            return candidate;
-    }
-    return 0;
+    // The first gap among the held ids of the range, in one walk.
+    unsigned candidate = FirstFreeId;
+    for (auto it = r.materials.lower_bound(candidate); it != r.materials.end() && it->first == candidate; ++it)
+        ++candidate;
+    return candidate <= LastFreeId ? candidate : 0;
 }
 
 bool MaterialFactory::loadMaterials()
@@ -143,7 +163,7 @@ bool MaterialFactory::loadMaterials()
             bool ok = false;
             const Material material = Model::Persistence::MaterialArchiver::loadMaterial(&xml, ok);
             if (ok)
-                r.materials[material.getId()] = material;
+                r.store(material);
         });
 }
 
@@ -151,7 +171,7 @@ void MaterialFactory::loadDefaultMaterials()
 {
     Registry &r = registry();
     Util::MutexLocker lock(&r.mutex);
-    r.materials.clear();
+    r.clear();
     const Material defaults[] = {
         Material(1, QStringLiteral("Si"), 2329.0f, 1.88e11f, 0.28f, 0.5f, 0.5f, 0.5f, 1.0f),
         Material(3, QStringLiteral("Thermal Si02"), 2200.0f, 7e10f, 0.17f, 0.5f, 0.5f, 1.0f, 1.0f),
@@ -170,34 +190,18 @@ void MaterialFactory::loadDefaultMaterials()
         Material(16, QStringLiteral("Poly-Si"), 2329.0f, 1.88e11f, 0.28f, 0.3f, 0.5f, 0.4f, 1.0f),
     };
     for (const Material &material : defaults)
-        r.materials[material.getId()] = material;
+        r.store(material);
 }
 
 bool MaterialFactory::saveMaterials()
 {
     Registry &r = registry();
     Util::MutexLocker lock(&r.mutex);
-
-    if (!Model::Persistence::ConfigurationFolder::make())
-        return false;
-    QSaveFile file(configurationFile());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-
-    QXmlStreamWriter xml(&file);
-    xml.setAutoFormatting(true);
-    xml.writeStartDocument();
-    xml.writeStartElement(QStringLiteral("Materials"));
-    for (const auto &entry : r.materials)
-        Model::Persistence::MaterialArchiver::saveMaterial(&xml, entry.second);
-    xml.writeEndElement();
-    xml.writeEndDocument();
-
-    if (xml.hasError()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return Model::Persistence::ConfigurationFolder::writeElements(
+        configurationFile(), QStringLiteral("Materials"), [&r](QXmlStreamWriter &xml) {
+            for (const auto &entry : r.materials)
+                Model::Persistence::MaterialArchiver::saveMaterial(&xml, entry.second);
+        });
 }
 
 namespace {

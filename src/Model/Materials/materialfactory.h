@@ -37,7 +37,7 @@ public:
     // Stores the material under its id, replacing any; false for id 0.
     bool addMaterial(const Material &material);
     // A random id from 2000 to 32766 that no material holds, found by a
-    // bounded number of draws and then a scan; 0 when the range is full.
+    // bounded number of draws and then a scan; 0 at once when the range is full.
     unsigned nextFreeMaterialId();
 
     // Adds the file's materials to the map (not cleared first); false when

@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 namespace Model {
 namespace Persistence {
@@ -28,9 +30,12 @@ bool ConfigurationFolder::setAside(const QString &path)
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
         return true;
-    // An older backup gives way to the newer one.
-    const QString backup = path + QLatin1String(".bak");
-    QFile::remove(backup);
+    if (info.isFile() && info.size() == 0)
+        return true;
+    // An earlier backup may be the user's last good file: the next free name.
+    QString backup = path + QLatin1String(".bak");
+    for (int n = 1; QFileInfo::exists(backup) || QFileInfo(backup).isSymLink(); ++n)
+        backup = path + QLatin1String(".bak") + QString::number(n);
     if (!QFile::rename(path, backup)) {
         qWarning() << "Model/Persistence/configurationfolder" << __LINE__ << Q_FUNC_INFO << "Could not keep" << path
                    << "as" << backup << ": the defaults are used without saving them";
@@ -65,6 +70,34 @@ bool ConfigurationFolder::readElements(const QString &path, const QString &root,
         return false;
     }
     return true;
+}
+
+bool ConfigurationFolder::writeElements(const QString &path, const QString &root,
+                                        const std::function<void(QXmlStreamWriter &)> &writeBody)
+{
+    if (!make())
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
+
+    QXmlStreamWriter xml(&file);
+    xml.setAutoFormatting(true);
+    xml.writeStartDocument();
+    xml.writeStartElement(root);
+    writeBody(xml);
+    xml.writeEndElement();
+    xml.writeEndDocument();
+
+    // commit() ignores an error of its own closing flush (a full disk then
+    // leaves an empty file in place of the old one), so flush and check first.
+    if (xml.hasError() || !file.flush() || file.error() != QFileDevice::NoError) {
+        qWarning() << "Model/Persistence/configurationfolder" << __LINE__ << Q_FUNC_INFO << "Could not write" << path
+                   << ":" << file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 } // namespace Persistence

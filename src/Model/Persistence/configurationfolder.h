@@ -6,6 +6,7 @@
 #include <functional>
 
 class QXmlStreamReader;
+class QXmlStreamWriter;
 
 namespace Model {
 namespace Persistence {
@@ -16,14 +17,22 @@ class ConfigurationFolder
 public:
     static QString filePath(const QString &fileName);
     static bool make();
-    // Moves a file that could not be loaded to "<path>.bak" so that writing
-    // the defaults never destroys it. True when nothing is left at path.
+    // Moves a file that could not be loaded to the first free name of
+    // "<path>.bak", "<path>.bak1", ... so that writing the defaults never
+    // destroys it; no backup is ever overwritten or removed. An empty file
+    // holds nothing to keep and stays where it is. False when a file with
+    // content could not be moved.
     static bool setAside(const QString &path);
     // Reads the file at path when its first element is named root, calling
     // onElement at every start element below it. False when the file cannot
     // be opened, its root differs, or the reader ends with an error.
     static bool readElements(const QString &path, const QString &root,
                              const std::function<void(QXmlStreamReader &)> &onElement);
+    // Writes the file at path through a save file, with indentation: the XML
+    // declaration, root, whatever writeBody writes inside it. The old file
+    // stays unless every byte reached the disk; false then.
+    static bool writeElements(const QString &path, const QString &root,
+                              const std::function<void(QXmlStreamWriter &)> &writeBody);
 };
 
 } // namespace Persistence

@@ -11,6 +11,7 @@
 
 #include <QDebug>
 #include <QFileDevice>
+#include <QStringList>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -29,7 +30,20 @@ void writeConsole(Core::OperationContext &context, const QString &text)
     context.getConsoleModel().writeMessage(text.toStdString());
 }
 
-void readMaterial(QXmlStreamReader &reader, Core::OperationContext &context, IdMap &idMap)
+QString xmlError(const QXmlStreamReader &reader)
+{
+    QString text = reader.errorString();
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return QStringLiteral("%1 at line %2, column %3.")
+        .arg(text)
+        .arg(reader.lineNumber())
+        .arg(reader.columnNumber());
+}
+
+// A conflicting material finds no free id once the registry's range is full:
+// its cells are then read as empty, with one warning for the document.
+void readMaterial(QXmlStreamReader &reader, Core::OperationContext &context, IdMap &idMap, bool &rangeFullReported)
 {
     bool ok = false;
     Model::Materials::Material material = MaterialArchiver::loadMaterial(&reader, ok);
@@ -46,7 +60,11 @@ void readMaterial(QXmlStreamReader &reader, Core::OperationContext &context, IdM
         } else {
             const unsigned newId = factory->nextFreeMaterialId();
             if (newId == 0) {
-                ok = false;
+                idMap[fileId] = 0;
+                if (!rangeFullReported)
+                    writeConsole(context, QStringLiteral("WARNING: No free material id is left. The cells of "
+                                                         "materials that differ from the registry's are loaded empty."));
+                rangeFullReported = true;
             } else {
                 idMap[fileId] = newId;
                 material.setId(newId);
@@ -59,8 +77,9 @@ void readMaterial(QXmlStreamReader &reader, Core::OperationContext &context, IdM
                                              "This may alter the loaded cell volume."));
 }
 
-// False when the object's archiver could not build it.
-bool readObject(QXmlStreamReader &reader, Core::OperationContext &context, IdMap &idMap)
+// False when the object's archiver could not build it; failure then holds
+// its first warning.
+bool readObject(QXmlStreamReader &reader, Core::OperationContext &context, IdMap &idMap, QString &failure)
 {
     const QXmlStreamAttributes attributes = reader.attributes();
     if (!attributes.hasAttribute(QLatin1String("object-type")))
@@ -77,10 +96,14 @@ bool readObject(QXmlStreamReader &reader, Core::OperationContext &context, IdMap
     const boost::shared_ptr<Model::Object> object = archiver->loadObject();
     archiver->setReader(nullptr);
     archiver->setMaterialIdMap(nullptr);
-    for (const QString &warning : archiver->takeWarnings())
+    const QStringList warnings = archiver->takeWarnings();
+    for (const QString &warning : warnings)
         writeConsole(context, warning);
-    if (!object)
+    if (!object) {
+        if (!warnings.isEmpty())
+            failure = warnings.first();
         return false;
+    }
     context.getDocument().addObject(object);
     return true;
 }
@@ -121,30 +144,42 @@ bool DocumentArchiver::writeDocument(QXmlStreamWriter &writer, Core::OperationCo
     return true;
 }
 
-bool DocumentArchiver::readDocument(QXmlStreamReader &reader, Core::OperationContext &context)
+bool DocumentArchiver::readDocument(QXmlStreamReader &reader, Core::OperationContext &context, QString *reason)
 {
+    QString failure;
+    bool rangeFullReported = false;
+    const auto fail = [&](const QString &why) {
+        if (reason)
+            *reason = reader.hasError() ? xmlError(reader) : why;
+        return false;
+    };
     IdMap idMap;
     if (!reader.readNextStartElement() || reader.name() != QLatin1String("Document"))
-        return false;
+        return fail(QStringLiteral("It does not begin with a \"Document\" element."));
     if (!reader.readNextStartElement() || reader.name() != QLatin1String("Header"))
-        return false;
+        return fail(QStringLiteral("Its \"Document\" does not begin with a \"Header\"."));
     bool complete = true;
     while (!reader.atEnd()) {
         if (reader.readNext() != QXmlStreamReader::StartElement)
             continue;
         if (reader.name() == QLatin1String("Object")) {
-            if (!readObject(reader, context, idMap))
+            if (!readObject(reader, context, idMap, failure) && complete) {
                 complete = false;
+                if (failure.startsWith(QLatin1String("WARNING: ")))
+                    failure.remove(0, 9);
+            }
         } else if (reader.name() == QLatin1String("Material")) {
-            readMaterial(reader, context, idMap);
+            readMaterial(reader, context, idMap, rangeFullReported);
         }
     }
     if (reader.hasError()) {
         qDebug() << "Model/Persistence/documentarchiver" << __LINE__ << Q_FUNC_INFO << reader.errorString()
                  << "at line" << reader.lineNumber() << "column" << reader.columnNumber();
-        return false;
+        return fail(QString());
     }
-    return complete;
+    if (!complete)
+        return fail(failure.isEmpty() ? QStringLiteral("An object in it cannot be read.") : failure);
+    return true;
 }
 
 } // namespace Persistence

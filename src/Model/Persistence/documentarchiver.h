@@ -1,6 +1,7 @@
 #ifndef MODEL_PERSISTENCE_DOCUMENTARCHIVER_H
 #define MODEL_PERSISTENCE_DOCUMENTARCHIVER_H
 
+class QString;
 class QXmlStreamReader;
 class QXmlStreamWriter;
 
@@ -24,8 +25,9 @@ public:
     // Adds the file's objects to the context's document and merges its
     // materials into the registry. False when the file does not begin with
     // "Document" and "Header", on any XML error, and when an object cannot be
-    // read; objects read before the fault stay in the document.
-    static bool readDocument(QXmlStreamReader &reader, Core::OperationContext &context);
+    // read; objects read before the fault stay in the document. On false,
+    // reason (when given) tells the user what was wrong.
+    static bool readDocument(QXmlStreamReader &reader, Core::OperationContext &context, QString *reason = nullptr);
 
 private:
     DocumentArchiver() = delete;

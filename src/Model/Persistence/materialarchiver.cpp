@@ -26,7 +26,7 @@ QString hexChannel(float channel)
 
 } // namespace
 
-QString MaterialArchiver::formatNumber(float value)
+QString MaterialArchiver::formatNumber(double value)
 {
     // The C library's %g under the "C" locale for this thread only: the
     // application object sets LC_NUMERIC from the user's locale, and Qt's own
@@ -34,7 +34,7 @@ QString MaterialArchiver::formatNumber(float value)
     static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", locale_t(nullptr));
     char buffer[32];
     const locale_t previous = cLocale ? uselocale(cLocale) : locale_t(nullptr);
-    std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(value));
+    std::snprintf(buffer, sizeof buffer, "%g", value);
     if (previous)
         uselocale(previous);
     return QString::fromLatin1(buffer);

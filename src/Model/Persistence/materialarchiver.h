@@ -24,7 +24,7 @@ public:
     static Model::Materials::Material loadMaterial(QXmlStreamReader *reader, bool &ok);
 
     // The %g form with six significant digits, independent of the locale.
-    static QString formatNumber(float value);
+    static QString formatNumber(double value);
     // "#AARRGGBB" from the integer part of each channel times 255.
     static QString formatColor(const Model::Materials::Material::Color &color);
 };

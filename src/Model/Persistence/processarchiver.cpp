@@ -6,6 +6,8 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <climits>
+
 namespace Model {
 namespace Persistence {
 
@@ -59,7 +61,8 @@ Process ProcessArchiver::loadProcess(QXmlStreamReader *reader, bool &ok)
             parsed = false;
     }
 
-    if (!parsed || id == 0 || name.isEmpty())
+    // The id is held signed: a larger one would turn negative.
+    if (!parsed || id == 0 || id > unsigned(INT_MAX) || name.isEmpty())
         return Process();
 
     const std::vector<unsigned> ids = loadCompatibleMaterials(reader);

@@ -3,7 +3,9 @@
 #include "Model/Automaton/totalvolume.h"
 #include "Model/Automaton/voxel.h"
 #include "Model/Materials/materialfactory.h"
+#include "Model/Persistence/materialarchiver.h"
 #include "Model/object.h"
+#include "Util/memorybudget.h"
 
 #include <QDebug>
 #include <QIODevice>
@@ -24,9 +26,18 @@ const unsigned WriteChunk = 65536;
 // The id list grows with the text actually read, never with the declared size.
 const uint64_t MaxReserve = uint64_t(1) << 24;
 
-QString formatG(double value)
+// Room for count ids; false when they do not fit into the memory available
+// or cannot be allocated (the vector's own allocation throws).
+bool reserveIds(std::vector<int> &ids, size_t count)
 {
-    return QString::asprintf("%g", value);
+    if (!Util::MemoryBudget::fits(Util::MemoryBudget::bytesFor(count, sizeof(int))))
+        return false;
+    try {
+        ids.reserve(count);
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    return true;
 }
 
 QString cellVolumeError(const QString &reason)
@@ -59,10 +70,17 @@ bool readCellSize(const QXmlStreamAttributes &attributes, const char *name, floa
     return ok && std::isfinite(size) && size > 0.0f;
 }
 
-float readCoordinate(const QXmlStreamAttributes &attributes, const char *name)
+// An absent coordinate is 0.
+bool readCoordinate(const QXmlStreamAttributes &attributes, const char *name, float &coordinate)
 {
     const QLatin1String key(name);
-    return attributes.hasAttribute(key) ? attributes.value(key).toFloat() : 0.0f;
+    if (!attributes.hasAttribute(key)) {
+        coordinate = 0.0f;
+        return true;
+    }
+    bool ok = false;
+    coordinate = attributes.value(key).toFloat(&ok);
+    return ok && std::isfinite(coordinate);
 }
 
 bool materialDefined(uint32_t id)
@@ -107,17 +125,17 @@ void TotalVolumeArchiver::saveObject(const boost::shared_ptr<Model::Object> &obj
     writer->writeAttribute(QStringLiteral("size-x"), QString::number(volume->getSizeX()));
     writer->writeAttribute(QStringLiteral("size-y"), QString::number(volume->getSizeY()));
     writer->writeAttribute(QStringLiteral("size-z"), QString::number(volume->getSizeZ()));
-    writer->writeAttribute(QStringLiteral("cellsize-x"), formatG(volume->getCellSizeX()));
-    writer->writeAttribute(QStringLiteral("cellsize-y"), formatG(volume->getCellSizeY()));
-    writer->writeAttribute(QStringLiteral("cellsize-z"), formatG(volume->getCellSizeZ()));
+    writer->writeAttribute(QStringLiteral("cellsize-x"), MaterialArchiver::formatNumber(volume->getCellSizeX()));
+    writer->writeAttribute(QStringLiteral("cellsize-y"), MaterialArchiver::formatNumber(volume->getCellSizeY()));
+    writer->writeAttribute(QStringLiteral("cellsize-z"), MaterialArchiver::formatNumber(volume->getCellSizeZ()));
     const Model::Automaton::Voxel *cells = volume->lockCells();
     writeCellStates(cells, volume->getCellCount());
     volume->unlockCells();
     const Util::Vector3D position = volume->getPosition();
     writer->writeEmptyElement(QStringLiteral("Position"));
-    writer->writeAttribute(QStringLiteral("pos-x"), formatG(position.x));
-    writer->writeAttribute(QStringLiteral("pos-y"), formatG(position.y));
-    writer->writeAttribute(QStringLiteral("pos-z"), formatG(position.z));
+    writer->writeAttribute(QStringLiteral("pos-x"), MaterialArchiver::formatNumber(position.x));
+    writer->writeAttribute(QStringLiteral("pos-y"), MaterialArchiver::formatNumber(position.y));
+    writer->writeAttribute(QStringLiteral("pos-z"), MaterialArchiver::formatNumber(position.z));
     writer->writeEndElement();
 }
 
@@ -190,6 +208,7 @@ bool TotalVolumeArchiver::readCellStates(std::vector<int> &ids, uint64_t maxCoun
     uint32_t lastFileId = 0;
     int lastId = resolveId(0);
     bool tooLarge = false;
+    bool outOfMemory = false;
     bool nested = false;
 
     auto finishPart = [&]() {
@@ -207,8 +226,13 @@ bool TotalVolumeArchiver::readCellStates(std::vector<int> &ids, uint64_t maxCoun
                 id = lastId;
             }
         }
-        if (count <= maxCount)
-            ids.push_back(id);
+        if (count <= maxCount && !outOfMemory) {
+            if (ids.size() == ids.capacity()
+                && !reserveIds(ids, size_t(std::min<uint64_t>(maxCount, std::max<uint64_t>(2 * ids.capacity(), 1024)))))
+                outOfMemory = true;
+            else
+                ids.push_back(id);
+        }
         numeric = true;
         value = 0;
     };
@@ -243,6 +267,8 @@ bool TotalVolumeArchiver::readCellStates(std::vector<int> &ids, uint64_t maxCoun
                 finishPart();
             if (tooLarge)
                 return fail(QStringLiteral("material ids above 2147483647 are not allowed."));
+            if (outOfMemory)
+                return fail(QStringLiteral("there is not enough memory for %1 cells.").arg(maxCount));
             if (nested)
                 return fail(QStringLiteral("its state holds an element."));
             return true;
@@ -282,10 +308,15 @@ boost::shared_ptr<Model::Object> TotalVolumeArchiver::loadObject()
     if (r.device() && !r.device()->isSequential())
         expected = std::min(expected, uint64_t(std::max<qint64>(0, r.device()->size() - r.characterOffset())) / 2 + 1);
     std::vector<int> ids;
-    ids.reserve(size_t(expected));
+    if (!reserveIds(ids, size_t(expected))) {
+        r.skipCurrentElement();
+        fail(QStringLiteral("there is not enough memory for %1 cells.").arg(n));
+        return none;
+    }
     uint64_t count = 0;
     bool stateRead = false;
     bool stateOk = true;
+    bool positionOk = true;
     Util::Vector3D position(0.0, 0.0, 0.0);
     // "State" must be the first child and "Position" the second; anything
     // else in those places is passed over.
@@ -299,8 +330,10 @@ boost::shared_ptr<Model::Object> TotalVolumeArchiver::loadObject()
         if (stateOk && r.readNextStartElement()) {
             if (r.name() == QLatin1String("Position")) {
                 const QXmlStreamAttributes p = r.attributes();
-                position = Util::Vector3D(readCoordinate(p, "pos-x"), readCoordinate(p, "pos-y"),
-                                          readCoordinate(p, "pos-z"));
+                float x = 0.0f, y = 0.0f, z = 0.0f;
+                positionOk = readCoordinate(p, "pos-x", x) && readCoordinate(p, "pos-y", y)
+                             && readCoordinate(p, "pos-z", z);
+                position = Util::Vector3D(x, y, z);
             }
             r.skipCurrentElement();
             r.skipCurrentElement();
@@ -312,6 +345,10 @@ boost::shared_ptr<Model::Object> TotalVolumeArchiver::loadObject()
         return none;
     if (!stateRead) {
         fail(QStringLiteral("the state of its cells is missing."));
+        return none;
+    }
+    if (!positionOk) {
+        fail(QStringLiteral("its position must be finite."));
         return none;
     }
     if (count != n) {

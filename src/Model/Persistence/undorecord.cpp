@@ -1,11 +1,14 @@
 #include "Model/Persistence/undorecord.h"
 
 #include "Model/Automaton/voxel.h"
+#include "Util/memorybudget.h"
 
 #include <QByteArray>
+#include <QDebug>
 #include <QIODevice>
 
 #include <cstring>
+#include <new>
 
 namespace Model {
 namespace Persistence {
@@ -120,6 +123,24 @@ public:
     const char *end;
 };
 
+// A buffer of count ids, or false when it does not fit into the memory
+// available or cannot be allocated (the vector's own allocation throws).
+bool allocate(std::vector<int32_t> &values, unsigned count)
+{
+    bool allocated = Util::MemoryBudget::fits(Util::MemoryBudget::bytesFor(count, sizeof(int32_t)));
+    if (allocated) {
+        try {
+            values.resize(count);
+        } catch (const std::bad_alloc &) {
+            allocated = false;
+        }
+    }
+    if (!allocated)
+        qDebug() << "Model/Persistence/undorecord" << __LINE__ << Q_FUNC_INFO << "not enough memory for"
+                 << count << "ids";
+    return allocated;
+}
+
 } // namespace
 
 bool UndoRecord::write(QIODevice &device, const QString &name, int id,
@@ -168,7 +189,9 @@ bool UndoRecord::read(QIODevice &device, const QString &name, int id, unsigned c
         break;
     }
     // The first record under the key is the one; it is taken whole or not at all.
-    std::vector<int32_t> values(count);
+    std::vector<int32_t> values;
+    if (!allocate(values, count))
+        return false;
     for (unsigned i = 0; i < count; ++i) {
         in.skipSpace();
         uint64_t value = 0;

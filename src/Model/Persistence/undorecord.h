@@ -30,8 +30,8 @@ public:
     // Scans from the device's position for the first line whose first word is
     // name and whose second is id, and reads its ids into a buffer. The
     // result is true, and ids holds them, only when exactly count ids of
-    // 0 to 2147483647 follow the key and end the record's line; otherwise
-    // ids is left empty.
+    // 0 to 2147483647 follow the key and end the record's line, and the
+    // buffer fits into the memory available; otherwise ids is left empty.
     static bool read(QIODevice &device, const QString &name, int id, unsigned count,
                      std::vector<int32_t> &ids);
 };

@@ -7,7 +7,6 @@
 
 #include <QDebug>
 #include <QMutex>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -164,27 +163,11 @@ bool ProcessFactory::saveProcesses()
 {
     Registry &r = registry();
     Util::MutexLocker lock(&r.mutex);
-
-    if (!Model::Persistence::ConfigurationFolder::make())
-        return false;
-    QSaveFile file(configurationFile());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-
-    QXmlStreamWriter xml(&file);
-    xml.setAutoFormatting(true);
-    xml.writeStartDocument();
-    xml.writeStartElement(QStringLiteral("Processes"));
-    for (const auto &entry : r.processes)
-        Model::Persistence::ProcessArchiver::saveProcess(entry.second, &xml);
-    xml.writeEndElement();
-    xml.writeEndDocument();
-
-    if (xml.hasError()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return Model::Persistence::ConfigurationFolder::writeElements(
+        configurationFile(), QStringLiteral("Processes"), [&r](QXmlStreamWriter &xml) {
+            for (const auto &entry : r.processes)
+                Model::Persistence::ProcessArchiver::saveProcess(entry.second, &xml);
+        });
 }
 
 namespace {

@@ -37,6 +37,8 @@ private slots:
     void saveWritesWithoutAskingOnceNamed();
     void cancelledSaveDialog();
     void saveAsAlwaysAsks();
+    void chosenNameGetsTheSuffix_data();
+    void chosenNameGetsTheSuffix();
     void failedSaveKeepsEverything_data();
     void failedSaveKeepsEverything();
     void openMakesANewWindow();
@@ -183,6 +185,32 @@ void tst_DocumentOperations::saveAsAlwaysAsks()
     QVERIFY(!context(window).getCurrentOperation());
 }
 
+void tst_DocumentOperations::chosenNameGetsTheSuffix_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("save as, no suffix") << "actionSave_as" << "wafer2" << "wafer2.kvl";
+    QTest::newRow("save, no suffix") << "actionSave" << "wafer2" << "wafer2.kvl";
+    QTest::newRow("suffix given") << "actionSave_as" << "wafer2.kvl" << "wafer2.kvl";
+    QTest::newRow("other suffix kept") << "actionSave_as" << "wafer.v2" << "wafer.v2";
+}
+
+void tst_DocumentOperations::chosenNameGetsTheSuffix()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+
+    FileDialogSeen seen;
+    answerNextFileDialog(&seen, folder() + "/" + typed);
+    this->action(window, qPrintable(action))->trigger();
+    QVERIFY(seen.shown);
+    QCOMPARE(QDir(folder()).entryList(QDir::Files), QStringList{written});
+    QCOMPARE(context(window).getDocument().getFileName(), folder() + "/" + written);
+    QCOMPARE(window->windowTitle(), "Kelvane  " + folder() + "/" + written);
+}
+
 void tst_DocumentOperations::failedSaveKeepsEverything_data()
 {
     QTest::addColumn<QString>("relativeName");
@@ -312,18 +340,28 @@ void tst_DocumentOperations::unreadableFileIsReported_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("goneBeforeRead");
-    QTest::newRow("foreign root") << QByteArray("<?xml version=\"1.0\"?><Foo/>") << false;
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("foreign root") << QByteArray("<?xml version=\"1.0\"?><Foo/>") << false
+                                  << "It does not begin with a \"Document\" element.";
+    QTest::newRow("no header") << QByteArray("<?xml version=\"1.0\"?><Document><Material/></Document>") << false
+                               << "Its \"Document\" does not begin with a \"Header\".";
     QTest::newRow("truncated document")
         << QByteArray("<?xml version=\"1.0\"?><Document><Header version=\"1\"/><Object object-type=\"1\" size-x")
-        << false;
+        << false << "Premature end of document at line 1, column 82.";
+    QTest::newRow("object refused")
+        << QByteArray("<?xml version=\"1.0\"?><Document><Header version=\"1\"/><Object object-type=\"1\" size-x=\"1\" "
+                      "size-y=\"1\" size-z=\"1\" cellsize-x=\"0\"><State>1 </State><Position/></Object></Document>")
+        << false << "There was an error loading a cell volume: its cell sizes must be finite and positive.";
     QTest::newRow("cannot be opened")
-        << QByteArray("<?xml version=\"1.0\"?><Document><Header version=\"1\"/></Document>") << true;
+        << QByteArray("<?xml version=\"1.0\"?><Document><Header version=\"1\"/></Document>") << true
+        << "No such file or directory.";
 }
 
 void tst_DocumentOperations::unreadableFileIsReported()
 {
     QFETCH(QByteArray, content);
     QFETCH(bool, goneBeforeRead);
+    QFETCH(QString, reason);
 
     const QString target = folder() + "/bad.kvl";
     {
@@ -337,6 +375,7 @@ void tst_DocumentOperations::unreadableFileIsReported()
     // then answer the message box that follows.
     bool chosen = false;
     QString boxTitle;
+    QString boxText;
     answerNextModal([&](QWidget *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);
         if (!dialog) {
@@ -349,8 +388,10 @@ void tst_DocumentOperations::unreadableFileIsReported()
             QFile::remove(target);
         answerNextModal([&](QWidget *box) {
             boxTitle = box->windowTitle();
-            if (auto *messageBox = qobject_cast<QMessageBox *>(box))
+            if (auto *messageBox = qobject_cast<QMessageBox *>(box)) {
+                boxText = messageBox->text();
                 messageBox->button(QMessageBox::Ok)->click();
+            }
             else
                 box->close();
         });
@@ -362,6 +403,12 @@ void tst_DocumentOperations::unreadableFileIsReported()
     const QList<Ui::MainWindow *> opened = otherWindows();
     QCOMPARE(opened.size(), 1);
     Ui::MainWindow *second = opened.first();
+    // The box names the reason that the new window's console shows.
+    const QString consoleLine = "Open document: Could not read " + target + ": ";
+    QVERIFY2(boxText.startsWith("The file " + target + " could not be read as a Kelvane document."), qPrintable(boxText));
+    QVERIFY2(boxText.endsWith(reason), qPrintable(boxText));
+    QVERIFY2(second->getPresenter().getConsole().logText().contains(consoleLine), qPrintable(second->getPresenter().getConsole().logText()));
+    QVERIFY(second->getPresenter().getConsole().logText().trimmed().endsWith(reason));
     QCOMPARE(second->windowTitle(), QString("Kelvane  "));
     QCOMPARE(context(second).getDocument().getFileName(), QString());
     if (!goneBeforeRead)

@@ -3,6 +3,7 @@
 #include "Core/Operations/moveobject.h"
 #include "Core/operationcontext.h"
 #include "consolescript.h"
+#include "memorylimit.h"
 #include "teststeps.h"
 
 #include <QtTest>
@@ -27,6 +28,8 @@ private slots:
     void consoleScripts_data();
     void consoleScripts();
     void copyEndedBeforeItsTripleCancels();
+    void copyCancelsWhenACloneFails_data();
+    void copyCancelsWhenACloneFails();
     void deleteEndedWithoutSelectionCancels();
 };
 
@@ -193,6 +196,36 @@ void TestObjectOperations::copyEndedBeforeItsTripleCancels()
              (QStringList{CopyPrompt, Invalid, CopyPrompt, "Copy: Operation canceled",
                           "[objects] A(0, 0, 0)", "[current] none", "[undo] disabled"}));
     QCOMPARE(context.getConsoleModel().getWaitingOperation(), other.get());
+}
+
+// The script's volumes have 8 cells: two arrays of 8 voxels do not fit into
+// 100 bytes, while test objects clone without asking.
+void TestObjectOperations::copyCancelsWhenACloneFails_data()
+{
+    QTest::addColumn<QStringList>("setup");
+    QTest::newRow("a volume") << QStringList{"volume A 0 0 0", "select A"};
+    QTest::newRow("an object cloned before the volume")
+        << QStringList{"object B 5 0 0", "volume A 0 0 0", "select B", "select A"};
+    QTest::newRow("selected while it waits") << QStringList{"volume A 0 0 0", "activate 1", "select A"};
+}
+
+void TestObjectOperations::copyCancelsWhenACloneFails()
+{
+    QFETCH(QStringList, setup);
+    ConsoleScript script;
+    QVERIFY(script.run(setup));
+    const int before = script.context().getDocument().getObjects().size();
+    {
+        MemoryLimit limit(100);
+        QVERIFY(script.run({script.context().getCurrentOperation() ? "enter" : "activate 1"}));
+    }
+    QVERIFY(script.run({"line 1, 0, 0", "show current", "show undo"}));
+    QStringList transcript = script.transcript();
+    if (transcript.value(0) == CopySelect)
+        transcript.removeFirst();
+    QCOMPARE(transcript, (QStringList{"Copy: not enough memory to copy the object(s); nothing was copied.",
+                                      "Copy: Operation canceled", "[current] none", "[undo] disabled"}));
+    QCOMPARE(int(script.context().getDocument().getObjects().size()), before);
 }
 
 void TestObjectOperations::deleteEndedWithoutSelectionCancels()

@@ -1,6 +1,7 @@
 #include "Core/Operations/substratebuilder.h"
 
 #include "cellvolumes.h"
+#include "memorylimit.h"
 
 #include <QtTest>
 
@@ -73,8 +74,8 @@ private slots:
     {
         SubstrateBuilder builder(1, 100, 100, 80, Util::Vector3D(), 0, 0, 0, 50);
         QVERIFY(builder.fillMaterials());
-        const std::vector<int> &ids = builder.getMaterialIds();
-        QCOMPARE(ids.size(), size_t(800000));
+        const int *ids = builder.getMaterialIds();
+        QCOMPARE(builder.getMaterialCount(), size_t(800000));
         int count = 0;
         for (int x = 0; x < 100; ++x)
             for (int y = 0; y < 100; ++y)
@@ -110,6 +111,37 @@ private slots:
         QCOMPARE(countMaterial(v, 4), cells);
     }
 
+    // 10·10·10 cells: 4 bytes of id and two voxels each, all needed at once.
+    void memoryBudget_data()
+    {
+        QTest::addColumn<quint64>("budget");
+        QTest::addColumn<bool>("builds");
+        QTest::addColumn<bool>("fills");
+        const quint64 ids = 1000 * sizeof(int);
+        const quint64 whole = ids + 1000 * 2 * sizeof(Model::Automaton::Voxel);
+        QTest::newRow("the whole need") << whole << true << true;
+        QTest::newRow("one byte short") << whole - 1 << false << true;
+        QTest::newRow("the ids fit, the arrays do not") << ids << false << true;
+        QTest::newRow("not even the ids") << ids - 1 << false << false;
+    }
+
+    void memoryBudget()
+    {
+        QFETCH(quint64, budget);
+        QFETCH(bool, builds);
+        QFETCH(bool, fills);
+        SubstrateBuilder builder(1, 10, 10, 10, Util::Vector3D(), 0u, 0u, 0u, 10u, 10u, 5u);
+        QCOMPARE(quint64(builder.memoryNeed()), quint64(1000 * (sizeof(int) + 2 * sizeof(Model::Automaton::Voxel))));
+        MemoryLimit limit(budget);
+        QCOMPARE(builder.fitsMemory(), builds);
+        VolumePtr v = builder.build();
+        QCOMPARE(bool(v), builds);
+        if (v)
+            QCOMPARE(countMaterial(v, 1), 500);
+        QCOMPARE(builder.fillMaterials(), fills);
+        QCOMPARE(builder.getMaterialCount(), size_t(fills ? 1000 : 0));
+    }
+
     void cellLimit_data()
     {
         QTest::addColumn<unsigned>("sizeX");
@@ -134,7 +166,8 @@ private slots:
         QCOMPARE(builder.cellCount(), uint64_t(sizeX) * sizeY * sizeZ);
         if (!fits) {
             QVERIFY(!builder.fillMaterials());
-            QVERIFY(builder.getMaterialIds().empty());
+            QVERIFY(!builder.getMaterialIds());
+            QCOMPARE(builder.getMaterialCount(), size_t(0));
             QVERIFY(!builder.build());
         }
     }

@@ -1,6 +1,8 @@
 #include "Model/Automaton/silattice.h"
 #include "Model/Automaton/totalvolume.h"
 
+#include "memorylimit.h"
+
 #include <QtTest>
 
 #include <boost/make_shared.hpp>
@@ -8,7 +10,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <atomic>
+#include <limits>
 #include <map>
+#include <thread>
 #include <vector>
 
 using Model::Automaton::SiAtom;
@@ -47,6 +52,9 @@ int scattered(unsigned x, unsigned y, unsigned z)
     return r < 6 ? 1 : (r < 8 ? 0 : 2);
 }
 int siliconBelow2(unsigned, unsigned, unsigned z) { return z < 2 ? 1 : 0; }
+int oneSilicon(unsigned x, unsigned y, unsigned z) { return x == 2 && y == 1 && z == 1 ? 1 : 0; }
+int siliconDiagonal(unsigned x, unsigned y, unsigned) { return x == y ? 1 : 3; }
+int siliconBlock(unsigned x, unsigned y, unsigned z) { return x >= 5 && x < 8 && y >= 1 && y < 3 && z == 2 ? 1 : 0; }
 
 boost::shared_ptr<TotalVolume> makeVolume(const VolumeShape &v, MaterialRule rule)
 {
@@ -75,6 +83,37 @@ std::vector<Voxel> copyCells(TotalVolume &volume, bool next)
         volume.unlockCells();
     }
     return out;
+}
+
+// Whether another thread can take and release both array locks within a few
+// seconds (a lock left held would make it wait for ever).
+bool locksAreFree(TotalVolume &volume)
+{
+    std::atomic<bool> done(false);
+    std::thread probe([&volume, &done]() {
+        volume.lockCells();
+        volume.lockNextCells();
+        volume.unlockNextCells();
+        volume.unlockCells();
+        done = true;
+    });
+    for (int wait = 0; wait < 500 && !done; ++wait)
+        QTest::qSleep(10);
+    if (!done) {
+        probe.detach();
+        return false;
+    }
+    probe.join();
+    return true;
+}
+
+bool allAtomCountsZero(TotalVolume &volume)
+{
+    for (bool next : {false, true})
+        for (const Voxel &v : copyCells(volume, next))
+            if (v.atomCount != 0)
+                return false;
+    return true;
 }
 
 // The lattice built cell by cell the plain way: every grid cell made,
@@ -174,6 +213,12 @@ private slots:
     void placeCellAtomsAtFaces();
     void findCell();
     void destructionClearsBoundaryAtoms();
+    void refusedOverBudget();
+    void refusedOutOfRange_data();
+    void refusedOutOfRange();
+    void estimateBoundsTheKeptCells_data();
+    void estimateBoundsTheKeptCells();
+    void placeCellAtomsWithoutBuild();
 };
 
 void TestSiLattice::grid_data()
@@ -290,6 +335,11 @@ void TestSiLattice::matchesPlainBuild_data()
     QTest::newRow("full 1x1x1") << VolumeShape{1, 1, 1, 1, 1, 1, Vector3D()} << 1;
     QTest::newRow("cell size 2") << VolumeShape{4, 3, 3, 2, 2, 2, Vector3D(-1, 0.5, 0)} << 0;
     QTest::newRow("cell sizes 1.5 0.75 2") << VolumeShape{5, 3, 4, 1.5f, 0.75f, 2, Vector3D()} << 0;
+    // Silicon in a small part of the volume: the walk covers only its box.
+    QTest::newRow("block off-centre") << VolumeShape{9, 6, 4, 1, 1, 1, Vector3D(3, -1, 0.5)} << 2;
+    QTest::newRow("block, cell sizes 2 0.5 1.5") << VolumeShape{9, 6, 4, 2, 0.5f, 1.5f, Vector3D()} << 2;
+    QTest::newRow("one cell, size 0.8") << VolumeShape{5, 4, 3, 0.8f, 0.8f, 0.8f, Vector3D(-1, 0, 0)} << 3;
+    QTest::newRow("diagonal, cell size 2") << VolumeShape{8, 8, 2, 2, 2, 2, Vector3D()} << 4;
 }
 
 void TestSiLattice::matchesPlainBuild()
@@ -297,9 +347,10 @@ void TestSiLattice::matchesPlainBuild()
     QFETCH(VolumeShape, shape);
     QFETCH(int, rule);
 
-    boost::shared_ptr<TotalVolume> volume = makeVolume(shape, rule == 0 ? scattered : allSilicon);
+    const MaterialRule rules[] = {scattered, allSilicon, siliconBlock, oneSilicon, siliconDiagonal};
+    boost::shared_ptr<TotalVolume> volume = makeVolume(shape, rules[rule]);
     QVERIFY(volume);
-    volume->rebuildSiLattice();
+    QVERIFY(volume->rebuildSiLattice());
     const SiLattice &lattice = *volume->getSiLattice();
     Reference ref;
     buildReference(*volume, lattice, ref);
@@ -555,6 +606,121 @@ void TestSiLattice::destructionClearsBoundaryAtoms()
     lattice.reset();
     volume->rebuildSiLattice();
     QVERIFY(!held->getBond(3 - free[1].second));
+}
+
+// A refused rebuild leaves no lattice, no atom counts from the one before and
+// both locks free.
+void TestSiLattice::refusedOverBudget()
+{
+    boost::shared_ptr<TotalVolume> volume = makeVolume({10, 10, 10, 1, 1, 1, Vector3D()}, allSilicon);
+    QVERIFY(volume->rebuildSiLattice());
+    QVERIFY(!allAtomCountsZero(*volume));
+    uint64_t need = 0;
+    {
+        const Voxel *cells = volume->lockCells();
+        need = volume->getSiLattice()->estimate(cells).bytes;
+        volume->unlockCells();
+    }
+    {
+        MemoryLimit limit(need - 1);
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("Silicon lattice refused: about \\d+ atoms need "
+                                                            + QString::number(need) + " bytes"));
+        QVERIFY(!volume->rebuildSiLattice());
+    }
+    QVERIFY(!volume->getSiLattice());
+    QVERIFY(allAtomCountsZero(*volume));
+    QVERIFY(locksAreFree(*volume));
+    {
+        MemoryLimit limit(need);
+        QVERIFY(volume->rebuildSiLattice());
+    }
+    QVERIFY(!volume->getSiLattice()->getCells().empty());
+}
+
+void TestSiLattice::refusedOutOfRange_data()
+{
+    QTest::addColumn<VolumeShape>("shape");
+    QTest::addColumn<QString>("reason");
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    QTest::newRow("cell size 1e30") << VolumeShape{2, 2, 1, 1e30f, 1e30f, 1e30f, Vector3D()} << "grid out of range";
+    QTest::newRow("cell height 1e30") << VolumeShape{2, 2, 1, 1, 1, 1e30f, Vector3D()} << "grid out of range";
+    QTest::newRow("more grid cells than keys")
+        << VolumeShape{100, 100, 1, 1000, 1000, 1, Vector3D()} << "grid out of range";
+    QTest::newRow("zero cell size") << VolumeShape{2, 2, 1, 0, 1, 1, Vector3D()} << "grid out of range";
+    QTest::newRow("NaN cell size") << VolumeShape{2, 2, 1, 1, nan, 1, Vector3D()} << "grid out of range";
+    // 2829² · 20 grid cells fit the keys, but the silicon would need tens of GB.
+    QTest::newRow("cell size 20 on 100x100x1") << VolumeShape{100, 100, 1, 20, 20, 20, Vector3D()} << "refused";
+}
+
+void TestSiLattice::refusedOutOfRange()
+{
+    QFETCH(VolumeShape, shape);
+    QFETCH(QString, reason);
+    boost::shared_ptr<TotalVolume> volume = makeVolume(shape, allSilicon);
+    QVERIFY(volume);
+    {
+        SiLattice lattice(volume.get());
+        QCOMPARE(lattice.isGridInRange(), reason == "refused");
+    }
+    MemoryLimit limit(uint64_t(1) << 30);
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("Silicon lattice " + reason));
+    QVERIFY(!volume->rebuildSiLattice());
+    QVERIFY(!volume->getSiLattice());
+    QVERIFY(allAtomCountsZero(*volume));
+    QVERIFY(locksAreFree(*volume));
+}
+
+// The build reserves what the estimate says and fails past it, so the
+// estimate must never be below the cells kept.
+void TestSiLattice::estimateBoundsTheKeptCells_data()
+{
+    QTest::addColumn<VolumeShape>("shape");
+    QTest::addColumn<int>("rule");
+    QTest::newRow("full 10x10x10") << VolumeShape{10, 10, 10, 1, 1, 1, Vector3D()} << 0;
+    QTest::newRow("full, cell size 0.5") << VolumeShape{9, 7, 5, 0.5f, 0.5f, 0.5f, Vector3D(1, 2, 3)} << 0;
+    QTest::newRow("full, cell sizes 3 1 1") << VolumeShape{5, 9, 3, 3, 1, 1, Vector3D()} << 0;
+    QTest::newRow("scattered, cell sizes 1.5 0.75 2") << VolumeShape{6, 5, 4, 1.5f, 0.75f, 2, Vector3D(-2, 0, 1)} << 1;
+    QTest::newRow("one silicon cell") << VolumeShape{5, 4, 3, 1, 1, 1, Vector3D()} << 2;
+    QTest::newRow("one silicon cell, size 0.3") << VolumeShape{5, 4, 3, 0.3f, 0.3f, 0.3f, Vector3D()} << 2;
+    QTest::newRow("diagonal, cell size 2") << VolumeShape{12, 12, 2, 2, 2, 2, Vector3D()} << 3;
+}
+
+void TestSiLattice::estimateBoundsTheKeptCells()
+{
+    QFETCH(VolumeShape, shape);
+    QFETCH(int, rule);
+    const MaterialRule rules[] = {allSilicon, scattered, oneSilicon, siliconDiagonal};
+    boost::shared_ptr<TotalVolume> volume = makeVolume(shape, rules[rule]);
+    QVERIFY(volume->rebuildSiLattice());
+    const SiLattice &lattice = *volume->getSiLattice();
+    const std::vector<Voxel> cells = copyCells(*volume, false);
+    const SiLattice::Estimate e = lattice.estimate(cells.data());
+    uint64_t silicon = 0;
+    for (const Voxel &v : cells)
+        silicon += v.material == 1;
+    QCOMPARE(quint64(e.siliconCells), quint64(silicon));
+    QVERIFY2(e.unitCells >= lattice.getCells().size(),
+             qPrintable(QString("%1 estimated, %2 kept").arg(e.unitCells).arg(lattice.getCells().size())));
+    QCOMPARE(quint64(e.atoms), quint64(8 * e.unitCells));
+    QVERIFY(e.bytes > e.unitCells * sizeof(SiCell));
+    // Close for a solid block, so that lattices that fit are not refused.
+    if (rule == 0)
+        QVERIFY(e.unitCells <= 3 * lattice.getCells().size());
+}
+
+// Placing a cell by hand needs no build: it takes the locks itself.
+void TestSiLattice::placeCellAtomsWithoutBuild()
+{
+    const Vector3D pos(10, 20, 30);
+    boost::shared_ptr<TotalVolume> volume = makeVolume({3, 3, 3, 1, 1, 1, pos}, allSilicon);
+    SiLattice lattice(volume.get());
+    SiCell cell(Vector3D(pos.x + 0.5, pos.y + 0.5, pos.z + 0.5));
+    QVERIFY(lattice.placeCellAtoms(&cell));
+    QCOMPARE(cell.getAtom(0)->getVoxelIndex(), 0);
+    QCOMPARE(cell.getAtom(0)->getState(), int(SiAtom::Present));
+    QVERIFY(locksAreFree(*volume));
+    // Atoms 0 and 2 of the cell lie in the first voxel.
+    QCOMPARE(copyCells(*volume, true)[0].atomCount, 2);
 }
 
 QTEST_GUILESS_MAIN(TestSiLattice)

@@ -1,5 +1,7 @@
 #include "Model/Automaton/totalvolume.h"
 
+#include "memorylimit.h"
+
 #include <QtTest>
 
 #include <numeric>
@@ -110,6 +112,31 @@ private slots:
         QCOMPARE(cells[23].material, 23);
         copy->unlockCells();
         copy->unlockNextCells();
+    }
+
+    // Both arrays of 2·3·4 voxels; the source keeps its own.
+    void createAndCloneAskTheBudget_data()
+    {
+        QTest::addColumn<quint64>("budget");
+        QTest::addColumn<bool>("fits");
+        const quint64 need = 2 * 24 * sizeof(Voxel);
+        QTest::newRow("exactly the two arrays") << need << true;
+        QTest::newRow("one byte short") << need - 1 << false;
+        QTest::newRow("one array only") << need / 2 << false;
+    }
+
+    void createAndCloneAskTheBudget()
+    {
+        QFETCH(quint64, budget);
+        QFETCH(bool, fits);
+        auto v = makeVolume(2, 3, 4);
+        QCOMPARE(quint64(TotalVolume::arraysBytes(24)), quint64(2 * 24 * sizeof(Voxel)));
+        MemoryLimit limit(budget);
+        std::unique_ptr<Model::Object> copy(v->clone());
+        QCOMPARE(bool(copy), fits);
+        QCOMPARE(bool(makeVolume(2, 3, 4)), fits);
+        QCOMPARE(bool(makeVolume(4, 3, 2)), fits);
+        QVERIFY(!makeVolume(4, 3, 3));
     }
 
     void translateAndBack()

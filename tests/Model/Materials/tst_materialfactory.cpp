@@ -1,4 +1,5 @@
 #include "Model/Materials/materialfactory.h"
+#include "filesizelimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,9 +39,15 @@ QString configPath()
     return MaterialFactory::configurationFile();
 }
 
-QString backupPath()
+QString backupPath(int n = 0)
 {
-    return configPath() + ".bak";
+    return configPath() + ".bak" + (n ? QString::number(n) : QString());
+}
+
+// The backups beside the file and anything else left in its folder.
+QStringList folderEntries()
+{
+    return QDir(QFileInfo(configPath()).path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
 QByteArray readFile(const QString &path)
@@ -93,6 +100,7 @@ private slots:
     void startUpKeepsGoodFile();
     void saveAndLoadRoundTrip();
     void saveFailureIsReported();
+    void fullDiskKeepsEveryFile();
     void nextFreeIdInRange();
     void nextFreeIdFindsLastFreeAndEnds();
     void concurrentUse();
@@ -102,7 +110,8 @@ private slots:
 
 void TestMaterialFactory::cleanup()
 {
-    QFile::remove(backupPath());
+    for (int n = 0; n < 4; ++n)
+        QFile::remove(backupPath(n));
     MaterialFactory::instance()->loadDefaultMaterials();
 }
 
@@ -209,25 +218,30 @@ void TestMaterialFactory::startUpRecovers_data()
 {
     QTest::addColumn<bool>("present");
     QTest::addColumn<QByteArray>("content");
+    // How many backups exist before; the file goes to the next free name.
+    QTest::addColumn<int>("backups");
 
-    QTest::newRow("missing") << false << QByteArray();
-    QTest::newRow("malformed") << true << materialsFile("<Material name=\"A\" material-id=\"20\"/><Mat");
+    QTest::newRow("missing") << false << QByteArray() << 1;
+    QTest::newRow("malformed") << true << materialsFile("<Material name=\"A\" material-id=\"20\"/><Mat") << 1;
     QTest::newRow("lower-case root")
-        << true << QByteArray("<?xml version=\"1.0\"?><materials><Material name=\"A\" material-id=\"20\"/></materials>");
-    QTest::newRow("empty") << true << QByteArray();
-    QTest::newRow("not XML") << true << QByteArray("Si 2329 1.88e11\n");
+        << true << QByteArray("<?xml version=\"1.0\"?><materials><Material name=\"A\" material-id=\"20\"/></materials>") << 1;
+    QTest::newRow("empty") << true << QByteArray() << 1;
+    QTest::newRow("not XML") << true << QByteArray("Si 2329 1.88e11\n") << 1;
+    QTest::newRow("two backups before") << true << materialsFile("<Material name=\"A\" material-id=\"20\"/><Mat") << 2;
 }
 
 void TestMaterialFactory::startUpRecovers()
 {
     QFETCH(bool, present);
     QFETCH(QByteArray, content);
+    QFETCH(int, backups);
 
     QFile::remove(configPath());
     if (present)
         QVERIFY(writeFile(configPath(), content));
-    // An older backup gives way.
-    QVERIFY(writeFile(backupPath(), "older"));
+    // Earlier backups may hold the user's own file: none is replaced.
+    for (int n = 0; n < backups; ++n)
+        QVERIFY(writeFile(backupPath(n), "older " + QByteArray::number(n)));
     const boost::shared_ptr<MaterialFactory> registry = MaterialFactory::instance();
     QVERIFY(registry->addMaterial(Material(99, "Stale", 1, 1, 1)));
 
@@ -235,7 +249,14 @@ void TestMaterialFactory::startUpRecovers()
 
     QCOMPARE(ids(registry->getMaterials()), defaultIds());
     QCOMPARE(registry->getMaterial(20).getId(), 0u);
-    QCOMPARE(readFile(backupPath()), present ? content : QByteArray("older"));
+    for (int n = 0; n < backups; ++n)
+        QCOMPARE(readFile(backupPath(n)), "older " + QByteArray::number(n));
+    // An empty file holds nothing worth keeping.
+    const bool kept = present && !content.isEmpty();
+    if (kept)
+        QCOMPARE(readFile(backupPath(backups)), content);
+    QCOMPARE(QFileInfo::exists(backupPath(backups)), kept);
+    QVERIFY(!QFileInfo::exists(backupPath(backups + 1)));
     const QByteArray written = readFile(configPath());
     QVERIFY(written.contains(DefaultLines[0]));
     QVERIFY(written.contains(DefaultLines[14]));
@@ -272,6 +293,39 @@ void TestMaterialFactory::saveAndLoadRoundTrip()
     QCOMPARE(loaded.getDensity(), 1234.5f);
     QCOMPARE(loaded.getYoungModulus(), 3.25e-7f);
     QCOMPARE(loaded.getPoissonRatio(), 0.333333f);
+}
+
+// A full disk: a failed save reports false and leaves the old file; start-ups
+// on it keep the user's file in its backup and leave no empty file behind.
+void TestMaterialFactory::fullDiskKeepsEveryFile()
+{
+    const boost::shared_ptr<MaterialFactory> registry = MaterialFactory::instance();
+    const QByteArray mine = materialsFile("<Material name=\"Mine\" material-id=\"20\" color=\"#FF010203\"/>\n");
+    QVERIFY(writeFile(configPath(), mine));
+    {
+        FileSizeLimit full(256);
+        QVERIFY(!registry->saveMaterials());
+    }
+    QCOMPARE(readFile(configPath()), mine);
+    QCOMPARE(folderEntries().filter(QFileInfo(configPath()).fileName()), QStringList{QFileInfo(configPath()).fileName()});
+
+    const QByteArray broken = materialsFile("<Material name=\"A\" material-id=\"20\"/><Mat");
+    QVERIFY(writeFile(configPath(), broken));
+    {
+        FileSizeLimit full(256);
+        MaterialFactory::startUp();
+        MaterialFactory::startUp();
+    }
+    QCOMPARE(ids(registry->getMaterials()), defaultIds());
+    QCOMPARE(readFile(backupPath()), broken);
+    QVERIFY(!QFileInfo::exists(configPath()));
+    QVERIFY(!QFileInfo::exists(backupPath(1)));
+
+    // Room again: the defaults are written, the backup stays.
+    MaterialFactory::startUp();
+    QVERIFY(readFile(configPath()).contains(DefaultLines[14]));
+    QCOMPARE(readFile(backupPath()), broken);
+    QVERIFY(!QFileInfo::exists(backupPath(1)));
 }
 
 void TestMaterialFactory::saveFailureIsReported()
@@ -318,6 +372,10 @@ void TestMaterialFactory::nextFreeIdFindsLastFreeAndEnds()
     // Ids outside the range do not count.
     registry->addMaterial(Material(1999, "Below", 0, 0, 0));
     registry->addMaterial(Material(32767, "Above", 0, 0, 0));
+    QCOMPARE(registry->nextFreeMaterialId(), 12345u);
+    // Replacing a held id takes no further one.
+    registry->addMaterial(Material(2000, "Again", 0, 0, 0));
+    QVERIFY(registry->loadMaterials());
     QCOMPARE(registry->nextFreeMaterialId(), 12345u);
 
     registry->addMaterial(Material(12345, "Last", 0, 0, 0));

@@ -280,6 +280,38 @@ private slots:
         QVERIFY(saved.contains(QString("<State>%1 9 40 1 </State>").arg(newId).toUtf8()));
     }
 
+    // Once every id of the range is taken, conflicting materials cannot be
+    // renumbered: their cells are read as empty, with a single warning.
+    void conflictingMaterialsWhenNoIdIsFree()
+    {
+        const auto factory = MaterialFactory::instance();
+        factory->loadDefaultMaterials();
+        for (unsigned id = MaterialFactory::FirstFreeId; id <= MaterialFactory::LastFreeId; ++id)
+            factory->addMaterial(Material(id, "Taken", 0, 0, 0));
+        const QByteArray file =
+            Head
+            + "<Material version=\"1\" name=\"Cu (bulk)\" material-id=\"5\" color=\"#FF0000FF\"/>"
+              "<Material version=\"1\" name=\"Other\" material-id=\"9\"/>"
+              "<Material version=\"1\" name=\"Taken\" material-id=\"2000\" color=\"#FF010101\"/>"
+              "<Material version=\"1\" name=\"Mine\" material-id=\"40\"/>"
+            + volumeElement("size-x=\"1\" size-y=\"1\" size-z=\"5\"", "<State>5 9 2000 40 1 </State><Position/>")
+            + "</Document>";
+        Window window;
+        const bool read = open(file, window.context);
+        const std::vector<int> cells = window.context.getDocument().getObjects().empty()
+                                           ? std::vector<int>()
+                                           : materials(window.context.getDocument().getObjects().front());
+        const QString registered = factory->getMaterial(5).getName();
+        factory->loadDefaultMaterials();
+
+        QVERIFY(read);
+        QCOMPARE(cells, (std::vector<int>{0, 0, 0, 40, 1}));
+        QCOMPARE(registered, QString("Cu (bulk)"));
+        QCOMPARE(window.console->lines,
+                 QStringList{"WARNING: No free material id is left. The cells of materials that differ from the "
+                             "registry's are loaded empty."});
+    }
+
     void reportsAFailedWrite()
     {
         Window window;

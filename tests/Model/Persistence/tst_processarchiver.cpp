@@ -91,6 +91,12 @@ void TestProcessArchiver::loadProcess_data()
     QTest::newRow("id 0")
         << "<Process version=\"1\" name=\"CVD\" process-id=\"0\"><CompatibleMaterials>1</CompatibleMaterials></Process>"
         << false << "" << 0 << IdList{};
+    QTest::newRow("largest id")
+        << "<Process version=\"1\" name=\"CVD\" process-id=\"2147483647\"><CompatibleMaterials>1</CompatibleMaterials></Process>"
+        << true << "CVD" << 2147483647 << IdList{1};
+    QTest::newRow("id above 2147483647")
+        << "<Process version=\"1\" name=\"CVD\" process-id=\"2147483648\"><CompatibleMaterials>1</CompatibleMaterials></Process>"
+        << false << "" << 0 << IdList{};
     QTest::newRow("no id") << "<Process version=\"1\" name=\"CVD\"><CompatibleMaterials>1</CompatibleMaterials></Process>"
                            << false << "" << 0 << IdList{};
     QTest::newRow("empty name")

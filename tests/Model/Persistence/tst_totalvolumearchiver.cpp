@@ -1,5 +1,6 @@
 #include "Model/Automaton/totalvolume.h"
 #include "Model/Persistence/totalvolumearchiver.h"
+#include "memorylimit.h"
 
 #include <QBuffer>
 #include <QXmlStreamReader>
@@ -82,12 +83,14 @@ private slots:
 
     void writesNumbersInTheGForm()
     {
-        const auto volume = TotalVolume::create(2, 1, 1, 0.5f, 1e-05f, 2.25f,
-                                                Util::Vector3D(123456.78, -2.5, 1e-7), {0, 2147483647});
+        // The C library's %g rounds the exact half 123456.5 to even, as the
+        // materials are written; Qt's own %g would give 123457.
+        const auto volume = TotalVolume::create(2, 1, 1, 0.5f, 1e-05f, 123456.5f,
+                                                Util::Vector3D(123456.5, -2.5, 1e-7), {0, 2147483647});
         const QByteArray xml = saved(volume);
-        QVERIFY2(xml.contains("cellsize-x=\"0.5\" cellsize-y=\"1e-05\" cellsize-z=\"2.25\""), xml);
+        QVERIFY2(xml.contains("cellsize-x=\"0.5\" cellsize-y=\"1e-05\" cellsize-z=\"123456\""), xml);
         QVERIFY2(xml.contains("<State>0 2147483647 </State>"), xml);
-        QVERIFY2(xml.contains("pos-x=\"123457\" pos-y=\"-2.5\" pos-z=\"1e-07\""), xml);
+        QVERIFY2(xml.contains("pos-x=\"123456\" pos-y=\"-2.5\" pos-z=\"1e-07\""), xml);
     }
 
     void writesNothingForOtherObjectsOrWithoutAWriter()
@@ -209,6 +212,11 @@ private slots:
             << "<Object size-x=\"1\" size-y=\"1\" size-z=\"2\" cellsize-y=\"1e39\">" + state << "cell sizes";
         QTest::newRow("cell size text") << "<Object size-x=\"1\" size-y=\"1\" size-z=\"2\" cellsize-y=\"one\">" + state
                                         << "cell sizes";
+        const QByteArray object = "<Object size-x=\"1\" size-y=\"1\" size-z=\"2\"><State>1 1 </State>";
+        QTest::newRow("position nan") << object + "<Position pos-x=\"nan\"/>" << "position";
+        QTest::newRow("position -inf") << object + "<Position pos-y=\"-inf\"/>" << "position";
+        QTest::newRow("position too large for a float") << object + "<Position pos-z=\"1e39\"/>" << "position";
+        QTest::newRow("position text") << object + "<Position pos-x=\"1\" pos-y=\"left\"/>" << "position";
         QTest::newRow("id above the limit")
             << QByteArray("<Object size-x=\"1\" size-y=\"1\" size-z=\"2\"><State>1 2147483648 </State><Position/>")
             << "above 2147483647";
@@ -242,6 +250,27 @@ private slots:
                  qPrintable(loaded.warnings[0]));
         QVERIFY2(loaded.warnings[0].contains(warning), qPrintable(loaded.warnings[0]));
         // The whole element is consumed, so the document goes on after it.
+        QCOMPARE(loaded.next, QString("Next"));
+        QVERIFY(!loaded.xmlError);
+    }
+
+    // 8 cells: 32 bytes of ids, then 384 of voxel arrays.
+    void refusedWhenMemoryIsShort_data()
+    {
+        QTest::addColumn<quint64>("budget");
+        QTest::newRow("not even the ids") << quint64(31);
+        QTest::newRow("the ids but not the arrays") << quint64(32);
+    }
+
+    void refusedWhenMemoryIsShort()
+    {
+        QFETCH(quint64, budget);
+        MemoryLimit limit(budget);
+        const Loaded loaded = load("<Document><Header/><Object size-x=\"2\" size-y=\"2\" size-z=\"2\">"
+                                   "<State>1 1 1 1 0 0 0 0 </State><Position/></Object><Next/></Document>");
+        QVERIFY(!loaded.volume);
+        QCOMPARE(loaded.warnings,
+                 QStringList{"WARNING: There was an error loading a cell volume: there is not enough memory for 8 cells."});
         QCOMPARE(loaded.next, QString("Next"));
         QVERIFY(!loaded.xmlError);
     }

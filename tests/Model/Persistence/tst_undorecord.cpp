@@ -1,5 +1,6 @@
 #include "Model/Automaton/voxel.h"
 #include "Model/Persistence/undorecord.h"
+#include "memorylimit.h"
 
 #include <QBuffer>
 #include <QtTest>
@@ -132,6 +133,27 @@ private slots:
         QVERIFY(read == b);
         buffer.seek(second);
         QVERIFY(!UndoRecord::read(buffer, "IsotropicEtching", 3, unsigned(a.size()), read));
+    }
+
+    // The id buffer asks the budget first; a record too large for it is
+    // not read, and the caller's buffer is left empty.
+    void readRefusedWhenMemoryIsShort()
+    {
+        QByteArray data = written("Doping", 0, {1, 2, 3, 4});
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::ReadOnly);
+        std::vector<int32_t> read{9};
+        {
+            MemoryLimit limit(4 * sizeof(int32_t) - 1);
+            QVERIFY(!UndoRecord::read(buffer, "Doping", 0, 4, read));
+            QVERIFY(read.empty());
+        }
+        buffer.seek(0);
+        {
+            MemoryLimit limit(4 * sizeof(int32_t));
+            QVERIFY(UndoRecord::read(buffer, "Doping", 0, 4, read));
+        }
+        QVERIFY(read == (std::vector<int32_t>{1, 2, 3, 4}));
     }
 
     void reportsAFullDevice()

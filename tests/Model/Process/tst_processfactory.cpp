@@ -1,5 +1,6 @@
 #include "Model/Materials/materialfactory.h"
 #include "Model/Process/processfactory.h"
+#include "filesizelimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,9 +47,15 @@ QString configPath()
     return ProcessFactory::configurationFile();
 }
 
-QString backupPath()
+QString backupPath(int n = 0)
 {
-    return configPath() + ".bak";
+    return configPath() + ".bak" + (n ? QString::number(n) : QString());
+}
+
+// The backups beside the file and anything else left in its folder.
+QStringList folderEntries()
+{
+    return QDir(QFileInfo(configPath()).path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
 QByteArray readFile(const QString &path)
@@ -136,6 +143,7 @@ private slots:
     void startUpKeepsGoodFile();
     void saveAndLoadRoundTrip();
     void saveFailureIsReported();
+    void fullDiskKeepsEveryFile();
     void concurrentReaders();
 
     void cleanup();
@@ -143,7 +151,8 @@ private slots:
 
 void TestProcessFactory::cleanup()
 {
-    QFile::remove(backupPath());
+    for (int n = 0; n < 4; ++n)
+        QFile::remove(backupPath(n));
     ProcessFactory::instance()->loadDefaultProcesses();
 }
 
@@ -266,30 +275,43 @@ void TestProcessFactory::startUpRecovers_data()
 {
     QTest::addColumn<bool>("present");
     QTest::addColumn<QByteArray>("content");
+    // How many backups exist before; the file goes to the next free name.
+    QTest::addColumn<int>("backups");
 
-    QTest::newRow("missing") << false << QByteArray();
-    QTest::newRow("malformed") << true << processesFile("<Process name=\"A\" process-id=\"20\"/><Proc");
+    QTest::newRow("missing") << false << QByteArray() << 1;
+    QTest::newRow("malformed") << true << processesFile("<Process name=\"A\" process-id=\"20\"/><Proc") << 1;
     QTest::newRow("lower-case root")
-        << true << QByteArray("<?xml version=\"1.0\"?><processes><Process name=\"A\" process-id=\"20\"/></processes>");
-    QTest::newRow("empty") << true << QByteArray();
+        << true << QByteArray("<?xml version=\"1.0\"?><processes><Process name=\"A\" process-id=\"20\"/></processes>") << 1;
+    QTest::newRow("empty") << true << QByteArray() << 1;
+    QTest::newRow("two backups before") << true << processesFile("<Process name=\"A\" process-id=\"20\"/><Proc") << 2;
 }
 
 void TestProcessFactory::startUpRecovers()
 {
     QFETCH(bool, present);
     QFETCH(QByteArray, content);
+    QFETCH(int, backups);
 
     QFile::remove(configPath());
     if (present)
         QVERIFY(writeFile(configPath(), content));
-    QVERIFY(writeFile(backupPath(), "older"));
+    // Earlier backups may hold the user's own file: none is replaced.
+    for (int n = 0; n < backups; ++n)
+        QVERIFY(writeFile(backupPath(n), "older " + QByteArray::number(n)));
     const boost::shared_ptr<ProcessFactory> registry = ProcessFactory::instance();
     QVERIFY(registry->setProcess(Process("Stale", 99)));
 
     ProcessFactory::startUp();
 
     QCOMPARE(describe(registry->getProcesses()), defaultDescription());
-    QCOMPARE(readFile(backupPath()), present ? content : QByteArray("older"));
+    for (int n = 0; n < backups; ++n)
+        QCOMPARE(readFile(backupPath(n)), "older " + QByteArray::number(n));
+    // An empty file holds nothing worth keeping.
+    const bool kept = present && !content.isEmpty();
+    if (kept)
+        QCOMPARE(readFile(backupPath(backups)), content);
+    QCOMPARE(QFileInfo::exists(backupPath(backups)), kept);
+    QVERIFY(!QFileInfo::exists(backupPath(backups + 1)));
     QCOMPARE(describeFile(readFile(configPath())), defaultDescription());
 }
 
@@ -318,6 +340,39 @@ void TestProcessFactory::saveAndLoadRoundTrip()
     QStringList expected = defaultDescription();
     expected << "2147483647:Etch <&> \"x\":4;4;2000";
     QCOMPARE(describe(registry->getProcesses()), expected);
+}
+
+// A full disk: a failed save reports false and leaves the old file; start-ups
+// on it keep the user's file in its backup and leave no empty file behind.
+void TestProcessFactory::fullDiskKeepsEveryFile()
+{
+    const boost::shared_ptr<ProcessFactory> registry = ProcessFactory::instance();
+    const QByteArray mine = processesFile("<Process version=\"1\" name=\"Mine\" process-id=\"20\"><CompatibleMaterials>1;2</CompatibleMaterials></Process>\n");
+    QVERIFY(writeFile(configPath(), mine));
+    {
+        FileSizeLimit full(256);
+        QVERIFY(!registry->saveProcesses());
+    }
+    QCOMPARE(readFile(configPath()), mine);
+    QCOMPARE(folderEntries().filter(QFileInfo(configPath()).fileName()), QStringList{QFileInfo(configPath()).fileName()});
+
+    const QByteArray broken = processesFile("<Process name=\"A\" process-id=\"20\"/><Proc");
+    QVERIFY(writeFile(configPath(), broken));
+    {
+        FileSizeLimit full(256);
+        ProcessFactory::startUp();
+        ProcessFactory::startUp();
+    }
+    QCOMPARE(describe(registry->getProcesses()), defaultDescription());
+    QCOMPARE(readFile(backupPath()), broken);
+    QVERIFY(!QFileInfo::exists(configPath()));
+    QVERIFY(!QFileInfo::exists(backupPath(1)));
+
+    // Room again: the defaults are written, the backup stays.
+    ProcessFactory::startUp();
+    QCOMPARE(describeFile(readFile(configPath())), defaultDescription());
+    QCOMPARE(readFile(backupPath()), broken);
+    QVERIFY(!QFileInfo::exists(backupPath(1)));
 }
 
 void TestProcessFactory::saveFailureIsReported()

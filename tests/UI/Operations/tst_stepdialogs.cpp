@@ -225,6 +225,49 @@ private slots:
         QCOMPARE(y, 12);
     }
 
+    // Typing a value moves the limits once its editing finishes, so the
+    // first digits of "120" do not clamp the substrate to one cell.
+    void createSubstrateLimitsFollowFinishedEditing_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("watched");
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<int>("whileTyping");
+        QTest::addColumn<int>("finished");
+
+        QTest::newRow("total height, substrate height") << "sbxTotalHeight" << "120" << "sbxSubsHeight" << "value" << 30 << 30;
+        QTest::newRow("total height, its limit") << "sbxTotalHeight" << "120" << "sbxSubsHeight" << "maximum" << 80 << 120;
+        QTest::newRow("total height, corner limit") << "sbxTotalHeight" << "120" << "sbxSubsZ" << "maximum" << 50 << 90;
+        QTest::newRow("total width, substrate width") << "sbxTotalWidth" << "50" << "sbxSubsWidth" << "value" << 100 << 50;
+        QTest::newRow("substrate height, corner limit") << "sbxSubsHeight" << "25" << "sbxSubsZ" << "maximum" << 50 << 55;
+    }
+
+    void createSubstrateLimitsFollowFinishedEditing()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, watched);
+        QFETCH(QString, property);
+        QFETCH(int, whileTyping);
+        QFETCH(int, finished);
+
+        CreateSubstrateDialog d;
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QSpinBox *edited = child<QSpinBox>(&d, qPrintable(box));
+        QSpinBox *dependent = child<QSpinBox>(&d, qPrintable(watched));
+        edited->setFocus();
+        edited->selectAll();
+        for (const QChar c : typed) {
+            QTest::keyClicks(edited, QString(c));
+            QCOMPARE(dependent->property(qPrintable(property)).toInt(), whileTyping);
+        }
+        QTest::keyClick(edited, Qt::Key_Tab);
+        QCOMPARE(edited->value(), typed.toInt());
+        QCOMPARE(dependent->property(qPrintable(property)).toInt(), finished);
+    }
+
     void toggleShape()
     {
         CreateSubstrateDialog d;

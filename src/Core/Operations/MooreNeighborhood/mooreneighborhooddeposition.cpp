@@ -1,0 +1,45 @@
+#include "Core/Operations/MooreNeighborhood/mooreneighborhooddeposition.h"
+
+#include <QDebug>
+
+namespace Core {
+namespace Operations {
+
+MooreNeighborhoodDeposition::MooreNeighborhoodDeposition(Model::Automaton::TotalVolume *volume, int material,
+                                                         int steps)
+    : FrontPropagation<MooreNeighborhoodDeposition>(volume, 0.0f), material(material), steps(steps)
+{
+}
+
+bool MooreNeighborhoodDeposition::runDeposition()
+{
+    const unsigned threads = getThreadCount();
+    qDebug() << "Core/Operations/MooreNeighborhood/mooreneighborhooddeposition" << __LINE__ << Q_FUNC_INFO
+             << "Steps to run " << steps;
+    qDebug() << "Core/Operations/MooreNeighborhood/mooreneighborhooddeposition" << __LINE__ << Q_FUNC_INFO
+             << "Threads " << threads;
+    qDebug() << "Core/Operations/MooreNeighborhood/mooreneighborhooddeposition" << __LINE__ << Q_FUNC_INFO
+             << "Strips per thread " << unsigned(sizeX) / threads;
+    qDebug() << "Core/Operations/MooreNeighborhood/mooreneighborhooddeposition" << __LINE__ << Q_FUNC_INFO
+             << "Deposited material id " << material;
+    return runIterations(material == 0 ? 0 : steps);
+}
+
+void MooreNeighborhoodDeposition::runPartialInitialization(int x0, int x1, unsigned slab)
+{
+    initializeSlab(x0, x1, slab);
+}
+
+void MooreNeighborhoodDeposition::runPartialDepositionStep(int x0, int x1, unsigned slab)
+{
+    iterateSlab(x0, x1, slab);
+}
+
+void MooreNeighborhoodDeposition::addEmptyNeighbours(int cell, int x0, int x1, unsigned slab,
+                                                     std::vector<int> &newFront)
+{
+    addNeighbours(cell, x0, x1, slab, newFront);
+}
+
+} // namespace Operations
+} // namespace Core

@@ -1,0 +1,65 @@
+#include "Core/Operations/dopingoperation.h"
+
+#include "Core/Operations/simpledoping.h"
+#include "Core/operationcontext.h"
+#include "Model/Automaton/totalvolume.h"
+
+namespace Core {
+namespace Operations {
+
+int DopingOperation::instanceCount = 0;
+
+DopingOperation::DopingOperation(OperationContext *c)
+    : ProcessStepOperation("Doping", 17, c), dopedMaterial(0), depth(0.0f), materialSet(false), depthSet(false),
+      undoHelper(QStringLiteral("Doping"), instanceCount++, c)
+{
+}
+
+DopingOperation::~DopingOperation() = default;
+
+void DopingOperation::setDopedMaterial(int m)
+{
+    dopedMaterial = m;
+    materialSet = true;
+}
+
+void DopingOperation::setDepth(float d)
+{
+    depth = d;
+    depthSet = true;
+}
+
+void DopingOperation::end()
+{
+    if (!materialSet || !depthSet || !volume) {
+        cancel();
+        return;
+    }
+    if (dopedMaterial == 0) {
+        context->getConsoleModel().writeMessage(getName() + ": No doped material was chosen; the step is refused.");
+        cancel();
+        return;
+    }
+    // The lattice is marked stale after every doping: the doped cells are no
+    // longer the lattice's silicon.
+    endFilmStep(
+        0, undoHelper,
+        [this]() {
+            SimpleDoping algorithm(volume.get(), dopedMaterial, depth);
+            return algorithm.runDoping();
+        },
+        true);
+}
+
+int DopingOperation::undo()
+{
+    return loadFilmState(undoHelper, true);
+}
+
+int DopingOperation::redo()
+{
+    return loadFilmState(undoHelper, false);
+}
+
+} // namespace Operations
+} // namespace Core

@@ -1,0 +1,95 @@
+#include "Core/Operations/createsubstrateoperation.h"
+
+#include "Core/Operations/ioperationfactory.h"
+#include "Core/operationcontext.h"
+#include "Model/Automaton/totalvolume.h"
+#include "memorylimit.h"
+#include "recordingobservers.h"
+
+#include <QtTest>
+
+#include <boost/make_shared.hpp>
+
+using Core::Operations::CreateSubstrateOperation;
+
+namespace {
+
+// Creates the substrate step without an observer, so the test sets its
+// values as the dialog would.
+class SubstrateFactory : public Core::Operations::IOperationFactory
+{
+public:
+    explicit SubstrateFactory(Core::OperationContext *context) : context(context) {}
+    boost::shared_ptr<Core::Operations::Operation> createOperation(unsigned id) override
+    {
+        if (id != 2)
+            return boost::shared_ptr<Core::Operations::Operation>();
+        return boost::make_shared<CreateSubstrateOperation>(context);
+    }
+
+private:
+    Core::OperationContext *context;
+};
+
+} // namespace
+
+class TestCreateSubstrateOperation : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // A volume needs cells · (4 + 2 · 24) bytes at once: its ids and both arrays.
+    void refusedWhenMemoryIsShort_data()
+    {
+        QTest::addColumn<int>("sizeX");
+        QTest::addColumn<int>("sizeY");
+        QTest::addColumn<int>("sizeZ");
+        QTest::addColumn<quint64>("budget");
+        QTest::addColumn<bool>("created");
+        const quint64 perCell = sizeof(int) + 2 * sizeof(Model::Automaton::Voxel);
+        QTest::newRow("enough") << 40 << 30 << 20 << 24000 * perCell << true;
+        QTest::newRow("the ids and one array")
+            << 40 << 30 << 20 << 24000 * (perCell - sizeof(Model::Automaton::Voxel)) << false;
+        QTest::newRow("nothing") << 40 << 30 << 20 << quint64(0) << false;
+        // Below the cell limit, but 104 GB: refused before anything is allocated.
+        QTest::newRow("2000 x 1000 x 1000 in 1 GB") << 2000 << 1000 << 1000 << (quint64(1) << 30) << false;
+    }
+
+    void refusedWhenMemoryIsShort()
+    {
+        QFETCH(int, sizeX);
+        QFETCH(int, sizeY);
+        QFETCH(int, sizeZ);
+        QFETCH(quint64, budget);
+        QFETCH(bool, created);
+        Core::OperationContext context;
+        QStringList log;
+        context.getConsoleModel().addObserver(
+            boost::make_shared<ConsoleRecorder>(&context.getConsoleModel(), &log));
+        context.setOperationFactory(boost::make_shared<SubstrateFactory>(&context));
+
+        context.activateOperation(2);
+        auto op = boost::dynamic_pointer_cast<CreateSubstrateOperation>(context.getCurrentOperation());
+        QVERIFY(op);
+        op->setBox(1, sizeX, sizeY, sizeZ, Util::Vector3D(), 0, 0, 0, sizeX, sizeY, sizeZ / 2);
+        {
+            MemoryLimit limit(budget);
+            op->proceed();
+        }
+        QVERIFY(!context.getCurrentOperation());
+        if (created) {
+            QCOMPARE(log, QStringList{"Create Substrate: substrate created successfully."});
+            QCOMPARE(int(context.getDocument().getObjects().size()), 1);
+            QCOMPARE(context.getUndoRedoStack().getUndoName(), std::string("Create Substrate"));
+        } else {
+            const qint64 cells = qint64(sizeX) * sizeY * sizeZ;
+            QCOMPARE(log, QStringList{QString("Create Substrate: not enough memory for a volume of %1 cells; "
+                                              "no substrate was created.").arg(cells)});
+            QVERIFY(context.getDocument().getObjects().empty());
+            QCOMPARE(context.getUndoRedoStack().getUndoName(), std::string());
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCreateSubstrateOperation)
+#include "tst_createsubstrateoperation.moc"

@@ -1,0 +1,82 @@
+#include "Util/memorybudget.h"
+
+#include "memorylimit.h"
+
+#include <QtTest>
+
+using Util::MemoryBudget;
+
+class TestMemoryBudget : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void parsesMeminfo_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<quint64>("bytes");
+
+        const QByteArray typical = "MemTotal:       16318112 kB\n"
+                                   "MemFree:          812340 kB\n"
+                                   "MemAvailable:    9000000 kB\n"
+                                   "Buffers:          120000 kB\n"
+                                   "SwapTotal:       2097148 kB\n"
+                                   "SwapFree:        1000000 kB\n";
+        QTest::newRow("available plus free swap") << typical << quint64(10000000) * 1024;
+        QTest::newRow("no swap line") << QByteArray("MemAvailable: 4 kB\nCached: 7 kB\n") << quint64(4096);
+        QTest::newRow("last line without a break") << QByteArray("SwapFree: 1 kB\nMemAvailable: 2 kB")
+                                                   << quint64(3072);
+        QTest::newRow("a longer name is another field")
+            << QByteArray("MemAvailableX: 9 kB\nMemAvailable: 1 kB\n") << quint64(1024);
+        QTest::newRow("no MemAvailable (old kernels)") << QByteArray("MemFree: 100 kB\nSwapFree: 5 kB\n")
+                                                       << quint64(MemoryBudget::Unknown);
+        QTest::newRow("unreadable number") << QByteArray("MemAvailable: lots kB\n")
+                                           << quint64(MemoryBudget::Unknown);
+        QTest::newRow("kB beyond 64 bits") << QByteArray("MemAvailable: 18014398509481984 kB\n")
+                                           << quint64(MemoryBudget::Unknown);
+        QTest::newRow("empty") << QByteArray() << quint64(MemoryBudget::Unknown);
+    }
+
+    void parsesMeminfo()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(quint64, bytes);
+        QCOMPARE(quint64(MemoryBudget::parseMeminfo(text.constData(), size_t(text.size()))), bytes);
+    }
+
+    void machineBudgetIsRead()
+    {
+        // Linux always has /proc/meminfo with MemAvailable.
+        const uint64_t have = MemoryBudget::available();
+        QVERIFY(have != MemoryBudget::Unknown);
+        QVERIFY(have > 0);
+        QVERIFY(MemoryBudget::fits(1));
+        QVERIFY(!MemoryBudget::fits(MemoryBudget::Unknown));
+    }
+
+    void testLimitReplacesTheMachine()
+    {
+        {
+            MemoryLimit limit(1000);
+            QCOMPARE(quint64(MemoryBudget::available()), quint64(1000));
+            QVERIFY(MemoryBudget::fits(1000));
+            QVERIFY(!MemoryBudget::fits(1001));
+        }
+        {
+            MemoryLimit none(0);
+            QVERIFY(MemoryBudget::fits(0));
+            QVERIFY(!MemoryBudget::fits(1));
+        }
+        QVERIFY(MemoryBudget::available() != 1000);
+    }
+
+    void bytesForSaturates()
+    {
+        QCOMPARE(quint64(MemoryBudget::bytesFor(2147483647u, 48)), quint64(2147483647u) * 48);
+        QCOMPARE(quint64(MemoryBudget::bytesFor(UINT64_MAX / 2, 3)), quint64(MemoryBudget::Unknown));
+        QCOMPARE(quint64(MemoryBudget::bytesFor(UINT64_MAX, 0)), quint64(0));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMemoryBudget)
+#include "tst_memorybudget.moc"
