@@ -1,8 +1,13 @@
 #include "UI/BatchRun/batchsteprunner.h"
 
+#include "Core/Operations/MooreNeighborhood/mooreneighborhooddeposition.h"
+#include "Core/Operations/MooreNeighborhood/mooreneighborhoodetching.h"
+#include "Core/Operations/anisotropicfilmdeposition.h"
 #include "Core/Operations/cellvolumestatetable.h"
+#include "Core/Operations/electrodeposition.h"
 #include "Core/Operations/isotropicfilmdeposition.h"
 #include "Core/Operations/isotropicfilmetching.h"
+#include "Core/Operations/simpledoping.h"
 #include "Core/Operations/substratebuilder.h"
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
@@ -28,6 +33,10 @@ const double MaxLength = 1e9;
 const quint64 MaxVolumeSize = 10000;
 const quint64 MaxSubstrateValue = 999999999;
 const quint64 CellLimit = 2147483647u;
+// Moore deposition and etching: cell layers.
+const double MaxLayers = 999999999;
+// PVD: the horizontal to vertical ratio.
+const double MinRatio = 0.01;
 
 } // namespace
 
@@ -305,16 +314,82 @@ BatchStepRunner::Outcome BatchStepRunner::runSaveImage()
     return Done;
 }
 
+BatchStepRunner::Outcome BatchStepRunner::runMooreDeposition()
+{
+    unsigned material = 0;
+    double layers = 0.0;
+    if (!readMaterial(QStringLiteral("MaterialId"), material) ||
+        !readDouble(QStringLiteral("Thickness"), 1.0, MaxLayers, layers))
+        return failure;
+    Core::Operations::MooreNeighborhoodDeposition algorithm(volume.get(), int(material), int(layers));
+    const Outcome outcome = ran(algorithm.runDeposition());
+    markStale(outcome == Done && material == 1);
+    return outcome;
+}
+
+BatchStepRunner::Outcome BatchStepRunner::runMooreEtching()
+{
+    unsigned material = 0;
+    double layers = 0.0;
+    if (!readMaterial(QStringLiteral("MaterialId"), material) ||
+        !readDouble(QStringLiteral("Depth"), 1.0, MaxLayers, layers))
+        return failure;
+    Core::Operations::MooreNeighborhoodEtching algorithm(volume.get(), int(material), int(layers));
+    const Outcome outcome = ran(algorithm.runEtching());
+    markStale(outcome == Done && material == 1);
+    return outcome;
+}
+
+BatchStepRunner::Outcome BatchStepRunner::runElectroplating()
+{
+    float thickness = 0.0f;
+    unsigned conducting = 0, deposited = 0;
+    if (!readFloat(QStringLiteral("Film Thickness"), 0.0, MaxLength, thickness) ||
+        !readMaterial(QStringLiteral("ConductingMaterialId"), conducting) ||
+        !readMaterial(QStringLiteral("DepositedMaterialId"), deposited))
+        return failure;
+    Core::Operations::Electrodeposition algorithm(volume.get(), int(deposited), int(conducting), thickness);
+    const Outcome outcome = ran(algorithm.runDeposition());
+    // Plated silicon is not in the lattice yet.
+    markStale(outcome == Done && deposited == 1);
+    return outcome;
+}
+
+BatchStepRunner::Outcome BatchStepRunner::runDoping()
+{
+    float depth = 0.0f;
+    unsigned doped = 0;
+    if (!readFloat(QStringLiteral("Doping Depth"), 0.0, MaxLength, depth) ||
+        !readMaterial(QStringLiteral("DopedMaterialId"), doped))
+        return failure;
+    Core::Operations::SimpleDoping algorithm(volume.get(), int(doped), depth);
+    const Outcome outcome = ran(algorithm.runDoping());
+    markStale(outcome == Done);
+    return outcome;
+}
+
+BatchStepRunner::Outcome BatchStepRunner::runPVD()
+{
+    unsigned material = 0;
+    double thickness = 0.0, ratio = 0.0;
+    int side = 0;
+    if (!readMaterial(QStringLiteral("MaterialId"), material) ||
+        !readDouble(QStringLiteral("Thickness"), 0.0, MaxLength, thickness) ||
+        !readDouble(QStringLiteral("Horizontal to Vertical Ratio"), MinRatio, MaxLength, ratio) ||
+        !readInt(QStringLiteral("DepositOn"), 1, 3, side))
+        return failure;
+    Core::Operations::AnisotropicFilmDeposition algorithm(volume.get(), int(material), float(thickness), float(ratio),
+                                                          side);
+    const Outcome outcome = ran(algorithm.runDeposition());
+    markStale(outcome == Done && material == 1);
+    return outcome;
+}
+
 // The kinds whose algorithms are not part of this build run nothing.
 BatchStepRunner::Outcome BatchStepRunner::runPhotolithography() { return fail(Refused, QStringLiteral("not available")); }
 BatchStepRunner::Outcome BatchStepRunner::runSiWetEtching() { return fail(Refused, QStringLiteral("not available")); }
-BatchStepRunner::Outcome BatchStepRunner::runMooreDeposition() { return fail(Refused, QStringLiteral("not available")); }
-BatchStepRunner::Outcome BatchStepRunner::runMooreEtching() { return fail(Refused, QStringLiteral("not available")); }
 BatchStepRunner::Outcome BatchStepRunner::runPlanarization() { return fail(Refused, QStringLiteral("not available")); }
-BatchStepRunner::Outcome BatchStepRunner::runElectroplating() { return fail(Refused, QStringLiteral("not available")); }
-BatchStepRunner::Outcome BatchStepRunner::runDoping() { return fail(Refused, QStringLiteral("not available")); }
 BatchStepRunner::Outcome BatchStepRunner::runSpinCoating() { return fail(Refused, QStringLiteral("not available")); }
-BatchStepRunner::Outcome BatchStepRunner::runPVD() { return fail(Refused, QStringLiteral("not available")); }
 BatchStepRunner::Outcome BatchStepRunner::runSimpleRIE() { return fail(Refused, QStringLiteral("not available")); }
 BatchStepRunner::Outcome BatchStepRunner::runIonImplantation() { return fail(Refused, QStringLiteral("not available")); }
 BatchStepRunner::Outcome BatchStepRunner::runSiOxidation() { return fail(Refused, QStringLiteral("not available")); }

@@ -7,9 +7,13 @@
 #include "UI/BatchRun/batchsteprunner.h"
 #include "UI/BatchRun/processlistarchiver.h"
 #include "UI/BatchRun/processtype.h"
+#include "UI/Operations/anisotropicdepositiondialog.h"
 #include "UI/Operations/createsubstratedialog.h"
+#include "UI/Operations/dopingoptionsdialog.h"
+#include "UI/Operations/electrodepositiondialog.h"
 #include "UI/Operations/isotropicdepositiondialog.h"
 #include "UI/Operations/isotropicetchingdialog.h"
+#include "UI/Operations/mooreoptionsdialog.h"
 #include "UI/mainwindow.h"
 
 #include "ui_runprocessesdialog.h"
@@ -23,6 +27,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QtConcurrent>
 
@@ -66,6 +71,12 @@ double doubleValue(QWidget *dialog, const char *name)
 {
     const QDoubleSpinBox *box = widget<QDoubleSpinBox>(dialog, name);
     return box ? box->value() : 0.0;
+}
+
+bool checked(QWidget *dialog, const char *name)
+{
+    const QAbstractButton *button = widget<QAbstractButton>(dialog, name);
+    return button && button->isChecked();
 }
 
 unsigned unsignedValue(QWidget *dialog, const char *name)
@@ -184,6 +195,21 @@ void RunProcessesDialog::on_btnAddProcess_clicked()
     case CreateSubstrate:
         addCreateSubstrate();
         break;
+    case Doping:
+        addDoping();
+        break;
+    case Electroplating:
+        addElectroplating();
+        break;
+    case MooreDeposition:
+        addMoore(MooreDeposition, tr("Film Thickness"), QStringLiteral("Thickness"));
+        break;
+    case MooreEtching:
+        addMoore(MooreEtching, tr("Etch Depth"), QStringLiteral("Depth"));
+        break;
+    case PVD:
+        addPVD();
+        break;
     case SaveImage:
         addSaveImage();
         break;
@@ -243,6 +269,61 @@ void RunProcessesDialog::addCreateSubstrate()
                                    {"Substrate Center Z", "sbxSubsCenterZ"}, {"Substrate Radius", "sbxSubsRadius"}};
     for (const auto &entry : ball)
         step.addParameter(QString::fromLatin1(entry[0]), unsignedValue(&dialog, entry[1]), spherical);
+    appendStep(step);
+}
+
+void RunProcessesDialog::addDoping()
+{
+    Operations::DopingOptionsDialog dialog;
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    ProcessData step(Doping);
+    step.addParameter(QStringLiteral("Doping Depth"), float(doubleValue(&dialog, "dblDopingDepth")), true);
+    addMaterial(step, QStringLiteral("DopedMaterialId"), QStringLiteral("Doped Material"),
+                comboMaterial(&dialog, "cbxDopedMaterial"));
+    appendStep(step);
+}
+
+void RunProcessesDialog::addElectroplating()
+{
+    Operations::ElectrodepositionDialog dialog;
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    ProcessData step(Electroplating);
+    step.addParameter(QStringLiteral("Film Thickness"), doubleValue(&dialog, "dblFilmThickness"), true);
+    addMaterial(step, QStringLiteral("ConductingMaterialId"), QStringLiteral("Conducting Material"),
+                comboMaterial(&dialog, "cbxConductingFilm"));
+    addMaterial(step, QStringLiteral("DepositedMaterialId"), QStringLiteral("Deposited Material"),
+                comboMaterial(&dialog, "cbxFilm"));
+    appendStep(step);
+}
+
+void RunProcessesDialog::addMoore(int kind, const QString &label, const QString &parameter)
+{
+    Operations::MooreOptionsDialog dialog;
+    dialog.setMaterials(Model::Materials::MaterialFactory::instance()->getMaterials());
+    dialog.setLabelText(label);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    ProcessData step(kind);
+    step.addParameter(parameter, unsignedValue(&dialog, "sbxDimension"), true);
+    addMaterial(step, QStringLiteral("MaterialId"), QStringLiteral("Material"), comboMaterial(&dialog, "cbxFilm"));
+    appendStep(step);
+}
+
+void RunProcessesDialog::addPVD()
+{
+    Operations::AnisotropicDepositionDialog dialog(
+        Model::Process::ProcessFactory::instance()->getProcess(QStringLiteral("PVD")), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    ProcessData step(PVD);
+    step.addParameter(QStringLiteral("Thickness"), doubleValue(&dialog, "dbxFilmThickness"), true);
+    addMaterial(step, QStringLiteral("MaterialId"), QStringLiteral("Material"), comboMaterial(&dialog, "cbxMaterials"));
+    const int side = checked(&dialog, "radDepositOnTopAndBottom") ? 3 : checked(&dialog, "radDepositOnBottom") ? 2 : 1;
+    step.addParameter(QStringLiteral("DepositOn"), side, false);
+    step.addParameter(QStringLiteral("Deposit On"), Operations::AnisotropicDepositionDialog::depositSideText(side), true);
+    step.addParameter(QStringLiteral("Horizontal to Vertical Ratio"), doubleValue(&dialog, "dbxHVRatio"), true);
     appendStep(step);
 }
 

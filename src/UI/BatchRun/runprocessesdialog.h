@@ -90,6 +90,10 @@ private:
     void addIsotropicEtching();
     void addCreateSubstrate();
     void addSaveImage();
+    void addDoping();
+    void addElectroplating();
+    void addMoore(int kind, const QString &label, const QString &parameter);
+    void addPVD();
 
     Ui::RunProcessesBaseDialog *form;
     MainWindow *mainWindow;
