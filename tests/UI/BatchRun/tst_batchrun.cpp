@@ -1,4 +1,10 @@
+#include "Core/Operations/MooreNeighborhood/mooreneighborhooddeposition.h"
+#include "Core/Operations/MooreNeighborhood/mooreneighborhoodetching.h"
+#include "Core/Operations/anisotropicfilmdeposition.h"
+#include "Core/Operations/electrodeposition.h"
 #include "Core/Operations/isotropicfilmdeposition.h"
+#include "Core/Operations/isotropicfilmetching.h"
+#include "Core/Operations/simpledoping.h"
 #include "Core/Operations/selectvolumesoperation.h"
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
@@ -41,6 +47,13 @@ struct Steps
 };
 Q_DECLARE_METATYPE(Steps)
 
+// The same step run by hand on a reference volume.
+struct ByHand
+{
+    std::function<bool(Model::Automaton::TotalVolume *)> run;
+};
+Q_DECLARE_METATYPE(ByHand)
+
 namespace {
 
 VolumePtr siSlab()
@@ -54,6 +67,15 @@ ProcessData cvd(QVariant thickness, QVariant material = 3u)
     step.addParameter("Thickness", thickness, true);
     step.addParameter("MaterialId", material, false);
     step.addParameter("Material", QString("Thermal Si02"), true);
+    return step;
+}
+
+// A step of the kind with the parameters given (name, value), all shown.
+ProcessData step(int kind, const QList<QPair<QString, QVariant>> &parameters)
+{
+    ProcessData step(kind);
+    for (const auto &parameter : parameters)
+        step.addParameter(parameter.first, parameter.second, true);
     return step;
 }
 
@@ -141,6 +163,31 @@ private slots:
             << "the volume of 1000000000000 cells exceeds the limit of 2147483647 cells";
         QTest::newRow("image of another kind") << Steps{{saveImage("/tmp/picture.txt")}} << int(BatchStepRunner::Refused)
                                                << "\"/tmp/picture.txt\" is not an image file Kelvane can write";
+        QTest::newRow("Moore layers below one")
+            << Steps{{step(Ui::MooreDeposition, {{"MaterialId", 4u}, {"Thickness", 0.5}})}}
+            << int(BatchStepRunner::NotConvertible) << "\"Thickness\" is 0.5, outside 1 to 1e+09";
+        QTest::newRow("Moore etching negative")
+            << Steps{{step(Ui::MooreEtching, {{"MaterialId", 4u}, {"Depth", -2}})}}
+            << int(BatchStepRunner::NotConvertible) << "\"Depth\" is -2, outside 1 to 1e+09";
+        QTest::newRow("electroplating without a conductor")
+            << Steps{{step(Ui::Electroplating, {{"Film Thickness", 2.0}, {"DepositedMaterialId", 5u}})}}
+            << int(BatchStepRunner::MissingParameter) << "missing parameter \"ConductingMaterialId\"";
+        QTest::newRow("doping infinitely deep")
+            << Steps{{step(Ui::Doping,
+                           {{"Doping Depth", std::numeric_limits<float>::infinity()}, {"DopedMaterialId", 14u}})}}
+            << int(BatchStepRunner::NotConvertible) << "\"Doping Depth\" is not a number";
+        QTest::newRow("PVD on no side")
+            << Steps{{step(Ui::PVD, {{"MaterialId", 4u},
+                                     {"Thickness", 2.0},
+                                     {"Horizontal to Vertical Ratio", 0.5},
+                                     {"DepositOn", 0}})}}
+            << int(BatchStepRunner::NotConvertible) << "\"DepositOn\" is 0, outside 1 to 3";
+        QTest::newRow("PVD ratio zero")
+            << Steps{{step(Ui::PVD, {{"MaterialId", 4u},
+                                     {"Thickness", 2.0},
+                                     {"Horizontal to Vertical Ratio", 0.0},
+                                     {"DepositOn", 1}})}}
+            << int(BatchStepRunner::NotConvertible) << "\"Horizontal to Vertical Ratio\" is 0, outside 0.01 to 1e+09";
         ProcessData negative = substrate(4, 4, 4);
         negative.addParameter("Substrate Delta X", -3, true);
         QTest::newRow("negative position") << Steps{{negative}} << int(BatchStepRunner::NotConvertible)
@@ -163,6 +210,70 @@ private slots:
         QCOMPARE(cellBytes(volume), before);
         QCOMPARE(batch.context().getDocument().getObjects().size(), objects);
         QVERIFY(batch.context().getCellVolumeStateTable().isSiLatticeStale(unsigned(volume->getId())));
+    }
+
+    // A step that passes its checks gives what its algorithm gives by hand,
+    // and marks the lattice stale exactly when it can change silicon.
+    void runnersRunTheirAlgorithm_data()
+    {
+        using namespace Core::Operations;
+        using V = Model::Automaton::TotalVolume *;
+        QTest::addColumn<Steps>("step");
+        QTest::addColumn<ByHand>("byHand");
+        QTest::addColumn<bool>("stale");
+        QTest::newRow("CVD of oxide") << Steps{{cvd(2.0)}}
+                                      << ByHand{[](V v) { return IsotropicFilmDeposition(v, 3, 2.0f).runDeposition(); }}
+                                      << false;
+        QTest::newRow("CVD of Si") << Steps{{cvd(1.5, 1u)}}
+                                   << ByHand{[](V v) { return IsotropicFilmDeposition(v, 1, 1.5f).runDeposition(); }}
+                                   << true;
+        QTest::newRow("isotropic etching of Si")
+            << Steps{{step(Ui::IsotropicEtching, {{"MaterialId", 1u}, {"Depth", 2.0}})}}
+            << ByHand{[](V v) { return IsotropicFilmEtching(v, 1, 2.0f).runEtching(); }} << true;
+        QTest::newRow("Moore deposition of 2.9 layers")
+            << Steps{{step(Ui::MooreDeposition, {{"MaterialId", 4u}, {"Thickness", 2.9}})}}
+            << ByHand{[](V v) { return MooreNeighborhoodDeposition(v, 4, 2).runDeposition(); }} << false;
+        QTest::newRow("Moore deposition of Si")
+            << Steps{{step(Ui::MooreDeposition, {{"MaterialId", 1u}, {"Thickness", 1u}})}}
+            << ByHand{[](V v) { return MooreNeighborhoodDeposition(v, 1, 1).runDeposition(); }} << true;
+        QTest::newRow("Moore etching of Si as text")
+            << Steps{{step(Ui::MooreEtching, {{"MaterialId", QString("1")}, {"Depth", QString("3")}})}}
+            << ByHand{[](V v) { return MooreNeighborhoodEtching(v, 1, 3).runEtching(); }} << true;
+        QTest::newRow("electroplating of Cu on Si")
+            << Steps{{step(Ui::Electroplating,
+                           {{"Film Thickness", 2.0}, {"ConductingMaterialId", 1u}, {"DepositedMaterialId", 5u}})}}
+            << ByHand{[](V v) { return Electrodeposition(v, 5, 1, 2.0f).runDeposition(); }} << false;
+        QTest::newRow("electroplating of Si")
+            << Steps{{step(Ui::Electroplating,
+                           {{"Film Thickness", 2.0}, {"ConductingMaterialId", 1u}, {"DepositedMaterialId", 1u}})}}
+            << ByHand{[](V v) { return Electrodeposition(v, 1, 1, 2.0f).runDeposition(); }} << true;
+        QTest::newRow("doping") << Steps{{step(Ui::Doping, {{"Doping Depth", 1.5f}, {"DopedMaterialId", 14u}})}}
+                                << ByHand{[](V v) { return SimpleDoping(v, 14, 1.5f).runDoping(); }} << true;
+        QTest::newRow("PVD on both sides")
+            << Steps{{step(Ui::PVD, {{"MaterialId", 4u},
+                                     {"Thickness", 2.0},
+                                     {"Horizontal to Vertical Ratio", 0.5},
+                                     {"DepositOn", 3}})}}
+            << ByHand{[](V v) { return AnisotropicFilmDeposition(v, 4, 2.0f, 0.5f, 3).runDeposition(); }} << false;
+    }
+    void runnersRunTheirAlgorithm()
+    {
+        QFETCH(Steps, step);
+        QFETCH(ByHand, byHand);
+        QFETCH(bool, stale);
+        Batch batch;
+        VolumePtr volume = siSlab();
+        VolumePtr reference = siSlab();
+        batch.context().getDocument().addObject(volume);
+        batch.context().getCellVolumeStateTable().setSiLatticeStale(false, unsigned(volume->getId()));
+        RunProcessesDialog dialog(batch.window, volume, &batch.context());
+        BatchStepRunner runner(&step.list[0], volume, &dialog, &batch.context());
+        QCOMPARE(int(runner.run()), int(BatchStepRunner::Done));
+        QCOMPARE(runner.getReason(), QString());
+        QVERIFY(byHand.run(reference.get()));
+        QVERIFY(materialBytes(volume) != materialBytes(siSlab()));
+        QCOMPARE(materialBytes(volume), materialBytes(reference));
+        QCOMPARE(batch.context().getCellVolumeStateTable().isSiLatticeStale(unsigned(volume->getId())), stale);
     }
 
     // A run on a chosen volume: the steps give what the algorithms give, a
