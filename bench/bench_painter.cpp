@@ -1,4 +1,7 @@
-// Rebuild of the direct cubic faces of a cell volume.
+// Rebuild of the direct cubic faces of a cell volume, and of its
+// marching-cubes and octree surfaces.
+#include "Model/Automaton/marchingcubesurface.h"
+#include "Model/Automaton/octreesurfacegenerator.h"
 #include "Model/Automaton/totalvolume.h"
 #include "Model/Automaton/totalvolumepainter.h"
 #include "Model/Geometry/facelist.h"
@@ -28,7 +31,11 @@ public:
 } // namespace Automaton
 } // namespace Model
 
+using Model::Automaton::MarchingCubeSurface;
+using Model::Automaton::OctreeNode;
+using Model::Automaton::OctreeSurfaceGenerator;
 using Model::Automaton::TotalVolume;
+using Model::Automaton::Triangle;
 using Model::Automaton::TotalVolumePainterTestAccess;
 
 namespace {
@@ -85,12 +92,78 @@ void rebuild(benchmark::State &state, boost::shared_ptr<TotalVolume> (*make)())
     pool->setMaxThreadCount(saved);
 }
 
+// Sets the pool's thread count for one benchmark (0: one per logical processor).
+class Threads
+{
+public:
+    explicit Threads(int64_t n) : saved(QThreadPool::globalInstance()->maxThreadCount())
+    {
+        if (n > 0)
+            QThreadPool::globalInstance()->setMaxThreadCount(int(n));
+    }
+    ~Threads() { QThreadPool::globalInstance()->setMaxThreadCount(saved); }
+    int count() const { return QThreadPool::globalInstance()->maxThreadCount(); }
+
+private:
+    int saved;
+};
+
+void marchingCubes(benchmark::State &state)
+{
+    Threads threads(state.range(0));
+    const auto volume = trenchVolume();
+    MarchingCubeSurface surface(volume.get());
+    const MarchingCubeSurface::CellIndex lower{{0, 0, 0}};
+    const MarchingCubeSurface::CellIndex upper{{volume->getSizeX(), volume->getSizeY(), volume->getSizeZ()}};
+    for (auto _ : state)
+        surface.generate(lower, upper);
+    const double triangles = double(surface.triangleCount());
+    state.counters["threads"] = threads.count();
+    state.counters["triangles"] = triangles;
+    state.counters["bytes_per_triangle"] = double(sizeof(Triangle));
+    state.counters["triangles_per_s"] = benchmark::Counter(triangles, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+size_t nodes(const OctreeNode &n)
+{
+    size_t count = 1;
+    if (!n.leaf)
+        for (const OctreeNode *c : n.children)
+            count += nodes(*c);
+    return count;
+}
+
+// Runs on the calling thread whatever the pool size; the two sizes show that.
+void octree(benchmark::State &state)
+{
+    Threads threads(state.range(0));
+    const auto volume = trenchVolume();
+    OctreeSurfaceGenerator octree(volume.get());
+    const OctreeSurfaceGenerator::CellIndex lower{{0, 0, 0}};
+    const OctreeSurfaceGenerator::CellIndex upper{{volume->getSizeX(), volume->getSizeY(), volume->getSizeZ()}};
+    for (auto _ : state)
+        octree.rebuild(lower, upper);
+    const size_t faces = octree.getOpaqueFaces().size() + octree.getTransparentFaces().size();
+    const size_t faceBytes = octree.getOpaqueFaces().memoryBytes() + octree.getTransparentFaces().memoryBytes();
+    const size_t treeBytes = nodes(octree.getRoot()) * sizeof(OctreeNode);
+    state.counters["threads"] = threads.count();
+    state.counters["faces"] = double(faces);
+    state.counters["bytes_per_face"] = faces ? double(faceBytes) / double(faces) : 0;
+    state.counters["tree_bytes_per_face"] = faces ? double(treeBytes) / double(faces) : 0;
+    state.counters["faces_per_s"] = benchmark::Counter(double(faces), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 } // namespace
 
 // Argument: the pool's thread count, 0 for the default (one per logical processor).
 BENCHMARK_CAPTURE(rebuild, default_substrate_100x100x80, defaultSubstrate)
     ->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(rebuild, trench_256x256x128, trenchVolume)
+    ->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK(marchingCubes)->Name("marching_cubes/trench_256x256x128")
+    ->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(octree)->Name("octree/trench_256x256x128")
     ->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -4,7 +4,10 @@
 #include "UI/Input/changegridspacingdialog.h"
 #include "UI/Observers/selectionmodeobserver.h"
 #include "UI/aboutwindow.h"
+#include "UI/camera.h"
 #include "UI/glwidget.h"
+#include "UI/lighting.h"
+#include "UI/viewproperties.h"
 #include "ui_mainwindow.h"
 
 #include <QDebug>
@@ -284,6 +287,59 @@ void MainWindow::on_actionNew_triggered()
 void MainWindow::on_actionShow_Axis_toggled(bool checked)
 {
     getView()->setShowAxis(checked);
+}
+
+void MainWindow::on_actionSet_View_triggered()
+{
+    showViewProperties(0);
+}
+
+void MainWindow::on_actionSet_Lighting_triggered()
+{
+    showViewProperties(1);
+}
+
+void MainWindow::showViewProperties(unsigned page)
+{
+    if (page > 1)
+        return;
+    GLWidget *view = getView();
+    Camera &camera = view->getCamera();
+    Lighting &lighting = view->getLighting();
+    const unsigned n = lighting.getCount();
+    ViewProperties dialog(this, n, 1, int(page));
+    const auto pan = camera.getPan();
+    const auto axis = camera.getAxisPosition();
+    const auto rotation = camera.getRotation();
+    dialog.setViewPosition(pan[0], pan[1]);
+    dialog.setAxisPosition(axis[0], axis[1], axis[2]);
+    dialog.setRotation(rotation[0], rotation[1], rotation[2]);
+    dialog.setZoom(float(view->getZoom()));
+    for (unsigned i = 1; i <= n; ++i)
+        dialog.setLamp(i, lighting.getRadius(i), lighting.getTheta(i), lighting.getPhi(i), lighting.isVisible(i));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+
+    const auto newPan = dialog.getViewPosition();
+    const auto newAxis = dialog.getAxisPosition();
+    const auto newRotation = dialog.getRotation();
+    camera.setPan(float(newPan[0]), float(newPan[1]));
+    camera.setAxisPosition(float(newAxis[0]), float(newAxis[1]), float(newAxis[2]));
+    camera.setRotation(float(newRotation[0]), float(newRotation[1]), float(newRotation[2]));
+    view->setZoom(dialog.getZoom());
+    // The lamps switch and move in the view's context.
+    view->makeCurrent();
+    const unsigned m = dialog.getLampCount();
+    lighting.setCount(m);
+    for (unsigned i = 1; i <= m; ++i) {
+        lighting.setAngles(i, dialog.getLampTheta(i), dialog.getLampPhi(i));
+        lighting.setRadius(i, dialog.getLampRadius(i));
+        if (dialog.isLampVisible(i))
+            lighting.enableLamp(i);
+        else
+            lighting.disableLamp(i);
+    }
+    view->updateGL();
 }
 
 void MainWindow::repaintCentralWidget()

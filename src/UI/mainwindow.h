@@ -51,6 +51,10 @@ public slots:
     void on_actionManage_Materials_triggered();
     void on_actionManage_Compatible_Materials_triggered();
     void on_actionShow_Axis_toggled(bool checked);
+    void on_actionSet_View_triggered();
+    void on_actionSet_Lighting_triggered();
+    // Page 0 opens the view page, 1 the lighting page; others do nothing.
+    void showViewProperties(unsigned page);
     void repaintCentralWidget();
 
 protected:

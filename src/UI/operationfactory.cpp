@@ -3,8 +3,10 @@
 #include "Core/Operations/MooreNeighborhood/mooreneighborhooddepositionoperation.h"
 #include "Core/Operations/MooreNeighborhood/mooreneighborhoodetchingoperation.h"
 #include "Core/Operations/anisotropicfilmdepositionoperation.h"
+#include "Core/Operations/changetotalvolumevisualizationoptions.h"
 #include "Core/Operations/copyobject.h"
 #include "Core/Operations/createsubstrateoperation.h"
+#include "Core/Operations/cutcellvolumeoperation.h"
 #include "Core/Operations/deleteobject.h"
 #include "Core/Operations/dopingoperation.h"
 #include "Core/Operations/electrodepositionoperation.h"
@@ -17,8 +19,10 @@
 #include "Core/Operations/savedocumentoperation.h"
 #include "Core/Operations/selectvolumesoperation.h"
 #include "UI/Observers/batchrunobserver.h"
+#include "UI/Observers/changetotalvolumeviewoptionsobserver.h"
 #include "UI/Observers/createsubstrateobserver.h"
 #include "UI/Observers/cvdobserver.h"
+#include "UI/Observers/cutcellvolumeobserver.h"
 #include "UI/Observers/documentopenedobserver.h"
 #include "UI/Observers/documentsavedobserver.h"
 #include "UI/Observers/dopingoptionsobserver.h"
@@ -76,6 +80,9 @@ boost::shared_ptr<Core::Operations::Operation> OperationFactory::createOperation
                                                       new Observers::CreateSubstrateObserver(context, dialogParent));
     case 4:
         return withoutObserver<DeleteObject>(context);
+    case 6:
+        return withObserver<ChangeTotalVolumeVisualizationOptions>(
+            context, new Observers::ChangeTotalVolumeViewOptionsObserver(context, dialogParent));
     case 7:
         return withoutObserver<MoveObject>(context);
     case 9:
@@ -93,6 +100,8 @@ boost::shared_ptr<Core::Operations::Operation> OperationFactory::createOperation
     case 15:
         return withObserver<ElectrodepositionOperation>(
             context, new Observers::ElectrodepositionObserver(context, dialogParent));
+    case 16:
+        return withObserver<CutCellVolumeOperation>(context, new Observers::CutCellVolumeObserver(context, dialogParent));
     case 17:
         return withObserver<DopingOperation>(context, new Observers::DopingOptionsObserver(context, dialogParent));
     case 18:

@@ -1,7 +1,9 @@
 #include "Core/Operations/MooreNeighborhood/mooreneighborhooddepositionoperation.h"
 #include "Core/Operations/MooreNeighborhood/mooreneighborhoodetchingoperation.h"
 #include "Core/Operations/anisotropicfilmdepositionoperation.h"
+#include "Core/Operations/changetotalvolumevisualizationoptions.h"
 #include "Core/Operations/copyobject.h"
+#include "Core/Operations/cutcellvolumeoperation.h"
 #include "Core/Operations/createsubstrateoperation.h"
 #include "Core/Operations/isotropicfilmdepositionoperation.h"
 #include "Core/Operations/isotropicfilmetchingoperation.h"
@@ -69,6 +71,7 @@ static const std::map<unsigned, ClassTest> &createdIds()
         {1, is<Core::Operations::CopyObject>()},
         {2, is<Core::Operations::CreateSubstrateOperation>()},
         {4, is<Core::Operations::DeleteObject>()},
+        {6, is<Core::Operations::ChangeTotalVolumeVisualizationOptions>()},
         {7, is<Core::Operations::MoveObject>()},
         {9, is<Core::Operations::SaveDocumentOperation>()},
         {10, is<Core::Operations::SaveDocumentAsOperation>()},
@@ -82,6 +85,7 @@ static const std::map<unsigned, ClassTest> &createdIds()
         {24, is<Core::Operations::SelectVolumesOperation>()},
         {27, is<Core::Operations::AnisotropicFilmDepositionOperation>()},
         {1000, is<Core::Operations::RunModelExtraction>()},
+        {16, is<Core::Operations::CutCellVolumeOperation>()},
     };
     return ids;
 }
@@ -104,6 +108,7 @@ void tst_OperationFactory::createsTheOperationOfItsId_data()
     QTest::newRow("1") << 1u << "Copy Objects" << 1;
     QTest::newRow("2") << 2u << "Create Substrate" << 2;
     QTest::newRow("4") << 4u << "Delete Objects" << 4;
+    QTest::newRow("6") << 6u << "Change Visualization" << 6;
     QTest::newRow("7") << 7u << "Move Objects" << 7;
     QTest::newRow("9") << 9u << "Save document" << 9;
     QTest::newRow("10") << 10u << "Save Document As" << 10;
@@ -117,6 +122,8 @@ void tst_OperationFactory::createsTheOperationOfItsId_data()
     QTest::newRow("24") << 24u << "Select volumes" << 24;
     QTest::newRow("27") << 27u << "Isotropic Deposition" << 13;
     QTest::newRow("1000") << 1000u << "Extract Model" << 1000;
+    // The cut planes keep type 2 under factory id 16.
+    QTest::newRow("16") << 16u << "Change Cut Planes" << 2;
 }
 
 void tst_OperationFactory::createsTheOperationOfItsId()

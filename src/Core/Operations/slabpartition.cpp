@@ -8,20 +8,25 @@ namespace Core {
 namespace Operations {
 
 SlabPartition::SlabPartition(int sizeX, unsigned threadCount, unsigned minimumWidth)
+    : SlabPartition(0, sizeX, threadCount, minimumWidth)
+{
+}
+
+SlabPartition::SlabPartition(int xBegin, int xEnd, unsigned threadCount, unsigned minimumWidth)
     : slabCount(1), single(true)
 {
-    const unsigned width = sizeX > 0 && threadCount > 0 ? unsigned(sizeX) / threadCount : 0;
+    const unsigned width = xEnd > xBegin && threadCount > 0 ? unsigned(xEnd - xBegin) / threadCount : 0;
     if (width < minimumWidth || threadCount < 2) {
-        bounds.push_back(0);
-        bounds.push_back(sizeX);
+        bounds.push_back(xBegin);
+        bounds.push_back(xEnd);
         return;
     }
     single = false;
     slabCount = threadCount;
     bounds.reserve(threadCount + 1);
     for (unsigned i = 0; i < threadCount; ++i)
-        bounds.push_back(int(i * width));
-    bounds.push_back(sizeX);
+        bounds.push_back(xBegin + int(i * width));
+    bounds.push_back(xEnd);
     tasks.reserve(threadCount);
     for (unsigned i = 0; i < threadCount; ++i)
         tasks.emplace_back(new Task(this, i));

@@ -16,10 +16,13 @@ namespace Operations {
 // of slab tasks that run on it. With w = sizeX / T (unsigned division), slab i
 // covers [i·w, (i + 1)·w) and the last slab runs to sizeX. When w is below
 // minimumWidth the calling thread does everything as one slab [0, sizeX).
+// The second form cuts [xBegin, xEnd) the same way, for passes over a box
+// that need not start at x = 0.
 class SlabPartition
 {
 public:
     SlabPartition(int sizeX, unsigned threadCount, unsigned minimumWidth = 2);
+    SlabPartition(int xBegin, int xEnd, unsigned threadCount, unsigned minimumWidth);
     ~SlabPartition();
 
     // Slabs of this partition: threadCount, or 1 on the calling thread.

@@ -5,19 +5,14 @@
 #include "Model/Materials/materialfactory.h"
 #include "Util/colortable.h"
 
-#include <QMutexLocker>
-#include <QRunnable>
-#include <QThreadPool>
+#include "Core/Operations/slabpartition.h"
 
-#include <boost/bind/bind.hpp>
-#include <boost/function.hpp>
+#include <QMutexLocker>
+#include <QThreadPool>
 
 #include <GL/gl.h>
 
 #include <algorithm>
-#include <condition_variable>
-#include <memory>
-#include <mutex>
 
 namespace Model {
 namespace Automaton {
@@ -58,77 +53,6 @@ private:
     Voxel *cells;
 };
 
-// Passes everything the caller wrote before starting a task to the thread
-// that runs it, in a form the thread sanitizer can follow: Qt, which hands the
-// task over, is not built with it.
-std::mutex &handOver()
-{
-    static std::mutex m;
-    return m;
-}
-
-// One slab job on the global pool, handing its result back under a standard
-// mutex for the same reason. Like QFuture, a waiter runs a job that no pool
-// thread has taken yet itself, so a caller on a pool thread cannot starve.
-template <typename Result>
-class SlabTask : public QRunnable
-{
-public:
-    explicit SlabTask(const boost::function<Result()> &j) : job(j), done(false) { setAutoDelete(false); }
-
-    void start(QThreadPool *pool)
-    {
-        { std::lock_guard<std::mutex> publish(handOver()); }
-        pool->start(this);
-    }
-
-    void run() override
-    {
-        { std::lock_guard<std::mutex> receive(handOver()); }
-        std::lock_guard<std::mutex> lock(mutex);
-        result = job();
-        done = true;
-        finished.notify_all();
-    }
-
-    Result take(QThreadPool *pool)
-    {
-        if (pool->tryTake(this))
-            run();
-        std::unique_lock<std::mutex> lock(mutex);
-        finished.wait(lock, [this] { return done; });
-        return result;
-    }
-
-private:
-    boost::function<Result()> job;
-    Result result;
-    bool done;
-    std::mutex mutex;
-    std::condition_variable finished;
-};
-
-// Runs job(begin, end) over n x slabs of the cut box on the pool and hands the
-// results to splice in slab order; the last slab takes the remainder.
-template <typename Result>
-void runSlabs(unsigned n, unsigned width, unsigned xBegin, unsigned xEnd,
-              const boost::function<Result(unsigned, unsigned)> &job,
-              const boost::function<void(const Result &)> &splice)
-{
-    QThreadPool *pool = QThreadPool::globalInstance();
-    std::vector<std::unique_ptr<SlabTask<Result>>> tasks;
-    tasks.reserve(n);
-    unsigned begin = xBegin;
-    for (unsigned i = 0; i < n; ++i) {
-        const unsigned end = i + 1 == n ? xEnd : begin + width;
-        tasks.emplace_back(new SlabTask<Result>(boost::bind(job, begin, end)));
-        tasks.back()->start(pool);
-        begin = end;
-    }
-    for (auto &task : tasks)
-        splice(task->take(pool));
-}
-
 } // namespace
 
 TotalVolumePainter::TotalVolumePainter(TotalVolume &v)
@@ -144,11 +68,14 @@ TotalVolumePainter::TotalVolumePainter(TotalVolume &v)
       cellSizeZ(v.getCellSizeZ()),
       cutLower{{0, 0, 0}},
       cutUpper{{v.getSizeX(), v.getSizeY(), v.getSizeZ()}},
+      marchingCubes(&v),
+      octree(&v),
       siAtoms(false),
       siLinks(false),
       siUnitCells(false),
       siUnitCellOutlines(false),
-      surfaceAtomsOnly(false)
+      surfaceAtomsOnly(false),
+      slabCells(nullptr)
 {
     looks.fallback = Look{{0.5f, 0.5f, 0.5f, 1.0f}, false, true, true};
 }
@@ -194,8 +121,17 @@ void TotalVolumePainter::rebuild()
 {
     built = true;
     buildSurface();
+    if (surfaceAlgorithm == OctreeSurface)
+        octree.rebuild(cutLower, cutUpper);
+    if (surfaceAlgorithm == MarchingCubesSurface)
+        marchingCubes.generate(cutLower, cutUpper);
     if (renderEmptyVoxelOutlines)
         buildEmptyVoxelOutlines();
+}
+
+unsigned TotalVolumePainter::poolThreads()
+{
+    return unsigned(std::max(1, QThreadPool::globalInstance()->maxThreadCount()));
 }
 
 void TotalVolumePainter::buildSurface()
@@ -205,31 +141,25 @@ void TotalVolumePainter::buildSurface()
     refreshColors();
 
     CellsLock lock(volume);
-    const unsigned n = unsigned(std::max(1, QThreadPool::globalInstance()->maxThreadCount()));
-    const unsigned width = (cutUpper[0] - cutLower[0]) / n;
-    if (width == 0) {
-        buildFacesForRange(cutLower[0], cutUpper[0], opaqueFaces, transparentFaces, lock.get());
-        opaqueFaces.shrinkToFit();
-        transparentFaces.shrinkToFit();
-        return;
+    // A box narrower than the thread count is one slab on this thread.
+    Core::Operations::SlabPartition slabs(int(cutLower[0]), int(cutUpper[0]), poolThreads(), 1);
+    slabCells = lock.get();
+    faceSlabs.assign(slabs.count(), SlabFaces());
+    slabs.runWave(this, &TotalVolumePainter::faceSlab);
+    for (SlabFaces &slab : faceSlabs) {
+        opaqueFaces.splice(slab.opaque);
+        transparentFaces.splice(slab.transparent);
     }
-    using namespace boost::placeholders;
-    runSlabs<boost::shared_ptr<SlabFaces>>(
-        n, width, cutLower[0], cutUpper[0], boost::bind(&TotalVolumePainter::buildSlab, this, _1, _2, lock.get()),
-        [this](const boost::shared_ptr<SlabFaces> &slab) {
-            opaqueFaces.splice(slab->opaque);
-            transparentFaces.splice(slab->transparent);
-        });
+    faceSlabs.clear();
+    slabCells = nullptr;
 }
 
-boost::shared_ptr<TotalVolumePainter::SlabFaces> TotalVolumePainter::buildSlab(unsigned xBegin, unsigned xEnd,
-                                                                               Voxel *cells) const
+void TotalVolumePainter::faceSlab(int x0, int x1, unsigned slab)
 {
-    boost::shared_ptr<SlabFaces> slab(new SlabFaces);
-    buildFacesForRange(xBegin, xEnd, slab->opaque, slab->transparent, cells);
-    slab->opaque.shrinkToFit();
-    slab->transparent.shrinkToFit();
-    return slab;
+    SlabFaces &faces = faceSlabs[slab];
+    buildFacesForRange(unsigned(x0), unsigned(x1), faces.opaque, faces.transparent, slabCells);
+    faces.opaque.shrinkToFit();
+    faces.transparent.shrinkToFit();
 }
 
 void TotalVolumePainter::appendFace(FaceList &list, unsigned x, unsigned y, unsigned z, int f, const float color[4],
@@ -318,26 +248,20 @@ void TotalVolumePainter::buildEmptyVoxelOutlines()
     emptyOutlineFaces.clear();
 
     CellsLock lock(volume);
-    const unsigned n = unsigned(std::max(1, QThreadPool::globalInstance()->maxThreadCount()));
-    const unsigned width = (cutUpper[0] - cutLower[0]) / n;
-    if (width == 0) {
-        buildEmptyOutlinesForRange(cutLower[0], cutUpper[0], emptyOutlineFaces, lock.get());
-        emptyOutlineFaces.shrinkToFit();
-        return;
-    }
-    using namespace boost::placeholders;
-    runSlabs<boost::shared_ptr<FaceList>>(
-        n, width, cutLower[0], cutUpper[0],
-        boost::bind(&TotalVolumePainter::buildOutlineSlab, this, _1, _2, lock.get()),
-        [this](const boost::shared_ptr<FaceList> &slab) { emptyOutlineFaces.splice(*slab); });
+    Core::Operations::SlabPartition slabs(int(cutLower[0]), int(cutUpper[0]), poolThreads(), 1);
+    slabCells = lock.get();
+    outlineSlabs.assign(slabs.count(), FaceList());
+    slabs.runWave(this, &TotalVolumePainter::outlineSlab);
+    for (FaceList &slab : outlineSlabs)
+        emptyOutlineFaces.splice(slab);
+    outlineSlabs.clear();
+    slabCells = nullptr;
 }
 
-boost::shared_ptr<FaceList> TotalVolumePainter::buildOutlineSlab(unsigned xBegin, unsigned xEnd, Voxel *cells) const
+void TotalVolumePainter::outlineSlab(int x0, int x1, unsigned slab)
 {
-    boost::shared_ptr<FaceList> slab(new FaceList);
-    buildEmptyOutlinesForRange(xBegin, xEnd, *slab, cells);
-    slab->shrinkToFit();
-    return slab;
+    buildEmptyOutlinesForRange(unsigned(x0), unsigned(x1), outlineSlabs[slab], slabCells);
+    outlineSlabs[slab].shrinkToFit();
 }
 
 void TotalVolumePainter::buildEmptyOutlinesForRange(unsigned xBegin, unsigned xEnd, FaceList &outlines,
@@ -358,6 +282,9 @@ void TotalVolumePainter::buildEmptyOutlinesForRange(unsigned xBegin, unsigned xE
 
 void TotalVolumePainter::recolor()
 {
+    if (surfaceAlgorithm == OctreeSurface)
+        octree.recolor();
+    // The marching-cubes surface takes its colours afresh at every draw.
     if (surfaceAlgorithm != DirectCubicSurface)
         return;
     refreshColors();
@@ -474,6 +401,10 @@ void TotalVolumePainter::paint(bool draw, bool edges)
                 drawFaces(emptyOutlineFaces, true);
             glPopAttrib();
         }
+    } else if (surfaceAlgorithm == MarchingCubesSurface) {
+        marchingCubes.draw(edges);
+    } else if (surfaceAlgorithm == OctreeSurface) {
+        octree.draw(edges, true);
     }
 
     glPushAttrib(GL_ALL_ATTRIB_BITS);
@@ -481,6 +412,8 @@ void TotalVolumePainter::paint(bool draw, bool edges)
     glDepthMask(GL_FALSE);
     if (surfaceAlgorithm == DirectCubicSurface)
         drawFaces(transparentFaces, false);
+    else if (surfaceAlgorithm == OctreeSurface)
+        octree.draw(edges, false);
     drawMasks();
     glPopAttrib();
 

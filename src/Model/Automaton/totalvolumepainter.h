@@ -2,6 +2,8 @@
 #define MODEL_AUTOMATON_TOTALVOLUMEPAINTER_H
 
 #include "Model/Automaton/clippingplanes.h"
+#include "Model/Automaton/marchingcubesurface.h"
+#include "Model/Automaton/octreesurfacegenerator.h"
 #include "Model/Geometry/facelist.h"
 
 #include <QMutex>
@@ -60,6 +62,9 @@ public:
     void getCutLimits(CellIndex &lower, CellIndex &upper);
     // The cut box as six half-spaces, in cell units.
     const ClippingPlanes &getClippingPlanes() const { return clipPlanes; }
+    // The smooth and the merged surface; built only while their algorithm is chosen.
+    const MarchingCubeSurface &getMarchingCubeSurface() const { return marchingCubes; }
+    const OctreeSurfaceGenerator &getOctreeSurface() const { return octree; }
     void setSuspended(bool suspended);
     bool isSuspended() const { return suspended; }
 
@@ -118,8 +123,10 @@ private:
     void refreshColors();
     void buildSurface();
     void buildEmptyVoxelOutlines();
-    boost::shared_ptr<SlabFaces> buildSlab(unsigned xBegin, unsigned xEnd, Voxel *cells) const;
-    boost::shared_ptr<Geometry::FaceList> buildOutlineSlab(unsigned xBegin, unsigned xEnd, Voxel *cells) const;
+    static unsigned poolThreads();
+    // Slab tasks of the builders; each writes only its own slot of the slab lists.
+    void faceSlab(int x0, int x1, unsigned slab);
+    void outlineSlab(int x0, int x1, unsigned slab);
     void buildFacesForRange(unsigned xBegin, unsigned xEnd, Geometry::FaceList &opaque,
                             Geometry::FaceList &transparent, Voxel *cells) const;
     void buildEmptyOutlinesForRange(unsigned xBegin, unsigned xEnd, Geometry::FaceList &outlines,
@@ -145,6 +152,8 @@ private:
     CellIndex cutLower;
     CellIndex cutUpper;
     ClippingPlanes clipPlanes;
+    MarchingCubeSurface marchingCubes;
+    OctreeSurfaceGenerator octree;
     bool siAtoms;
     bool siLinks;
     bool siUnitCells;
@@ -155,6 +164,10 @@ private:
     Geometry::FaceList opaqueFaces;
     Geometry::FaceList transparentFaces;
     Geometry::FaceList emptyOutlineFaces;
+    // Only while a build runs: its locked cells and the per-slab lists.
+    Voxel *slabCells;
+    std::vector<SlabFaces> faceSlabs;
+    std::vector<Geometry::FaceList> outlineSlabs;
 };
 
 } // namespace Automaton

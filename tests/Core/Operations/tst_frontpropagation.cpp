@@ -219,6 +219,23 @@ private slots:
         QCOMPARE(SlabPartition(24, 8, 3).count(), 8u);
     }
 
+    void partitionOfARange()
+    {
+        // A box from x = -1 to 12 in 4 slabs of 3, the last one taking the rest.
+        SlabPartition p(-1, 12, 4, 1);
+        QCOMPARE(p.count(), 4u);
+        const int bounds[] = {-1, 2, 5, 8, 12};
+        for (unsigned i = 0; i < 4; ++i) {
+            QCOMPARE(p.x0(i), bounds[i]);
+            QCOMPARE(p.x1(i), bounds[i + 1]);
+        }
+        // Narrower than the thread count: one slab over the whole range.
+        SlabPartition narrow(30, 33, 16, 1);
+        QVERIFY(narrow.isSingle());
+        QCOMPARE(narrow.x0(0), 30);
+        QCOMPARE(narrow.x1(0), 33);
+    }
+
     void iterationCount_data()
     {
         const float nan = std::numeric_limits<float>::quiet_NaN();

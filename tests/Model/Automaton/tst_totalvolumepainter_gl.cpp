@@ -57,10 +57,15 @@ private slots:
     void edgeOverlay();
     void emptyOutlinesOnlyWithEdges();
     void masksAboveAndBelow();
+    void otherSurfacesStillDrawMasks_data();
     void otherSurfacesStillDrawMasks();
     void selectionBoxIgnoresTheCut();
     void edgesShowOverTheirFaces();
     void translucentFacesBlend();
+    void smoothSurfaceColours_data();
+    void smoothSurfaceColours();
+    void oneFrameOfEachMode_data();
+    void oneFrameOfEachMode();
 
 private:
     void drawFrame(const VolumePtr &v, bool edges);
@@ -243,23 +248,41 @@ void TestTotalVolumePainterGl::masksAboveAndBelow()
     QCOMPARE(topMinY, 1.0f);
 }
 
-// Until the other surfaces exist, their modes draw the masks and nothing else,
-// and leave the matrix stack as they found it.
+// The smooth and the merged surface draw in place of the direct faces; the
+// masks are drawn once in every mode, and the matrix stack is left as found.
+void TestTotalVolumePainterGl::otherSurfacesStillDrawMasks_data()
+{
+    QTest::addColumn<int>("algorithm");
+    QTest::newRow("marching cubes") << 1;
+    QTest::newRow("octree") << 2;
+}
+
 void TestTotalVolumePainterGl::otherSurfacesStillDrawMasks()
 {
+    QFETCH(int, algorithm);
     VolumePtr v = makeSubstrate(4, 4, 4, 2);
     v->setBottomMask(allSet(4, 4), 4, 4);
     TotalVolumePainter &p = v->getPainter();
-    p.setSurfaceAlgorithm(1);
+    p.setSurfaceAlgorithm(algorithm);
+    p.rebuild();
+    const size_t surface = algorithm == 1 ? p.getMarchingCubeSurface().triangleCount()
+                                          : p.getOctreeSurface().getOpaqueFaces().size();
+    QVERIFY(surface > 0);
     const GLint depth = stackDepth();
     glDisable(GL_CULL_FACE);
-    const auto prims = captureFeedback([&] { p.paint(true, true); });
+    const auto prims = captureFeedback([&] { p.paint(true, false); });
     glEnable(GL_CULL_FACE);
     QCOMPARE(stackDepth(), depth);
-    for (const auto &q : prims)
-        QVERIFY(std::fabs(q.vertices[0].color[3] - 0.3f) < 1e-3f);
-    const int n = countKind(prims, FeedbackPrimitive::Polygon);
-    QVERIFY2(n == 16 || n == 32, qPrintable(QString::number(n)));
+    int masks = 0, others = 0;
+    for (const auto &q : prims) {
+        if (q.kind != FeedbackPrimitive::Polygon)
+            continue;
+        ++(std::fabs(q.vertices[0].color[3] - 0.3f) < 1e-3f ? masks : others);
+    }
+    QVERIFY2(masks == 16 || masks == 32, qPrintable(QString::number(masks)));
+    // Quads may reach the rasteriser as two triangles.
+    QVERIFY2(size_t(others) == surface || (algorithm == 2 && size_t(others) == 2 * surface),
+             qPrintable(QString("%1 of %2").arg(others).arg(surface)));
 }
 
 // Picking hits the whole box, whatever the cut and the cells.
@@ -326,6 +349,84 @@ void TestTotalVolumePainterGl::translucentFacesBlend()
     QVERIFY2(qAbs(qRed(c) - 26) <= 2 && qAbs(qGreen(c) - 51) <= 2 && qAbs(qBlue(c) - 77) <= 2,
              qPrintable(QString("%1 %2 %3").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c))));
     QVERIFY(!glIsEnabled(GL_BLEND));
+    QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// The smooth surface takes each vertex's colour from the registry, alpha
+// left out; a material the registry lacks keeps the colour in effect.
+void TestTotalVolumePainterGl::smoothSurfaceColours_data()
+{
+    QTest::addColumn<int>("material");
+    QTest::addColumn<QColor>("expected");
+    QTest::newRow("Si") << 1 << QColor::fromRgbF(0.5, 0.5, 0.5, 1);
+    QTest::newRow("translucent, drawn opaque") << Half << QColor::fromRgbF(0.2, 0.4, 0.6, 1);
+    QTest::newRow("unknown id") << 77 << QColor::fromRgbF(1, 0, 0, 1);
+}
+
+void TestTotalVolumePainterGl::smoothSurfaceColours()
+{
+    QFETCH(int, material);
+    QFETCH(QColor, expected);
+    VolumePtr v = makeVolume(1, 1, 1, [=](unsigned, unsigned, unsigned) { return material; });
+    v->getPainter().setSurfaceAlgorithm(1);
+    v->getPainter().rebuild();
+    glColor4f(1, 0, 0, 1);
+    glDisable(GL_CULL_FACE);
+    const auto prims = captureFeedback([&] { v->getPainter().paint(true, false); });
+    glEnable(GL_CULL_FACE);
+    QCOMPARE(countKind(prims, FeedbackPrimitive::Polygon), 8);
+    for (const auto &q : prims)
+        for (const auto &vx : q.vertices) {
+            QVERIFY(std::fabs(vx.color[0] - float(expected.redF())) < 1e-3f);
+            QVERIFY(std::fabs(vx.color[1] - float(expected.greenF())) < 1e-3f);
+            QVERIFY(std::fabs(vx.color[2] - float(expected.blueF())) < 1e-3f);
+            QVERIFY(std::fabs(vx.color[3] - 1.0f) < 1e-3f);
+        }
+}
+
+// A film of one cell on z = 0, seen from above at 50 pixels per cell: every
+// mode covers its middle in the material's colour; the smooth surface rounds
+// the film's corners off; a cut leaves the cut-away part empty.
+void TestTotalVolumePainterGl::oneFrameOfEachMode_data()
+{
+    QTest::addColumn<int>("algorithm");
+    QTest::addColumn<bool>("cut");
+    QTest::addColumn<bool>("cornerCovered");
+    QTest::newRow("direct") << 0 << false << true;
+    QTest::newRow("marching cubes") << 1 << false << false;
+    QTest::newRow("octree") << 2 << false << true;
+    QTest::newRow("direct, cut") << 0 << true << true;
+    QTest::newRow("marching cubes, cut") << 1 << true << false;
+    QTest::newRow("octree, cut") << 2 << true << true;
+}
+
+void TestTotalVolumePainterGl::oneFrameOfEachMode()
+{
+    QFETCH(int, algorithm);
+    QFETCH(bool, cut);
+    QFETCH(bool, cornerCovered);
+    VolumePtr v = makeSubstrate(4, 4, 3, 1);
+    TotalVolumePainter &p = v->getPainter();
+    p.setSurfaceAlgorithm(algorithm);
+    if (cut)
+        p.setCutLimits({{0, 0, 0}}, {{2, 4, 3}});
+    p.rebuild();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(28, 28, 0);
+    glScalef(50, 50, 1);
+    drawFrame(v, false);
+    const QImage image = frame();
+    auto at = [&](int x, int y) { return QColor(image.pixel(x, Size - 1 - y)); };
+    const QColor grey(127, 127, 127);
+    auto isGrey = [&](const QColor &c) {
+        return std::abs(c.red() - grey.red()) <= 1 && std::abs(c.green() - grey.green()) <= 1 &&
+               std::abs(c.blue() - grey.blue()) <= 1;
+    };
+    QVERIFY2(isGrey(at(60, 128)), qPrintable(at(60, 128).name()));
+    QCOMPARE(at(10, 10), QColor(Qt::black));
+    QCOMPARE(isGrey(at(30, 30)), cornerCovered);
+    QCOMPARE(isGrey(at(178, 128)), !cut);
     QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
 }
 
