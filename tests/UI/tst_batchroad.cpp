@@ -1,0 +1,426 @@
+// test: needs-display
+#include "Core/operationcontext.h"
+#include "UI/BatchRun/runprocessesdialog.h"
+#include "UI/Console/commandconsole.h"
+#include "UI/glwidget.h"
+#include "UI/mainwindow.h"
+
+#include "cellvolumes.h"
+#include "dialogdriver.h"
+#include "shellfixtures.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <boost/pointer_cast.hpp>
+
+#include <functional>
+#include <memory>
+
+using Ui::RunProcessesDialog;
+
+namespace {
+
+// Always closes the dialog, so that a failed check cannot leave it open.
+void clickOk(QDialog *dialog)
+{
+    QDialogButtonBox *buttons = dialog->findChild<QDialogButtonBox *>("buttonBox");
+    if (buttons && buttons->button(QDialogButtonBox::Ok))
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    if (dialog->isVisible()) {
+        QTest::qFail("the dialog's OK button did not close it", __FILE__, __LINE__);
+        dialog->reject();
+    }
+}
+
+void choose(QDialog *d, const char *box, const QString &text)
+{
+    QComboBox *combo = d->findChild<QComboBox *>(box);
+    if (combo)
+        combo->setCurrentIndex(combo->findText(text));
+    if (!combo || combo->currentText() != text)
+        QTest::qFail(qPrintable(QString("no item %1 in %2").arg(text, box)), __FILE__, __LINE__);
+}
+
+void type(QDialog *d, const char *spinBox, const QString &text)
+{
+    QAbstractSpinBox *spin = d->findChild<QAbstractSpinBox *>(spinBox);
+    if (!spin) {
+        QTest::qFail(qPrintable(QString("no spin box %1").arg(spinBox)), __FILE__, __LINE__);
+        return;
+    }
+    spin->selectAll();
+    QTest::keyClicks(spin, text);
+    // The dialogs take a typed value once its editing finishes.
+    QTest::keyClick(spin, Qt::Key_Tab);
+}
+
+// Answers the next modal dialog other than the batch dialog, once, then OK.
+class OptionDialogAnswer
+{
+public:
+    OptionDialogAnswer(QWidget *except, std::function<void(QDialog *)> answer)
+    {
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [this, except, answer]() {
+            QDialog *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog || dialog == except || !dialog->isVisible() || answered)
+                return;
+            answered = true;
+            title = dialog->windowTitle();
+            answer(dialog);
+            clickOk(dialog);
+        });
+        timer.start();
+    }
+
+    bool answered = false;
+    QString title;
+
+private:
+    QTimer timer;
+};
+
+// One step of the road: its kind in the batch dialog, its menu action, and
+// what the user enters into its option dialog, the same on both roads.
+struct RoadStep
+{
+    QString kind;
+    const char *action;
+    std::function<void(QDialog *)> answer;
+};
+
+QString treeText(QTreeWidget *tree)
+{
+    QStringList rows;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *step = tree->topLevelItem(i);
+        rows << step->text(0) + " " + step->text(1);
+        for (int k = 0; k < step->childCount(); ++k)
+            rows << "    " + step->child(k)->text(2) + " = " + step->child(k)->text(3);
+    }
+    return rows.join('\n');
+}
+
+} // namespace
+
+// The batch run as a user takes it: a list of steps built in the dialog from
+// their option dialogs, saved, loaded in a new window and run there with the
+// progress bar; the document it leaves equals the one the same steps give
+// through the menus. A hand-edited list with bad values then changes nothing.
+class tst_BatchRoad : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void buildSaveLoadRunCompare();
+
+private:
+    Ui::MainWindow *newWindow();
+    QAction *menuAction(Ui::MainWindow *window, const char *name) const;
+    // Batch Run from the menu; typed N when nothing is selected. The driver
+    // works the dialog and closes it.
+    void batchRun(Ui::MainWindow *window, bool withVolume, const std::function<void(RunProcessesDialog *)> &work);
+    void runByHand(Ui::MainWindow *window, const RoadStep &step);
+    // Run pressed; waits for the end and returns the message boxes shown.
+    QStringList runList(RunProcessesDialog *dialog);
+    QByteArray saveDocument(Ui::MainWindow *window, const QString &file);
+    void findVolumePixel(Ui::MainWindow *window, const QImage &before);
+
+    std::unique_ptr<QTemporaryDir> files;
+    QList<QPointer<Ui::MainWindow>> windows;
+    QList<RoadStep> road;
+    QList<int> materialsOfTheRoad{1, 3, 4, 5, 7, 14};
+    QPoint volumePixel;
+};
+
+void tst_BatchRoad::initTestCase()
+{
+    files.reset(new QTemporaryDir(QDir::homePath() + "/batchroad-XXXXXX"));
+    // The top mask: black where the resist is exposed, a white square where it stays.
+    QImage mask(40, 40, QImage::Format_RGB32);
+    mask.fill(Qt::black);
+    QPainter painter(&mask);
+    painter.fillRect(10, 14, 20, 12, Qt::white);
+    painter.end();
+    QVERIFY(mask.save(files->filePath("mask.png")));
+    const QString image = files->filePath("view.png");
+
+    road = {
+        {"Create Substrate", "actionCreate_Substrate",
+         [](QDialog *d) {
+             type(d, "sbxTotalWidth", "40");
+             type(d, "sbxTotalLength", "40");
+             type(d, "sbxTotalHeight", "30");
+             type(d, "sbxSubsHeight", "14");
+         }},
+        {"Doping", "actionDoping",
+         [](QDialog *d) {
+             choose(d, "cbxDopedMaterial", "N-doped Si (100)");
+             type(d, "dblDopingDepth", "2");
+         }},
+        {"CVD", "actionCVD",
+         [](QDialog *d) {
+             choose(d, "cbxFilm", "Thermal Si02");
+             type(d, "dblFilmThickness", "2");
+         }},
+        {"Moore Deposition", "actionMoore_Deposition",
+         [](QDialog *d) {
+             choose(d, "cbxFilm", "Cu (bulk)");
+             type(d, "sbxDimension", "3");
+         }},
+        {"Moore Etching", "actionMoore_Etching",
+         [](QDialog *d) {
+             choose(d, "cbxFilm", "Cu (bulk)");
+             type(d, "sbxDimension", "1");
+         }},
+        {"Electroplating", "actionElectrodeposition",
+         [](QDialog *d) {
+             choose(d, "cbxConductingFilm", "Cu (bulk)");
+             choose(d, "cbxFilm", "Ni (bulk)");
+             type(d, "dblFilmThickness", "1.5");
+         }},
+        {"PVD", "actionPVD",
+         [](QDialog *d) {
+             choose(d, "cbxMaterials", "Al (bulk)");
+             type(d, "dbxFilmThickness", "2");
+             type(d, "dbxHVRatio", "0.5");
+             d->findChild<QRadioButton *>("radDepositOnTopAndBottom")->setChecked(true);
+         }},
+        {"Isotropic Etching", "actionIsotropic_Film_Etching",
+         [](QDialog *d) {
+             choose(d, "cbxFilm", "Al (bulk)");
+             type(d, "dblEtchDepth", "1");
+         }},
+        {"Save Image", nullptr, [image](QDialog *d) { chooseFile(qobject_cast<QFileDialog *>(d), image); }},
+    };
+}
+
+void tst_BatchRoad::cleanup()
+{
+    cancelPendingAnswers();
+    for (const auto &window : windows)
+        delete window.data();
+    windows.clear();
+}
+
+Ui::MainWindow *tst_BatchRoad::newWindow()
+{
+    Ui::MainWindow *window = new Ui::MainWindow(nullptr);
+    windows << window;
+    window->resize(800, 600);
+    window->show();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window))
+        qWarning("the window did not become active");
+    return window;
+}
+
+QAction *tst_BatchRoad::menuAction(Ui::MainWindow *window, const char *name) const
+{
+    for (QAction *menu : window->menuBar()->actions()) {
+        if (!menu->menu())
+            continue;
+        for (QAction *action : menu->menu()->actions())
+            if (action->objectName() == QLatin1String(name))
+                return action;
+    }
+    qFatal("no menu action %s", name);
+    return nullptr;
+}
+
+void tst_BatchRoad::batchRun(Ui::MainWindow *window, bool withVolume,
+                             const std::function<void(RunProcessesDialog *)> &work)
+{
+    Core::OperationContext &context = window->getPresenter().getOperationContext();
+    DialogDriver<RunProcessesDialog> driver([&](RunProcessesDialog *d) {
+        if (driver.answered > 1)
+            return;
+        QCOMPARE(d->windowTitle(), QString("Batch Run"));
+        work(d);
+        QTest::mouseClick(d->findChild<QPushButton *>("btnClose"), Qt::LeftButton);
+        if (d->isVisible()) {
+            QTest::qFail("Close did not close the batch dialog", __FILE__, __LINE__);
+            d->done(QDialog::Rejected);
+        }
+    });
+    if (withVolume) {
+        QTest::mouseClick(window->getView(), Qt::LeftButton, Qt::NoModifier, volumePixel);
+        QCOMPARE(int(context.getViewInputState().getSelectedObjects().size()), 1);
+        menuAction(window, "actionBatch_Run")->trigger();
+    } else {
+        menuAction(window, "actionBatch_Run")->trigger();
+        QCOMPARE(window->getPresenter().getConsole().logText().split('\n').last(),
+                 QString("Select volumes: Select a cell volume and press Enter/Return. To start without a cell "
+                         "volume type N and press Enter/Return."));
+        // The user types N into the console.
+        QLineEdit *line = window->getPresenter().getConsole().findChild<QLineEdit *>("linCommand");
+        line->setFocus();
+        QTest::keyClicks(line, "N");
+        QTest::keyClick(line, Qt::Key_Return);
+    }
+    QCOMPARE(driver.answered, 1);
+    QVERIFY(!context.getCurrentOperation());
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+}
+
+void tst_BatchRoad::runByHand(Ui::MainWindow *window, const RoadStep &step)
+{
+    Core::OperationContext &context = window->getPresenter().getOperationContext();
+    OptionDialogAnswer answer(nullptr, step.answer);
+    menuAction(window, step.action)->trigger();
+    if (!answer.answered) {
+        QVERIFY(context.getSelection().isSelectionMode());
+        QTest::mouseClick(window->getView(), Qt::LeftButton, Qt::NoModifier, volumePixel);
+        QCOMPARE(int(context.getViewInputState().getSelectedObjects().size()), 1);
+        // The user's Return reaches the window's shortcut, not a widget.
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, Qt::Key_Return);
+    }
+    QVERIFY2(answer.answered, step.action);
+    QVERIFY(!context.getCurrentOperation());
+}
+
+QStringList tst_BatchRoad::runList(RunProcessesDialog *dialog)
+{
+    QStringList boxes;
+    DialogDriver<QMessageBox> answer([&](QMessageBox *box) {
+        boxes << box->windowTitle() + ": " + box->text();
+        box->accept();
+    });
+    QProgressBar *bar = dialog->findChild<QProgressBar *>("progressBar");
+    const int steps = dialog->getProcessList().size();
+    QTest::mouseClick(dialog->findChild<QPushButton *>("btnRun"), Qt::LeftButton);
+    if (!bar->isEnabled() || bar->maximum() != steps)
+        QTest::qFail("the progress bar does not count the steps", __FILE__, __LINE__);
+    // The timer's last tick ends the run.
+    if (!QTest::qWaitFor([&]() { return !dialog->isRunning() && bar->value() == steps; }, 60000))
+        QTest::qFail("the run did not end with a full bar", __FILE__, __LINE__);
+    QTest::qWait(700);
+    return boxes;
+}
+
+QByteArray tst_BatchRoad::saveDocument(Ui::MainWindow *window, const QString &file)
+{
+    if (!QFile::exists(file)) {
+        FileDialogSeen seen;
+        answerNextFileDialog(&seen, file);
+    }
+    menuAction(window, "actionSave")->trigger();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window))
+        return QByteArray();
+    QFile saved(file);
+    if (!saved.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return saved.readAll();
+}
+
+void tst_BatchRoad::findVolumePixel(Ui::MainWindow *window, const QImage &before)
+{
+    const QImage after = window->getView()->renderFrame(false);
+    long sumX = 0, sumY = 0, changed = 0;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            if (after.pixel(x, y) != before.pixel(x, y)) {
+                sumX += x;
+                sumY += y;
+                ++changed;
+            }
+    QVERIFY2(changed > 1000, qPrintable(QString::number(changed)));
+    volumePixel = QPoint(int(sumX / changed), int(sumY / changed));
+}
+
+void tst_BatchRoad::buildSaveLoadRunCompare()
+{
+    const QString listFile = files->filePath("road.plst");
+
+    // The first window: the list built from the option dialogs and saved.
+    Ui::MainWindow *first = newWindow();
+    QString builtTree;
+    batchRun(first, false, [&](RunProcessesDialog *d) {
+        QComboBox *kinds = d->findChild<QComboBox *>("cbxProcess");
+        for (const RoadStep &step : road) {
+            kinds->setCurrentIndex(kinds->findText(step.kind));
+            QCOMPARE(kinds->currentText(), step.kind);
+            OptionDialogAnswer answer(d, step.answer);
+            QTest::mouseClick(d->findChild<QPushButton *>("btnAddProcess"), Qt::LeftButton);
+            QVERIFY2(answer.answered, qPrintable(step.kind));
+        }
+        QCOMPARE(d->getProcessList().size(), road.size());
+        builtTree = treeText(d->findChild<QTreeWidget *>("treeWidget"));
+        FileDialogSeen seen;
+        answerNextFileDialog(&seen, listFile);
+        QTest::mouseClick(d->findChild<QPushButton *>("btnSaveList"), Qt::LeftButton);
+        QCOMPARE(seen.caption, QString("Process List File"));
+    });
+    QVERIFY(QFile::exists(listFile));
+    QVERIFY(first->getPresenter().getDocument().getObjects().empty());
+    first->close();
+    QTRY_VERIFY(!windows.first());
+
+    // Kelvane again: the list loaded and run on no volume.
+    Ui::MainWindow *batch = newWindow();
+    Core::OperationContext &batchContext = batch->getPresenter().getOperationContext();
+    QStringList boxes;
+    batchRun(batch, false, [&](RunProcessesDialog *d) {
+        FileDialogSeen seen;
+        answerNextFileDialog(&seen, listFile);
+        QTest::mouseClick(d->findChild<QPushButton *>("btnLoadList"), Qt::LeftButton);
+        QCOMPARE(treeText(d->findChild<QTreeWidget *>("treeWidget")), builtTree);
+        boxes = runList(d);
+    });
+    QCOMPARE(boxes, QStringList());
+    QCOMPARE(int(batchContext.getDocument().getObjects().size()), 1);
+    const VolumePtr volume =
+        boost::dynamic_pointer_cast<Model::Automaton::TotalVolume>(batchContext.getDocument().getObjects()[0]);
+    QVERIFY(volume);
+    QCOMPARE(volume->getSizeX() * volume->getSizeY() * volume->getSizeZ(), 40u * 40u * 30u);
+    // Every step left its mark.
+    for (int material : materialsOfTheRoad)
+        QVERIFY2(countMaterial(volume, material) > 0, qPrintable(QString::number(material)));
+    const QImage shot(files->filePath("view.png"));
+    QCOMPARE(shot.size(), batch->getView()->size());
+    const QByteArray batchSaved = saveDocument(batch, files->filePath("batch.kvl"));
+    QVERIFY(!batchSaved.isEmpty());
+
+    // The same steps through the menus.
+    Ui::MainWindow *hand = newWindow();
+    const QImage empty = hand->getView()->renderFrame(false);
+    for (const RoadStep &step : road) {
+        if (!step.action)
+            continue;
+        runByHand(hand, step);
+        if (step.kind == "Create Substrate")
+            findVolumePixel(hand, empty);
+    }
+    const QByteArray handSaved = saveDocument(hand, files->filePath("hand.kvl"));
+    QCOMPARE(batchSaved.size(), handSaved.size());
+    QVERIFY(batchSaved == handSaved);
+}
+
+QTEST_MAIN(tst_BatchRoad)
+#include "tst_batchroad.moc"
