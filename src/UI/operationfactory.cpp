@@ -2,8 +2,12 @@
 
 #include "Core/Operations/MooreNeighborhood/mooreneighborhooddepositionoperation.h"
 #include "Core/Operations/MooreNeighborhood/mooreneighborhoodetchingoperation.h"
+#include "Core/Operations/Planarization/planarizationoperation.h"
+#include "Core/Operations/ReactiveIonEtching/simplereactiveionetchingoperation.h"
 #include "Core/Operations/anisotropicfilmdepositionoperation.h"
+#include "Core/Operations/SiEtching/atomisticsiwetetchingoperation.h"
 #include "Core/Operations/changetotalvolumevisualizationoptions.h"
+#include "Core/Operations/SiEtching/continouswetetchoperation.h"
 #include "Core/Operations/copyobject.h"
 #include "Core/Operations/createsubstrateoperation.h"
 #include "Core/Operations/cutcellvolumeoperation.h"
@@ -18,11 +22,14 @@
 #include "Core/Operations/savedocumentasoperation.h"
 #include "Core/Operations/savedocumentoperation.h"
 #include "Core/Operations/selectvolumesoperation.h"
+#include "Core/Operations/spincoatingoperation.h"
+#include "UI/Observers/atomicsibcaetchobserver.h"
 #include "UI/Observers/batchrunobserver.h"
+#include "UI/Observers/ccawetetchingobserver.h"
 #include "UI/Observers/changetotalvolumeviewoptionsobserver.h"
 #include "UI/Observers/createsubstrateobserver.h"
-#include "UI/Observers/cvdobserver.h"
 #include "UI/Observers/cutcellvolumeobserver.h"
+#include "UI/Observers/cvdobserver.h"
 #include "UI/Observers/documentopenedobserver.h"
 #include "UI/Observers/documentsavedobserver.h"
 #include "UI/Observers/dopingoptionsobserver.h"
@@ -31,7 +38,10 @@
 #include "UI/Observers/isotropicfilmetchingobserver.h"
 #include "UI/Observers/mooredepositionobserver.h"
 #include "UI/Observers/mooreetchingobserver.h"
+#include "UI/Observers/planarizationobserver.h"
 #include "UI/Observers/runmodelextractionobserver.h"
+#include "UI/Observers/simplerieobserver.h"
+#include "UI/Observers/spincoatingobserver.h"
 #include "UI/mainwindow.h"
 #include "UI/mainwindowpresenter.h"
 
@@ -110,11 +120,25 @@ boost::shared_ptr<Core::Operations::Operation> OperationFactory::createOperation
     case 19:
         return withObserver<MooreNeighborhoodEtchingOperation>(
             context, new Observers::MooreEtchingObserver(context, dialogParent));
+    case 22:
+        return withObserver<PlanarizationOperation>(context,
+                                                    new Observers::PlanarizationObserver(context, dialogParent));
+    case 23:
+        return withObserver<SpinCoatingOperation>(context, new Observers::SpinCoatingObserver(context, dialogParent));
     case 24:
         return withObserver<SelectVolumesOperation>(context, new Observers::BatchRunObserver(context, window));
     case 27:
         return withObserver<AnisotropicFilmDepositionOperation>(context,
                                                                 new Observers::CVDObserver(context, dialogParent));
+    case 28:
+        return withObserver<AtomisticSiWetEtchingOperation>(
+            context, new Observers::AtomicSiBCAEtchObserver(context, dialogParent));
+    case 29:
+        return withObserver<ContinousWetEtchOperation>(context,
+                                                       new Observers::CCAWetEtchingObserver(context, dialogParent));
+    case 30:
+        return withObserver<SimpleReactiveIonEtchingOperation>(
+            context, new Observers::SimpleRIEObserver(context, dialogParent));
     case 1000: {
         // The observer needs the operation: it hands it the dialog's closer first.
         boost::shared_ptr<RunModelExtraction> operation(new RunModelExtraction(context));

@@ -1,6 +1,10 @@
 #include "Core/Operations/MooreNeighborhood/mooreneighborhooddepositionoperation.h"
 #include "Core/Operations/MooreNeighborhood/mooreneighborhoodetchingoperation.h"
+#include "Core/Operations/Planarization/planarizationoperation.h"
+#include "Core/Operations/ReactiveIonEtching/simplereactiveionetchingoperation.h"
 #include "Core/Operations/anisotropicfilmdepositionoperation.h"
+#include "Core/Operations/SiEtching/atomisticsiwetetchingoperation.h"
+#include "Core/Operations/SiEtching/continouswetetchoperation.h"
 #include "Core/Operations/changetotalvolumevisualizationoptions.h"
 #include "Core/Operations/copyobject.h"
 #include "Core/Operations/cutcellvolumeoperation.h"
@@ -16,6 +20,7 @@
 #include "Core/Operations/savedocumentasoperation.h"
 #include "Core/Operations/savedocumentoperation.h"
 #include "Core/Operations/selectvolumesoperation.h"
+#include "Core/Operations/spincoatingoperation.h"
 #include "UI/mainwindow.h"
 #include "UI/operationfactory.h"
 #include "UI/operationmapper.h"
@@ -82,8 +87,13 @@ static const std::map<unsigned, ClassTest> &createdIds()
         {17, is<Core::Operations::DopingOperation>()},
         {18, is<Core::Operations::MooreNeighborhoodDepositionOperation>()},
         {19, is<Core::Operations::MooreNeighborhoodEtchingOperation>()},
+        {22, is<Core::Operations::PlanarizationOperation>()},
+        {23, is<Core::Operations::SpinCoatingOperation>()},
         {24, is<Core::Operations::SelectVolumesOperation>()},
         {27, is<Core::Operations::AnisotropicFilmDepositionOperation>()},
+        {28, is<Core::Operations::AtomisticSiWetEtchingOperation>()},
+        {29, is<Core::Operations::ContinousWetEtchOperation>()},
+        {30, is<Core::Operations::SimpleReactiveIonEtchingOperation>()},
         {1000, is<Core::Operations::RunModelExtraction>()},
         {16, is<Core::Operations::CutCellVolumeOperation>()},
     };
@@ -119,8 +129,13 @@ void tst_OperationFactory::createsTheOperationOfItsId_data()
     QTest::newRow("17") << 17u << "Doping" << 17;
     QTest::newRow("18") << 18u << "Moore film deposition" << 18;
     QTest::newRow("19") << 19u << "Moore film deposition" << 19;
+    QTest::newRow("22") << 22u << "Planarization" << 22;
+    QTest::newRow("23") << 23u << "Spin Coating" << 23;
     QTest::newRow("24") << 24u << "Select volumes" << 24;
     QTest::newRow("27") << 27u << "Isotropic Deposition" << 13;
+    QTest::newRow("28") << 28u << "BCA Wet Etch" << 28;
+    QTest::newRow("29") << 29u << "Continuous Wet Etch" << 29;
+    QTest::newRow("30") << 30u << "Simple RIE" << 30;
     QTest::newRow("1000") << 1000u << "Extract Model" << 1000;
     // The cut planes keep type 2 under factory id 16.
     QTest::newRow("16") << 16u << "Change Cut Planes" << 2;

@@ -73,6 +73,8 @@ struct FrontPropagationChecks
 //                                                  clears them first)
 //   static const bool HasFinalPass                 false; true: a last wave runs
 //   void finishSlab(int x0, int x1, unsigned slab)  after the iterations, locks held
+//   static const unsigned MinimumSlabWidth         2: narrower slabs run as one
+//                                                  slab on the calling thread
 //
 // A run holds both array locks, builds the first fronts, then runs up to N
 // iterations, each a compute wave and an exchange wave over the slabs, and
@@ -90,6 +92,7 @@ public:
     static const bool QueuesFaceNeighbours = false;
     static const bool ExchangesAfterStart = false;
     static const bool HasFinalPass = false;
+    static const unsigned MinimumSlabWidth = 2;
 
     // The whole algorithm. Refuses (false, no cell touched, no lock taken) a
     // volume whose cell sizes are not all finite and positive.
@@ -119,7 +122,7 @@ public:
             slabs[i].reached = 0;
             slabs[i].unmarkedWrites = 0;
         }
-        SlabPartition partition(sizeX, threadCount);
+        SlabPartition partition(sizeX, threadCount, Step::MinimumSlabWidth);
         slabsInRun = partition.count();
         partition.runWave(self(), &FrontPropagation::initializeSlabTask);
         if (Step::ExchangesAfterStart)

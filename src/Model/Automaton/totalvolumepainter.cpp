@@ -75,6 +75,7 @@ TotalVolumePainter::TotalVolumePainter(TotalVolume &v)
       siUnitCells(false),
       siUnitCellOutlines(false),
       surfaceAtomsOnly(false),
+      atomicRenderer(&v, &clipPlanes),
       slabCells(nullptr)
 {
     looks.fallback = Look{{0.5f, 0.5f, 0.5f, 1.0f}, false, true, true};
@@ -127,6 +128,13 @@ void TotalVolumePainter::rebuild()
         marchingCubes.generate(cutLower, cutUpper);
     if (renderEmptyVoxelOutlines)
         buildEmptyVoxelOutlines();
+    atomicRenderer.setAtoms(siAtoms);
+    atomicRenderer.setLinks(siLinks);
+    atomicRenderer.setUnitCells(siUnitCells);
+    atomicRenderer.setUnitCellOutlines(siUnitCellOutlines);
+    atomicRenderer.setSurfaceOnly(surfaceAtomsOnly);
+    atomicRenderer.buildUnitCells();
+    atomicRenderer.buildAtoms();
 }
 
 unsigned TotalVolumePainter::poolThreads()
@@ -385,6 +393,7 @@ void TotalVolumePainter::paint(bool draw, bool edges)
 
     if (surfaceAlgorithm == DirectCubicSurface) {
         drawFaces(opaqueFaces, false);
+        atomicRenderer.drawOpaque();
         if (edges) {
             glPushAttrib(GL_ALL_ATTRIB_BITS);
             glDisable(GL_LIGHTING);
@@ -414,6 +423,7 @@ void TotalVolumePainter::paint(bool draw, bool edges)
         drawFaces(transparentFaces, false);
     else if (surfaceAlgorithm == OctreeSurface)
         octree.draw(edges, false);
+    atomicRenderer.drawTranslucent();
     drawMasks();
     glPopAttrib();
 

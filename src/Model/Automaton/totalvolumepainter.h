@@ -1,6 +1,7 @@
 #ifndef MODEL_AUTOMATON_TOTALVOLUMEPAINTER_H
 #define MODEL_AUTOMATON_TOTALVOLUMEPAINTER_H
 
+#include "Model/Automaton/atomicrenderer.h"
 #include "Model/Automaton/clippingplanes.h"
 #include "Model/Automaton/marchingcubesurface.h"
 #include "Model/Automaton/octreesurfacegenerator.h"
@@ -159,6 +160,7 @@ private:
     bool siUnitCells;
     bool siUnitCellOutlines;
     bool surfaceAtomsOnly;
+    AtomicRenderer atomicRenderer;
     std::map<unsigned, std::array<float, 4>> colorMap;
     LookTable looks;
     Geometry::FaceList opaqueFaces;

@@ -1,0 +1,58 @@
+#include "Core/Operations/Planarization/planarizationoperation.h"
+
+#include "Core/Operations/Planarization/planarization.h"
+#include "Core/operationcontext.h"
+#include "Model/Automaton/totalvolume.h"
+
+namespace Core {
+namespace Operations {
+
+PlanarizationOperation::PlanarizationOperation(OperationContext *c)
+    : ProcessStep<Operation>("Planarization", 22, c), maximumHeight(0), minimumHeight(0), maximumSet(false),
+      minimumSet(false)
+{
+}
+
+void PlanarizationOperation::setMaximumHeight(unsigned height)
+{
+    maximumHeight = height;
+    maximumSet = true;
+}
+
+void PlanarizationOperation::setMinimumHeight(unsigned height)
+{
+    minimumHeight = height;
+    minimumSet = true;
+}
+
+unsigned PlanarizationOperation::getVolumeHeight() const
+{
+    return volume ? volume->getSizeZ() : 0;
+}
+
+void PlanarizationOperation::cancel()
+{
+    context->getConsoleModel().writeMessage(getName() + ": Operation canceled!");
+    context->getConsoleModel().resetInput();
+    context->operationCanceled(this);
+}
+
+void PlanarizationOperation::end()
+{
+    if (!maximumSet || !minimumSet) {
+        cancel();
+        return;
+    }
+    // Stage 1: a volume was taken.
+    endStep(
+        1,
+        [this]() {
+            Planarization algorithm(volume.get(), maximumHeight, minimumHeight);
+            algorithm.runPlanarization();
+            return true;
+        },
+        true);
+}
+
+} // namespace Operations
+} // namespace Core

@@ -1,0 +1,62 @@
+#include "Core/Operations/ReactiveIonEtching/simplereactiveionetchingoperation.h"
+
+#include "Core/Operations/ReactiveIonEtching/simplereactiveionetching.h"
+#include "Core/Operations/iterationcount.h"
+
+namespace Core {
+namespace Operations {
+
+SimpleReactiveIonEtchingOperation::SimpleReactiveIonEtchingOperation(OperationContext *c)
+    : ProcessStep<Operation>("Simple RIE", 30, c), material(0), depth(0.0),
+      directionFlags(SimpleReactiveIonEtching::FromTop), materialSet(false), depthSet(false)
+{
+}
+
+void SimpleReactiveIonEtchingOperation::setDepth(double d)
+{
+    depth = d;
+    depthSet = true;
+}
+
+void SimpleReactiveIonEtchingOperation::setMaterial(int m)
+{
+    material = m;
+    materialSet = true;
+}
+
+void SimpleReactiveIonEtchingOperation::setEtchFromTop(bool on)
+{
+    if (on)
+        directionFlags |= SimpleReactiveIonEtching::FromTop;
+    else
+        directionFlags &= uint8_t(~SimpleReactiveIonEtching::FromTop);
+}
+
+void SimpleReactiveIonEtchingOperation::setEtchFromBottom(bool on)
+{
+    if (on)
+        directionFlags |= SimpleReactiveIonEtching::FromBottom;
+    else
+        directionFlags &= uint8_t(~SimpleReactiveIonEtching::FromBottom);
+}
+
+void SimpleReactiveIonEtchingOperation::end()
+{
+    if (!materialSet || !depthSet) {
+        cancel();
+        return;
+    }
+    // Stage 1: a volume was taken. The depth in whole layers, never out of
+    // the int range.
+    const int steps = IterationCount::clamp(depth);
+    endStep(
+        1,
+        [this, steps]() {
+            SimpleReactiveIonEtching algorithm(volume.get(), material, steps, directionFlags);
+            return algorithm.runEtching();
+        },
+        material == 1);
+}
+
+} // namespace Operations
+} // namespace Core

@@ -1,0 +1,259 @@
+#include "Core/Operations/SiEtching/atomisticsiwetetchingoperation.h"
+#include "Core/Operations/cellvolumestatetable.h"
+#include "Core/Operations/SiEtching/continouswetetchoperation.h"
+#include "Core/Operations/ioperationfactory.h"
+#include "Core/Operations/isotropicfilmdepositionoperation.h"
+#include "Core/operationcontext.h"
+#include "Model/Automaton/silattice.h"
+#include "UI/Observers/atomicsibcaetchobserver.h"
+#include "UI/Observers/ccawetetchingobserver.h"
+#include "UI/Operations/bcaetchingdialog.h"
+
+#include "cellvolumes.h"
+#include "dialogdriver.h"
+#include "memorylimit.h"
+#include "recordingobservers.h"
+
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QtTest>
+
+#include <boost/make_shared.hpp>
+
+using namespace Core::Operations;
+using Ui::Operations::BCAEtchingDialog;
+
+namespace {
+
+class WetEtchFactory : public IOperationFactory
+{
+public:
+    explicit WetEtchFactory(Core::OperationContext *context) : context(context) {}
+
+    boost::shared_ptr<Operation> createOperation(unsigned id) override
+    {
+        if (id == 28) {
+            auto op = boost::make_shared<AtomisticSiWetEtchingOperation>(context);
+            op->setObserver(boost::make_shared<Ui::Observers::AtomicSiBCAEtchObserver>(context, nullptr));
+            return op;
+        }
+        if (id == 29) {
+            auto op = boost::make_shared<ContinousWetEtchOperation>(context);
+            op->setObserver(boost::make_shared<Ui::Observers::CCAWetEtchingObserver>(context, nullptr));
+            return op;
+        }
+        return boost::shared_ptr<Operation>();
+    }
+
+private:
+    Core::OperationContext *context;
+};
+
+struct Window
+{
+    Window()
+    {
+        context.setOperationFactory(boost::make_shared<WetEtchFactory>(&context));
+        context.getConsoleModel().addObserver(boost::make_shared<ConsoleRecorder>(&context.getConsoleModel(), &log));
+    }
+    VolumePtr addVolume(const VolumePtr &volume)
+    {
+        context.getDocument().addObject(volume);
+        context.getViewInputState().setSelectedObjects({volume});
+        return volume;
+    }
+    // An undoable step on another volume, so that a step that changes cells outside the records shows.
+    void depositOxideBeside(const VolumePtr &etched)
+    {
+        const VolumePtr volume = makeCellVolume(4, 4, 4, [](int, int, int z) { return z < 2 ? 1 : 0; });
+        context.getDocument().addObject(volume);
+        auto op = boost::make_shared<IsotropicFilmDepositionOperation>(&context);
+        context.getViewInputState().setSelectedObjects({volume});
+        op->proceed();
+        op->setThickness(1.0f);
+        op->setMaterial(3);
+        op->end();
+        // Ended outside activation, so the context did not record it.
+        context.getUndoRedoStack().push(op);
+        context.getViewInputState().setSelectedObjects({etched});
+    }
+
+    Core::OperationContext context;
+    QStringList log;
+};
+
+// Silicon below z = 4 under an oxide layer with an opening of 4 × 4.
+VolumePtr maskedSilicon()
+{
+    return makeCellVolume(12, 12, 8, [](int x, int y, int z) {
+        if (z < 4)
+            return 1;
+        if (z == 4)
+            return x >= 4 && x < 8 && y >= 4 && y < 8 ? 0 : 3;
+        return 0;
+    });
+}
+
+QStringList *debugLines = nullptr;
+void collect(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtDebugMsg && debugLines)
+        debugLines->append(message);
+}
+
+int linesWith(const QStringList &lines, const QString &text)
+{
+    int n = 0;
+    for (const QString &l : lines)
+        n += l.contains(text) ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+class TestSiWetEtchOperations : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { qInstallMessageHandler(collect); }
+
+    void dialog()
+    {
+        BCAEtchingDialog dialog;
+        QCOMPARE(dialog.windowTitle(), QString("Wet Etching Options"));
+        QCOMPARE(dialog.size(), QSize(250, 134));
+        auto *depth = dialog.findChild<QDoubleSpinBox *>("dbxEtchDepth");
+        QVERIFY(depth);
+        QCOMPARE(depth->decimals(), 4);
+        QCOMPARE(depth->minimum(), 0.0);
+        QCOMPARE(depth->maximum(), 1e9);
+        QCOMPARE(depth->singleStep(), 0.353552);
+        QCOMPARE(depth->suffix(), QString(" units"));
+        QCOMPARE(dialog.etchDepth(), 10.0);
+        const QString help = "Set the depth of the etching. This is how far down the (100) plane on the surface "
+                             "will be etched.";
+        auto *label = dialog.findChild<QLabel *>("label");
+        QVERIFY(label);
+        QCOMPARE(label->text(), QString("Etch Depth"));
+        for (QWidget *w : {static_cast<QWidget *>(label), static_cast<QWidget *>(depth)}) {
+            QCOMPARE(w->toolTip(), help);
+            QCOMPARE(w->statusTip(), help);
+            QCOMPARE(w->whatsThis(), help);
+        }
+        depth->setValue(2.5);
+        QCOMPARE(dialog.etchDepth(), 2.5);
+    }
+
+    void etches_data()
+    {
+        QTest::addColumn<unsigned>("id");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("bca") << 28u << "BCA Wet Etch";
+        QTest::newRow("cca") << 29u << "Continuous Wet Etch";
+    }
+    void etches()
+    {
+        QFETCH(unsigned, id);
+        QFETCH(QString, name);
+        Window w;
+        auto v = w.addVolume(maskedSilicon());
+        w.depositOxideBeside(v);
+        QVERIFY(!w.context.getUndoRedoStack().getUndoName().empty());
+        const int silicon = countMaterial(v, 1);
+        QStringList debug;
+        debugLines = &debug;
+        {
+            DialogDriver<BCAEtchingDialog> driver([](BCAEtchingDialog *d) {
+                d->findChild<QDoubleSpinBox *>()->setValue(3.0);
+                d->accept();
+            });
+            w.context.activateOperation(id);
+            QCOMPARE(driver.answered, 1);
+        }
+        QCOMPARE(w.log.mid(w.log.size() - 2),
+                 QStringList({name + ": Cell volume selected.", name + ": Operation finished."}));
+        QVERIFY(!w.context.getCurrentOperation());
+        QVERIFY(countMaterial(v, 1) < silicon);
+        QVERIFY(v->getSiLattice());
+        QVERIFY(!w.context.getCellVolumeStateTable().isSiLatticeStale(unsigned(v->getId())));
+        // Not undoable, and the cells changed behind the records.
+        QCOMPARE(w.context.getUndoRedoStack().getUndoName(), std::string());
+        QCOMPARE(linesWith(debug, "Time to allocate Si structure "), 1);
+        QCOMPARE(linesWith(debug, "Total time to allocate and run "), 1);
+        QCOMPARE(linesWith(debug, "Time to build rendered structrure "), 1);
+
+        // The second etch reuses the lattice.
+        const auto lattice = v->getSiLattice();
+        w.context.getViewInputState().setSelectedObjects({v});
+        {
+            DialogDriver<BCAEtchingDialog> driver([](BCAEtchingDialog *d) { d->accept(); });
+            w.context.activateOperation(id);
+        }
+        debugLines = nullptr;
+        QCOMPARE(w.log.last(), name + ": Operation finished.");
+        QVERIFY(v->getSiLattice() == lattice);
+        QCOMPARE(linesWith(debug, "Time to allocate Si structure "), 1);
+    }
+
+    void cancelInTheDialog_data() { etches_data(); }
+    void cancelInTheDialog()
+    {
+        QFETCH(unsigned, id);
+        QFETCH(QString, name);
+        Window w;
+        auto v = w.addVolume(maskedSilicon());
+        const QByteArray before = materialBytes(v);
+        DialogDriver<BCAEtchingDialog> driver([](BCAEtchingDialog *d) { d->reject(); });
+        w.context.activateOperation(id);
+        QCOMPARE(driver.answered, 1);
+        QCOMPARE(w.log.last(), name + ": Operation canceled.");
+        QVERIFY(!w.context.getCurrentOperation());
+        QCOMPARE(materialBytes(v), before);
+        QVERIFY(!v->getSiLattice());
+    }
+
+    // A run that removes no cell keeps the undo stack: nothing changed behind it.
+    void depthZeroKeepsTheUndoStack()
+    {
+        Window w;
+        auto v = w.addVolume(maskedSilicon());
+        w.depositOxideBeside(v);
+        const QByteArray before = materialBytes(v);
+        DialogDriver<BCAEtchingDialog> driver([](BCAEtchingDialog *d) {
+            d->findChild<QDoubleSpinBox *>()->setValue(0.0);
+            d->accept();
+        });
+        w.context.activateOperation(28);
+        QCOMPARE(driver.answered, 1);
+        QCOMPARE(w.log.last(), QString("BCA Wet Etch: Operation finished."));
+        QCOMPARE(materialBytes(v), before);
+        QCOMPARE(w.context.getUndoRedoStack().getUndoName(), std::string("Isotropic Deposition"));
+    }
+
+    // Without the memory for the lattice the step says so, cancels and changes nothing.
+    void latticeThatCannotBeBuilt_data() { etches_data(); }
+    void latticeThatCannotBeBuilt()
+    {
+        QFETCH(unsigned, id);
+        QFETCH(QString, name);
+        Window w;
+        auto v = w.addVolume(maskedSilicon());
+        const QByteArray before = materialBytes(v);
+        {
+            MemoryLimit limit(1024);
+            DialogDriver<BCAEtchingDialog> driver([](BCAEtchingDialog *d) { d->accept(); });
+            w.context.activateOperation(id);
+            QCOMPARE(driver.answered, 1);
+        }
+        QCOMPARE(w.log.mid(w.log.size() - 2), QStringList({name + ": Not enough memory to build the silicon lattice.",
+                                                           name + ": Operation canceled."}));
+        QVERIFY(!w.context.getCurrentOperation());
+        QVERIFY(!v->getSiLattice());
+        QVERIFY(w.context.getCellVolumeStateTable().isSiLatticeStale(unsigned(v->getId())));
+        QCOMPARE(materialBytes(v), before);
+    }
+};
+
+QTEST_MAIN(TestSiWetEtchOperations)
+#include "tst_siwetetchoperations.moc"

@@ -1,0 +1,103 @@
+#ifndef TESTS_SUPPORT_STEPWINDOW_H
+#define TESTS_SUPPORT_STEPWINDOW_H
+
+#include "Core/Operations/ioperationfactory.h"
+#include "Core/Operations/isotropicfilmdepositionoperation.h"
+#include "Core/operationcontext.h"
+#include "UI/Observers/isotropicfilmdepositionobserver.h"
+#include "UI/Operations/isotropicdepositiondialog.h"
+
+#include "cellvolumes.h"
+#include "dialogdriver.h"
+#include "recordingobservers.h"
+#include "widgetlookup.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QStringList>
+
+#include <boost/make_shared.hpp>
+
+// A window's context whose factory makes one process step (with its observer,
+// parentless dialogs) under its id, and the CVD under 13 for an undoable step
+// before it; the console's lines go to log.
+template <class Op, class Observer>
+class StepWindow
+{
+public:
+    explicit StepWindow(unsigned stepId)
+    {
+        context.setOperationFactory(boost::make_shared<Factory>(&context, stepId));
+        context.getConsoleModel().addObserver(boost::make_shared<ConsoleRecorder>(&context.getConsoleModel(), &log));
+    }
+
+    VolumePtr addVolume(const VolumePtr &volume)
+    {
+        context.getDocument().addObject(volume);
+        return volume;
+    }
+    void select(const VolumePtr &volume) { context.getViewInputState().setSelectedObjects({volume}); }
+
+    // The CVD of the first offered material (Thermal Si02) through its dialog.
+    void deposit(const VolumePtr &volume, double thickness)
+    {
+        select(volume);
+        DialogDriver<Ui::Operations::IsotropicDepositionDialog> driver(
+            [thickness](Ui::Operations::IsotropicDepositionDialog *d) {
+                d->findChild<QDoubleSpinBox *>()->setValue(thickness);
+                d->accept();
+            });
+        context.activateOperation(13);
+    }
+
+    // The step on the volume, its dialog answered by action.
+    template <class Dialog>
+    int run(const VolumePtr &volume, unsigned id, std::function<void(Dialog *)> action)
+    {
+        select(volume);
+        DialogDriver<Dialog> driver(std::move(action));
+        context.activateOperation(id);
+        return driver.answered;
+    }
+
+    std::string undoName() { return context.getUndoRedoStack().getUndoName(); }
+
+    Core::OperationContext context;
+    QStringList log;
+
+private:
+    class Factory : public Core::Operations::IOperationFactory
+    {
+    public:
+        Factory(Core::OperationContext *context, unsigned stepId) : context(context), stepId(stepId) {}
+        boost::shared_ptr<Core::Operations::Operation> createOperation(unsigned id) override
+        {
+            if (id == stepId) {
+                auto op = boost::make_shared<Op>(context);
+                op->setObserver(boost::make_shared<Observer>(context, nullptr));
+                return op;
+            }
+            if (id == 13) {
+                auto op = boost::make_shared<Core::Operations::IsotropicFilmDepositionOperation>(context);
+                op->setObserver(boost::make_shared<Ui::Observers::IsotropicFilmDepositionObserver>(context, nullptr));
+                return op;
+            }
+            return boost::shared_ptr<Core::Operations::Operation>();
+        }
+
+    private:
+        Core::OperationContext *context;
+        unsigned stepId;
+    };
+};
+
+// The index of the item with this material id, -1 when the box lacks it.
+inline int comboIndexOf(const QComboBox *box, unsigned id)
+{
+    for (int i = 0; i < box->count(); ++i)
+        if (box->itemData(i).toUInt() == id)
+            return i;
+    return -1;
+}
+
+#endif
