@@ -2,12 +2,16 @@
 
 #include "Core/Operations/MooreNeighborhood/mooreneighborhooddeposition.h"
 #include "Core/Operations/MooreNeighborhood/mooreneighborhoodetching.h"
+#include "Core/Operations/Planarization/planarization.h"
+#include "Core/Operations/ReactiveIonEtching/simplereactiveionetching.h"
+#include "Core/Operations/SiEtching/atomicstructuresimplesiwetetch.h"
 #include "Core/Operations/anisotropicfilmdeposition.h"
 #include "Core/Operations/cellvolumestatetable.h"
 #include "Core/Operations/electrodeposition.h"
 #include "Core/Operations/isotropicfilmdeposition.h"
 #include "Core/Operations/isotropicfilmetching.h"
 #include "Core/Operations/simpledoping.h"
+#include "Core/Operations/spincoating.h"
 #include "Core/Operations/substratebuilder.h"
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
@@ -35,6 +39,8 @@ const quint64 MaxSubstrateValue = 999999999;
 const quint64 CellLimit = 2147483647u;
 // Moore deposition and etching: cell layers.
 const double MaxLayers = 999999999;
+// Planarization, spin coating and RIE: heights and depths in cells.
+const quint64 MaxHeight = 999999999;
 // PVD: the horizontal to vertical ratio.
 const double MinRatio = 0.01;
 
@@ -42,7 +48,7 @@ const double MinRatio = 0.01;
 
 BatchStepRunner::BatchStepRunner(const ProcessData *step, const boost::shared_ptr<Model::Automaton::TotalVolume> &volume,
                                  RunProcessesDialog *dialog, Core::OperationContext *context)
-    : step(step), volume(volume), dialog(dialog), context(context), failure(Done)
+    : step(step), volume(volume), dialog(dialog), context(context), failure(Done), partlyChanged(false)
 {
 }
 
@@ -385,12 +391,71 @@ BatchStepRunner::Outcome BatchStepRunner::runPVD()
     return outcome;
 }
 
+BatchStepRunner::Outcome BatchStepRunner::runPlanarization()
+{
+    unsigned maximum = 0, minimum = 0;
+    if (!readUnsigned(QStringLiteral("Maximum Height"), 0, MaxHeight, maximum) ||
+        !readUnsigned(QStringLiteral("Minimum Height"), 0, maximum, minimum))
+        return failure;
+    Core::Operations::Planarization algorithm(volume.get(), maximum, minimum);
+    algorithm.runPlanarization();
+    markStale(true);
+    return Done;
+}
+
+BatchStepRunner::Outcome BatchStepRunner::runSpinCoating()
+{
+    unsigned material = 0, height = 0;
+    if (!readUnsigned(QStringLiteral("Maximum Height"), 0, MaxHeight, height) ||
+        !readMaterial(QStringLiteral("MaterialId"), material))
+        return failure;
+    Core::Operations::SpinCoating algorithm(volume.get(), int(material), height);
+    algorithm.runSpinCoating();
+    // Poured silicon is not in the lattice yet.
+    markStale(material == 1);
+    return Done;
+}
+
+BatchStepRunner::Outcome BatchStepRunner::runSimpleRIE()
+{
+    unsigned material = 0, depth = 0, direction = 0;
+    if (!readMaterial(QStringLiteral("MaterialId"), material) ||
+        !readUnsigned(QStringLiteral("Etch Depth"), 1, MaxHeight, depth) ||
+        !readUnsigned(QStringLiteral("EtchDirectionValue"), 0, 3, direction))
+        return failure;
+    Core::Operations::SimpleReactiveIonEtching algorithm(volume.get(), int(material), int(depth), int(direction));
+    const Outcome outcome = ran(algorithm.runEtching());
+    markStale(outcome == Done && material == 1);
+    return outcome;
+}
+
+BatchStepRunner::Outcome BatchStepRunner::runSiWetEtching()
+{
+    float depth = 0.0f;
+    if (!readFloat(QStringLiteral("Depth"), 0.0, MaxLength, depth))
+        return failure;
+    Core::Operations::CellVolumeStateTable &table = context->getCellVolumeStateTable();
+    const unsigned id = unsigned(volume->getId());
+    if (table.isSiLatticeStale(id) || !volume->getSiLattice()) {
+        if (!volume->rebuildSiLattice() || !volume->getSiLattice()) {
+            table.setSiLatticeStale(true, id);
+            return fail(Refused, QStringLiteral("the silicon lattice could not be built"));
+        }
+    }
+    Core::Operations::AtomicStructureSimpleSiWetEtch algorithm(volume.get(), double(depth));
+    const bool etched = algorithm.runEtching();
+    partlyChanged = algorithm.changedCells();
+    if (!etched) {
+        // What was etched stays, consistent with its lattice; the next etch starts afresh.
+        table.setSiLatticeStale(true, id);
+        return fail(Refused, QStringLiteral("memory ran short during the etch"));
+    }
+    table.setSiLatticeStale(false, id);
+    return Done;
+}
+
 // The kinds whose algorithms are not part of this build run nothing.
 BatchStepRunner::Outcome BatchStepRunner::runPhotolithography() { return fail(Refused, QStringLiteral("not available")); }
-BatchStepRunner::Outcome BatchStepRunner::runSiWetEtching() { return fail(Refused, QStringLiteral("not available")); }
-BatchStepRunner::Outcome BatchStepRunner::runPlanarization() { return fail(Refused, QStringLiteral("not available")); }
-BatchStepRunner::Outcome BatchStepRunner::runSpinCoating() { return fail(Refused, QStringLiteral("not available")); }
-BatchStepRunner::Outcome BatchStepRunner::runSimpleRIE() { return fail(Refused, QStringLiteral("not available")); }
 BatchStepRunner::Outcome BatchStepRunner::runIonImplantation() { return fail(Refused, QStringLiteral("not available")); }
 BatchStepRunner::Outcome BatchStepRunner::runSiOxidation() { return fail(Refused, QStringLiteral("not available")); }
 

@@ -36,6 +36,8 @@ public:
     Outcome run();
     // Why the step did not run; empty when it did.
     QString getReason() const { return reason; }
+    // A wet etch that ran short of memory keeps what it etched.
+    bool changedCellsAnyway() const { return partlyChanged; }
 
 private:
     Outcome runPhotolithography();
@@ -78,6 +80,7 @@ private:
     Core::OperationContext *context;
     Outcome failure;
     QString reason;
+    bool partlyChanged;
 };
 
 } // namespace Ui

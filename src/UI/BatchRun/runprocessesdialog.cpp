@@ -8,12 +8,16 @@
 #include "UI/BatchRun/processlistarchiver.h"
 #include "UI/BatchRun/processtype.h"
 #include "UI/Operations/anisotropicdepositiondialog.h"
+#include "UI/Operations/bcaetchingdialog.h"
 #include "UI/Operations/createsubstratedialog.h"
 #include "UI/Operations/dopingoptionsdialog.h"
 #include "UI/Operations/electrodepositiondialog.h"
 #include "UI/Operations/isotropicdepositiondialog.h"
 #include "UI/Operations/isotropicetchingdialog.h"
 #include "UI/Operations/mooreoptionsdialog.h"
+#include "UI/Operations/planarizationoptionsdialog.h"
+#include "UI/Operations/simpleriedialog.h"
+#include "UI/Operations/spincoatingoptionsdialog.h"
 #include "UI/mainwindow.h"
 
 #include "ui_runprocessesdialog.h"
@@ -210,6 +214,18 @@ void RunProcessesDialog::on_btnAddProcess_clicked()
     case PVD:
         addPVD();
         break;
+    case Planarization:
+        addPlanarization();
+        break;
+    case SpinCoating:
+        addSpinCoating();
+        break;
+    case SimpleRIE:
+        addSimpleRIE();
+        break;
+    case SiWetEtching:
+        addSiWetEtching();
+        break;
     case SaveImage:
         addSaveImage();
         break;
@@ -324,6 +340,64 @@ void RunProcessesDialog::addPVD()
     step.addParameter(QStringLiteral("DepositOn"), side, false);
     step.addParameter(QStringLiteral("Deposit On"), Operations::AnisotropicDepositionDialog::depositSideText(side), true);
     step.addParameter(QStringLiteral("Horizontal to Vertical Ratio"), doubleValue(&dialog, "dbxHVRatio"), true);
+    appendStep(step);
+}
+
+void RunProcessesDialog::addPlanarization()
+{
+    Operations::PlanarizationOptionsDialog dialog;
+    // As for the step itself: heights up to the volume's, when there is one.
+    if (volume)
+        dialog.setHeightLimit(volume->getSizeZ());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    ProcessData step(Planarization);
+    step.addParameter(QStringLiteral("Maximum Height"), unsignedValue(&dialog, "sbxMaximumHeight"), true);
+    step.addParameter(QStringLiteral("Minimum Height"), unsignedValue(&dialog, "sbxMinimumHeight"), true);
+    appendStep(step);
+}
+
+void RunProcessesDialog::addSpinCoating()
+{
+    Operations::SpinCoatingOptionsDialog dialog;
+    dialog.setMaterials(Model::Materials::MaterialFactory::instance()->getMaterials());
+    if (volume)
+        dialog.setHeightLimit(volume->getSizeZ());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    ProcessData step(SpinCoating);
+    addMaterial(step, QStringLiteral("MaterialId"), QStringLiteral("Material"), comboMaterial(&dialog, "cbxMaterial"));
+    step.addParameter(QStringLiteral("Maximum Height"), unsignedValue(&dialog, "sbxDepositionHeight"), true);
+    appendStep(step);
+}
+
+void RunProcessesDialog::addSimpleRIE()
+{
+    Operations::SimpleRIEDialog dialog;
+    dialog.setMaterials(Model::Materials::MaterialFactory::instance()->getMaterials());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    ProcessData step(SimpleRIE);
+    addMaterial(step, QStringLiteral("MaterialId"), QStringLiteral("Material"), comboMaterial(&dialog, "cbxFilm"));
+    step.addParameter(QStringLiteral("Etch Depth"), unsignedValue(&dialog, "sbxEtchDepth"), true);
+    const bool bottom = checked(&dialog, "chkEtchFromBottom"), top = checked(&dialog, "chkEtchFromTop");
+    step.addParameter(QStringLiteral("EtchDirectionValue"), (bottom ? 2 : 0) + (top ? 1 : 0), false);
+    QString direction;
+    if (bottom)
+        direction = QStringLiteral("Bottom");
+    if (top)
+        direction += (direction.isEmpty() ? QString() : QStringLiteral(" and ")) + QStringLiteral("Top");
+    step.addParameter(QStringLiteral("Etch Direction"), direction, true);
+    appendStep(step);
+}
+
+void RunProcessesDialog::addSiWetEtching()
+{
+    Operations::BCAEtchingDialog dialog;
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    ProcessData step(SiWetEtching);
+    step.addParameter(QStringLiteral("Depth"), doubleValue(&dialog, "dbxEtchDepth"), true);
     appendStep(step);
 }
 
@@ -447,9 +521,9 @@ void RunProcessesDialog::runProcessList()
             break;
         BatchStepRunner runner(&step, volume, this, context);
         const BatchStepRunner::Outcome outcome = runner.run();
-        if (outcome == BatchStepRunner::Done) {
+        if (outcome == BatchStepRunner::Done || runner.changedCellsAnyway())
             ++stepsExecuted;
-        } else {
+        if (outcome != BatchStepRunner::Done) {
             const QString line = QStringLiteral("#%1 %2: %3").arg(position).arg(processTypeName(step.type()), runner.getReason());
             qDebug() << "UI/BatchRun/runprocessesdialog" << __LINE__ << Q_FUNC_INFO << "Step skipped" << line;
             skipped.append(line);

@@ -94,6 +94,10 @@ private:
     void addElectroplating();
     void addMoore(int kind, const QString &label, const QString &parameter);
     void addPVD();
+    void addPlanarization();
+    void addSpinCoating();
+    void addSimpleRIE();
+    void addSiWetEtching();
 
     Ui::RunProcessesBaseDialog *form;
     MainWindow *mainWindow;
