@@ -1,10 +1,14 @@
 #include "Core/Operations/MooreNeighborhood/mooreneighborhooddeposition.h"
 #include "Core/Operations/MooreNeighborhood/mooreneighborhoodetching.h"
+#include "Core/Operations/Planarization/planarization.h"
+#include "Core/Operations/ReactiveIonEtching/simplereactiveionetching.h"
+#include "Core/Operations/SiEtching/atomicstructuresimplesiwetetch.h"
 #include "Core/Operations/anisotropicfilmdeposition.h"
 #include "Core/Operations/electrodeposition.h"
 #include "Core/Operations/isotropicfilmdeposition.h"
 #include "Core/Operations/isotropicfilmetching.h"
 #include "Core/Operations/simpledoping.h"
+#include "Core/Operations/spincoating.h"
 #include "Core/Operations/selectvolumesoperation.h"
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
@@ -17,6 +21,7 @@
 
 #include "cellvolumes.h"
 #include "dialogdriver.h"
+#include "memorylimit.h"
 #include "recordingobservers.h"
 #include "shellfixtures.h"
 #include "widgetlookup.h"
@@ -188,6 +193,21 @@ private slots:
                                      {"Horizontal to Vertical Ratio", 0.0},
                                      {"DepositOn", 1}})}}
             << int(BatchStepRunner::NotConvertible) << "\"Horizontal to Vertical Ratio\" is 0, outside 0.01 to 1e+09";
+        QTest::newRow("planarization minimum above maximum")
+            << Steps{{step(Ui::Planarization, {{"Maximum Height", 5u}, {"Minimum Height", 6u}})}}
+            << int(BatchStepRunner::NotConvertible) << "\"Minimum Height\" is 6, outside 0 to 5";
+        QTest::newRow("spin coating below zero")
+            << Steps{{step(Ui::SpinCoating, {{"MaterialId", 11u}, {"Maximum Height", -1}})}}
+            << int(BatchStepRunner::NotConvertible) << "\"Maximum Height\" is -1, outside 0 to 999999999";
+        QTest::newRow("RIE direction of every bit")
+            << Steps{{step(Ui::SimpleRIE, {{"MaterialId", 1u}, {"Etch Depth", 2u}, {"EtchDirectionValue", -1}})}}
+            << int(BatchStepRunner::NotConvertible) << "\"EtchDirectionValue\" is -1, outside 0 to 3";
+        QTest::newRow("RIE depth zero")
+            << Steps{{step(Ui::SimpleRIE, {{"MaterialId", 1u}, {"Etch Depth", 0u}, {"EtchDirectionValue", 1}})}}
+            << int(BatchStepRunner::NotConvertible) << "\"Etch Depth\" is 0, outside 1 to 999999999";
+        QTest::newRow("wet etching NaN deep")
+            << Steps{{step(Ui::SiWetEtching, {{"Depth", QString("nan")}})}} << int(BatchStepRunner::NotConvertible)
+            << "\"Depth\" is not a number";
         ProcessData negative = substrate(4, 4, 4);
         negative.addParameter("Substrate Delta X", -3, true);
         QTest::newRow("negative position") << Steps{{negative}} << int(BatchStepRunner::NotConvertible)
@@ -255,6 +275,36 @@ private slots:
                                      {"Horizontal to Vertical Ratio", 0.5},
                                      {"DepositOn", 3}})}}
             << ByHand{[](V v) { return AnisotropicFilmDeposition(v, 4, 2.0f, 0.5f, 3).runDeposition(); }} << false;
+        QTest::newRow("planarization")
+            << Steps{{step(Ui::Planarization, {{"Maximum Height", 5u}, {"Minimum Height", 2u}})}}
+            << ByHand{[](V v) {
+                   Planarization(v, 5, 2).runPlanarization();
+                   return true;
+               }}
+            << true;
+        QTest::newRow("spin coating of resist")
+            << Steps{{step(Ui::SpinCoating, {{"MaterialId", 11u}, {"Maximum Height", 9u}})}}
+            << ByHand{[](V v) {
+                   SpinCoating(v, 11, 9).runSpinCoating();
+                   return true;
+               }}
+            << false;
+        QTest::newRow("spin coating of Si")
+            << Steps{{step(Ui::SpinCoating, {{"MaterialId", 1u}, {"Maximum Height", 8u}})}}
+            << ByHand{[](V v) {
+                   SpinCoating(v, 1, 8).runSpinCoating();
+                   return true;
+               }}
+            << true;
+        QTest::newRow("RIE of Si from the top")
+            << Steps{{step(Ui::SimpleRIE, {{"MaterialId", 1u}, {"Etch Depth", 2u}, {"EtchDirectionValue", 1}})}}
+            << ByHand{[](V v) { return SimpleReactiveIonEtching(v, 1, 2, 1).runEtching(); }} << true;
+        QTest::newRow("Si wet etching")
+            << Steps{{step(Ui::SiWetEtching, {{"Depth", 1.5}})}}
+            << ByHand{[](V v) {
+                   return v->rebuildSiLattice() && AtomicStructureSimpleSiWetEtch(v, 1.5).runEtching();
+               }}
+            << false;
     }
     void runnersRunTheirAlgorithm()
     {
@@ -274,6 +324,46 @@ private slots:
         QVERIFY(materialBytes(volume) != materialBytes(siSlab()));
         QCOMPARE(materialBytes(volume), materialBytes(reference));
         QCOMPARE(batch.context().getCellVolumeStateTable().isSiLatticeStale(unsigned(volume->getId())), stale);
+    }
+
+    // The wet etch rebuilds the lattice only when it is stale: on a volume
+    // the table does not know, and after a step that changed silicon.
+    void wetEtchingRebuildsAStaleLattice()
+    {
+        Batch batch;
+        VolumePtr volume = siSlab();
+        batch.context().getDocument().addObject(volume);
+        RunProcessesDialog dialog(batch.window, volume, &batch.context());
+        const unsigned id = unsigned(volume->getId());
+        auto run = [&](const ProcessData &s) { return BatchStepRunner(&s, volume, &dialog, &batch.context()).run(); };
+        const ProcessData etch = step(Ui::SiWetEtching, {{"Depth", 1.0}});
+        QVERIFY(!volume->getSiLattice());
+        QCOMPARE(int(run(etch)), int(BatchStepRunner::Done));
+        const auto first = volume->getSiLattice();
+        QVERIFY(first);
+        QVERIFY(!batch.context().getCellVolumeStateTable().isSiLatticeStale(id));
+        QCOMPARE(int(run(etch)), int(BatchStepRunner::Done));
+        QCOMPARE(volume->getSiLattice(), first);
+        QCOMPARE(int(run(cvd(1.0, 4u))), int(BatchStepRunner::Done));
+        QCOMPARE(int(run(etch)), int(BatchStepRunner::Done));
+        QCOMPARE(volume->getSiLattice(), first);
+        QCOMPARE(int(run(cvd(1.0, 1u))), int(BatchStepRunner::Done));
+        QVERIFY(batch.context().getCellVolumeStateTable().isSiLatticeStale(id));
+        QCOMPARE(int(run(etch)), int(BatchStepRunner::Done));
+        QVERIFY(volume->getSiLattice() != first);
+
+        // A lattice that does not fit is a skipped step that changes nothing.
+        VolumePtr other = siSlab();
+        batch.context().getDocument().addObject(other);
+        const QByteArray before = cellBytes(other);
+        BatchStepRunner refused(&etch, other, &dialog, &batch.context());
+        {
+            MemoryLimit limit(1024);
+            QCOMPARE(int(refused.run()), int(BatchStepRunner::Refused));
+        }
+        QCOMPARE(refused.getReason(), QString("the silicon lattice could not be built"));
+        QCOMPARE(cellBytes(other), before);
+        QVERIFY(batch.context().getCellVolumeStateTable().isSiLatticeStale(unsigned(other->getId())));
     }
 
     // A run on a chosen volume: the steps give what the algorithms give, a
