@@ -151,7 +151,7 @@ private:
     std::unique_ptr<QTemporaryDir> files;
     QList<QPointer<Ui::MainWindow>> windows;
     QList<RoadStep> road;
-    QList<int> materialsOfTheRoad{1, 3, 4, 5, 7, 14};
+    QList<int> materialsOfTheRoad{1, 3, 4, 5, 7, 11, 14};
     QPoint volumePixel;
 };
 
@@ -175,6 +175,7 @@ void tst_BatchRoad::initTestCase()
              type(d, "sbxTotalHeight", "30");
              type(d, "sbxSubsHeight", "14");
          }},
+        {"Si Wet Etching", "actionBCA_Wet_Etching", [](QDialog *d) { type(d, "dbxEtchDepth", "1"); }},
         {"Doping", "actionDoping",
          [](QDialog *d) {
              choose(d, "cbxDopedMaterial", "N-doped Si (100)");
@@ -184,6 +185,23 @@ void tst_BatchRoad::initTestCase()
          [](QDialog *d) {
              choose(d, "cbxFilm", "Thermal Si02");
              type(d, "dblFilmThickness", "2");
+         }},
+        {"Spin Coating", "actionSpin_Coating",
+         [](QDialog *d) {
+             choose(d, "cbxMaterial", "Photoresist +");
+             type(d, "sbxDepositionHeight", "20");
+         }},
+        {"Simple RIE", "actionSimple_RIE",
+         [](QDialog *d) {
+             choose(d, "cbxFilm", "Photoresist +");
+             type(d, "sbxEtchDepth", "2");
+             d->findChild<QCheckBox *>("chkEtchFromTop")->setChecked(true);
+             d->findChild<QCheckBox *>("chkEtchFromBottom")->setChecked(false);
+         }},
+        {"Planarization", "actionPlanarization",
+         [](QDialog *d) {
+             type(d, "sbxMaximumHeight", "17");
+             type(d, "sbxMinimumHeight", "0");
          }},
         {"Moore Deposition", "actionMoore_Deposition",
          [](QDialog *d) {
