@@ -26,6 +26,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -109,6 +110,30 @@ struct RoadStep
     std::function<void(QDialog *)> answer;
 };
 
+// A hand edit of one step in a saved list: the parameter's new data, and why
+// the run then skips the step.
+struct Spoil
+{
+    QString parameter;
+    QString data;
+    QString reason;
+};
+
+// The list's text with the data of each step's spoiled parameter replaced.
+QString spoiled(const QString &list, const QList<Spoil> &spoils)
+{
+    QStringList blocks = list.split("<Process-Data ");
+    for (int k = 0; k < spoils.size() && k + 1 < blocks.size(); ++k) {
+        const QRegularExpression data("(parameter-name=\"" + QRegularExpression::escape(spoils[k].parameter) +
+                                      "\" parameter-type=\"[^\"]*\" parameter-data=\")[^\"]*\"");
+        QString &block = blocks[k + 1];
+        if (!block.contains(data))
+            QTest::qFail(qPrintable("no parameter " + spoils[k].parameter), __FILE__, __LINE__);
+        block.replace(data, "\\1" + spoils[k].data.toHtmlEscaped() + "\"");
+    }
+    return blocks.join("<Process-Data ");
+}
+
 QString treeText(QTreeWidget *tree)
 {
     QStringList rows;
@@ -151,6 +176,8 @@ private:
     std::unique_ptr<QTemporaryDir> files;
     QList<QPointer<Ui::MainWindow>> windows;
     QList<RoadStep> road;
+    // Of each step of the road, in order.
+    QList<Spoil> spoils;
     QList<int> materialsOfTheRoad{1, 3, 4, 5, 7, 11, 14};
     QPoint volumePixel;
 };
@@ -233,6 +260,24 @@ void tst_BatchRoad::initTestCase()
          }},
         {"Save Image", nullptr, [image](QDialog *d) { chooseFile(qobject_cast<QFileDialog *>(d), image); }},
     };
+    const Spoil unknownMaterial{"MaterialId", "77", "material id 77 is not defined"};
+    spoils = {
+        unknownMaterial,
+        {"Depth", "-3", "\"Depth\" is -3, outside 0 to 1e+09"},
+        {"DopedMaterialId", "0", "\"DopedMaterialId\" is 0, outside 1 to 4294967295"},
+        unknownMaterial,
+        unknownMaterial,
+        unknownMaterial,
+        {"Minimum Height", "25", "\"Minimum Height\" is 25, outside 0 to 17"},
+        unknownMaterial,
+        unknownMaterial,
+        {"Film Thickness", "-1", "\"Film Thickness\" is -1, outside 0 to 1e+09"},
+        unknownMaterial,
+        unknownMaterial,
+        {"Filename", files->filePath("notes.txt"),
+         "\"" + files->filePath("notes.txt") + "\" is not an image file Kelvane can write"},
+    };
+    QCOMPARE(spoils.size(), road.size());
 }
 
 void tst_BatchRoad::cleanup()
@@ -284,9 +329,14 @@ void tst_BatchRoad::batchRun(Ui::MainWindow *window, bool withVolume,
         }
     });
     if (withVolume) {
+        // Edit > Select, a click on the volume, then Batch Run.
+        menuAction(window, "actionSelect")->trigger();
+        QVERIFY(context.getSelection().isSelectionMode());
         QTest::mouseClick(window->getView(), Qt::LeftButton, Qt::NoModifier, volumePixel);
         QCOMPARE(int(context.getViewInputState().getSelectedObjects().size()), 1);
         menuAction(window, "actionBatch_Run")->trigger();
+        QCOMPARE(window->getPresenter().getConsole().logText().split('\n').last(),
+                 QString("Select volumes: Cell volume selected."));
     } else {
         menuAction(window, "actionBatch_Run")->trigger();
         QCOMPARE(window->getPresenter().getConsole().logText().split('\n').last(),
@@ -438,6 +488,37 @@ void tst_BatchRoad::buildSaveLoadRunCompare()
     const QByteArray handSaved = saveDocument(hand, files->filePath("hand.kvl"));
     QCOMPARE(batchSaved.size(), handSaved.size());
     QVERIFY(batchSaved == handSaved);
+
+    // The list edited by hand, one bad value in every step, run on the
+    // volume: each step is skipped and said so, and nothing changes.
+    QFile saved(listFile);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QString text = spoiled(QString::fromUtf8(saved.readAll()), spoils);
+    saved.close();
+    QFile bad(files->filePath("bad.plst"));
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write(text.toUtf8());
+    bad.close();
+    const QString undoText = menuAction(hand, "actionUndo")->text();
+    QCOMPARE(undoText, QString("Undo Isotropic Etching"));
+    const size_t objects = hand->getPresenter().getDocument().getObjects().size();
+    batchRun(hand, true, [&](RunProcessesDialog *d) {
+        FileDialogSeen seen;
+        answerNextFileDialog(&seen, bad.fileName());
+        QTest::mouseClick(d->findChild<QPushButton *>("btnLoadList"), Qt::LeftButton);
+        QCOMPARE(d->getProcessList().size(), road.size());
+        boxes = runList(d);
+    });
+    QStringList skipped;
+    for (int k = 0; k < road.size(); ++k)
+        skipped << QString("#%1 %2: %3")
+                       .arg(k + 1)
+                       .arg(builtTree.split('\n').filter(QRegularExpression("^\\d")).at(k).section(' ', 1, -1), spoils[k].reason);
+    QCOMPARE(boxes, QStringList{QString("Batch Run: %1 of %1 steps were skipped:\n").arg(road.size()) + skipped.join('\n')});
+    QCOMPARE(hand->getPresenter().getDocument().getObjects().size(), objects);
+    QCOMPARE(menuAction(hand, "actionUndo")->text(), undoText);
+    QVERIFY(!QFile::exists(files->filePath("notes.txt")));
+    QVERIFY(saveDocument(hand, files->filePath("hand.kvl")) == handSaved);
 }
 
 QTEST_MAIN(tst_BatchRoad)
