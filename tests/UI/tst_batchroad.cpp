@@ -1,5 +1,7 @@
 // test: needs-display
 #include "Core/operationcontext.h"
+#include "UI/BatchRun/processlistarchiver.h"
+#include "UI/BatchRun/processtype.h"
 #include "UI/BatchRun/runprocessesdialog.h"
 #include "UI/Console/commandconsole.h"
 #include "UI/glwidget.h"
@@ -14,6 +16,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
@@ -160,6 +163,7 @@ private slots:
     void initTestCase();
     void cleanup();
     void buildSaveLoadRunCompare();
+    void viewPaintsDuringARunWithWetEtches();
 
 private:
     Ui::MainWindow *newWindow();
@@ -519,6 +523,66 @@ void tst_BatchRoad::buildSaveLoadRunCompare()
     QCOMPARE(menuAction(hand, "actionUndo")->text(), undoText);
     QVERIFY(!QFile::exists(files->filePath("notes.txt")));
     QVERIFY(saveDocument(hand, files->filePath("hand.kvl")) == handSaved);
+}
+
+// The view keeps painting, atoms shown, while the worker etches, rebuilds
+// the lattice after a silicon film and has a frame saved between steps.
+void tst_BatchRoad::viewPaintsDuringARunWithWetEtches()
+{
+    Ui::MainWindow *window = newWindow();
+    Core::OperationContext &context = window->getPresenter().getOperationContext();
+    VolumePtr volume = makeCellVolume(20, 20, 12, [](int, int, int z) { return z < 6 ? 1 : 0; });
+    context.getDocument().addObject(volume);
+    QVERIFY(volume->rebuildSiLattice());
+    context.getCellVolumeStateTable().setSiLatticeStale(false, unsigned(volume->getId()));
+    Model::Automaton::TotalVolumePainter &painter = volume->getPainter();
+    painter.setRenderSiAtoms(true);
+    painter.rebuild();
+    Ui::GLWidget *view = window->getView();
+    const QImage before = view->renderFrame();
+
+    auto kind = [](int type, const QList<QPair<QString, QVariant>> &parameters) {
+        Ui::ProcessData step(type);
+        for (const auto &p : parameters)
+            step.addParameter(p.first, p.second, true);
+        return step;
+    };
+    const QString shot = files->filePath("during.png");
+    const QList<Ui::ProcessData> list{kind(Ui::SiWetEtching, {{"Depth", 1.0}}),
+                                      kind(Ui::CVD, {{"MaterialId", 1u}, {"Thickness", 1.0}}),
+                                      kind(Ui::SiWetEtching, {{"Depth", 1.0}}),
+                                      kind(Ui::SaveImage, {{"Filename", shot}}),
+                                      kind(Ui::SiWetEtching, {{"Depth", 1.0}})};
+    const QString listFile = files->filePath("etches.plst");
+    QVERIFY(Ui::ProcessListArchiver(list).saveProcessList(listFile));
+
+    RunProcessesDialog dialog(window, volume, &context);
+    dialog.show();
+    FileDialogSeen seen;
+    answerNextFileDialog(&seen, listFile);
+    QTest::mouseClick(dialog.findChild<QPushButton *>("btnLoadList"), Qt::LeftButton);
+    QCOMPARE(dialog.getProcessList().size(), list.size());
+    QStringList boxes;
+    DialogDriver<QMessageBox> answer([&](QMessageBox *box) {
+        boxes << box->text();
+        box->accept();
+    });
+    QTest::mouseClick(dialog.findChild<QPushButton *>("btnRun"), Qt::LeftButton);
+    // Paints as exposes and the dialog's own repaints would, now and then.
+    QElapsedTimer clock;
+    clock.start();
+    while (dialog.isRunning() && clock.elapsed() < 60000) {
+        view->repaint();
+        QTest::qWait(20);
+    }
+    QVERIFY(!dialog.isRunning());
+    QTRY_COMPARE(dialog.findChild<QProgressBar *>("progressBar")->value(), list.size());
+    QTest::qWait(700);
+    QCOMPARE(boxes, QStringList());
+    QVERIFY(!painter.isSuspended());
+    QCOMPARE(QImage(shot).size(), view->size());
+    QVERIFY(!context.getCellVolumeStateTable().isSiLatticeStale(unsigned(volume->getId())));
+    QVERIFY(view->renderFrame() != before);
 }
 
 QTEST_MAIN(tst_BatchRoad)
