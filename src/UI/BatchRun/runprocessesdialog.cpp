@@ -19,6 +19,7 @@
 #include "UI/Operations/simpleriedialog.h"
 #include "UI/Operations/spincoatingoptionsdialog.h"
 #include "UI/mainwindow.h"
+#include "Util/threadsanitizer.h"
 
 #include "ui_runprocessesdialog.h"
 
@@ -33,7 +34,8 @@
 #include <QPixmap>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QtConcurrent>
+#include <QRunnable>
+#include <QThreadPool>
 
 namespace Ui {
 
@@ -508,7 +510,19 @@ void RunProcessesDialog::on_btnRun_clicked()
     if (volume)
         volume->getPainter().setSuspended(true);
     progressTimer.start();
-    QtConcurrent::run(QThreadPool::globalInstance(), this, &RunProcessesDialog::runProcessList);
+    QThreadPool::globalInstance()->start(new Worker(this));
+}
+
+RunProcessesDialog::Worker::Worker(RunProcessesDialog *dialog) : dialog(dialog)
+{
+    // The pool hands the task to its thread inside Qt, where ThreadSanitizer cannot see it.
+    Util::ThreadSanitizer::release(this);
+}
+
+void RunProcessesDialog::Worker::run()
+{
+    Util::ThreadSanitizer::acquire(this);
+    dialog->runProcessList();
 }
 
 void RunProcessesDialog::runProcessList()

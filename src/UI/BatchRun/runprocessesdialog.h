@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QList>
 #include <QMutex>
+#include <QRunnable>
 #include <QStringList>
 #include <QTimer>
 
@@ -79,6 +80,17 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The run as one task of the global pool, deleted by the pool.
+    class Worker : public QRunnable
+    {
+    public:
+        explicit Worker(RunProcessesDialog *dialog);
+        void run() override;
+
+    private:
+        RunProcessesDialog *dialog;
+    };
+
     void moveSelected(int offset);
     void appendStep(const ProcessData &step);
     void repaintView();
