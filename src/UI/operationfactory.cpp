@@ -4,20 +4,25 @@
 #include "Core/Operations/MooreNeighborhood/mooreneighborhoodetchingoperation.h"
 #include "Core/Operations/Planarization/planarizationoperation.h"
 #include "Core/Operations/ReactiveIonEtching/simplereactiveionetchingoperation.h"
-#include "Core/Operations/anisotropicfilmdepositionoperation.h"
 #include "Core/Operations/SiEtching/atomisticsiwetetchingoperation.h"
-#include "Core/Operations/changetotalvolumevisualizationoptions.h"
 #include "Core/Operations/SiEtching/continouswetetchoperation.h"
+#include "Core/Operations/SiOxidation/simplesioxidationoperation.h"
+#include "Core/Operations/anisotropicfilmdepositionoperation.h"
+#include "Core/Operations/changetotalvolumevisualizationoptions.h"
 #include "Core/Operations/copyobject.h"
 #include "Core/Operations/createsubstrateoperation.h"
 #include "Core/Operations/cutcellvolumeoperation.h"
 #include "Core/Operations/deleteobject.h"
 #include "Core/Operations/dopingoperation.h"
 #include "Core/Operations/electrodepositionoperation.h"
+#include "Core/Operations/extractfilm.h"
+#include "Core/Operations/gluesubstrateoperation.h"
+#include "Core/Operations/ionimplantationoperation.h"
 #include "Core/Operations/isotropicfilmdepositionoperation.h"
 #include "Core/Operations/isotropicfilmetchingoperation.h"
 #include "Core/Operations/moveobject.h"
 #include "Core/Operations/opendocumentoperation.h"
+#include "Core/Operations/photolithographyoperation.h"
 #include "Core/Operations/runmodelextraction.h"
 #include "Core/Operations/savedocumentasoperation.h"
 #include "Core/Operations/savedocumentoperation.h"
@@ -34,13 +39,18 @@
 #include "UI/Observers/documentsavedobserver.h"
 #include "UI/Observers/dopingoptionsobserver.h"
 #include "UI/Observers/electrodepositionobserver.h"
+#include "UI/Observers/extractfilmobserver.h"
+#include "UI/Observers/gluesubstrateobserver.h"
+#include "UI/Observers/ionimplantationoptionsobserver.h"
 #include "UI/Observers/isotropicfilmdepositionobserver.h"
 #include "UI/Observers/isotropicfilmetchingobserver.h"
 #include "UI/Observers/mooredepositionobserver.h"
 #include "UI/Observers/mooreetchingobserver.h"
+#include "UI/Observers/photolithographyobserver.h"
 #include "UI/Observers/planarizationobserver.h"
 #include "UI/Observers/runmodelextractionobserver.h"
 #include "UI/Observers/simplerieobserver.h"
+#include "UI/Observers/sioxidationobserver.h"
 #include "UI/Observers/spincoatingobserver.h"
 #include "UI/mainwindow.h"
 #include "UI/mainwindowpresenter.h"
@@ -88,6 +98,9 @@ boost::shared_ptr<Core::Operations::Operation> OperationFactory::createOperation
     case 2:
         return withObserver<CreateSubstrateOperation>(context,
                                                       new Observers::CreateSubstrateObserver(context, dialogParent));
+    case 3:
+        return withObserver<IonImplantationOperation>(
+            context, new Observers::IonImplantationOptionsObserver(context, dialogParent));
     case 4:
         return withoutObserver<DeleteObject>(context);
     case 6:
@@ -95,12 +108,17 @@ boost::shared_ptr<Core::Operations::Operation> OperationFactory::createOperation
             context, new Observers::ChangeTotalVolumeViewOptionsObserver(context, dialogParent));
     case 7:
         return withoutObserver<MoveObject>(context);
+    case 8:
+        return withObserver<ExtractFilm>(context, new Observers::ExtractFilmObserver(context, dialogParent));
     case 9:
         return withObserver<SaveDocumentOperation>(context, new Observers::DocumentSavedObserver(window));
     case 10:
         return withObserver<SaveDocumentAsOperation>(context, new Observers::DocumentSavedObserver(window));
     case 11:
         return withObserver<OpenDocumentOperation>(context, new Observers::DocumentOpenedObserver);
+    case 12:
+        return withObserver<GlueSubstrateOperation>(context,
+                                                    new Observers::GlueSubstrateObserver(context, dialogParent));
     case 13:
         return withObserver<IsotropicFilmDepositionOperation>(
             context, new Observers::IsotropicFilmDepositionObserver(context, dialogParent));
@@ -120,6 +138,9 @@ boost::shared_ptr<Core::Operations::Operation> OperationFactory::createOperation
     case 19:
         return withObserver<MooreNeighborhoodEtchingOperation>(
             context, new Observers::MooreEtchingObserver(context, dialogParent));
+    case 20:
+        return withObserver<PhotolithographyOperation>(
+            context, new Observers::PhotolithographyObserver(context, dialogParent));
     case 22:
         return withObserver<PlanarizationOperation>(context,
                                                     new Observers::PlanarizationObserver(context, dialogParent));
@@ -127,6 +148,9 @@ boost::shared_ptr<Core::Operations::Operation> OperationFactory::createOperation
         return withObserver<SpinCoatingOperation>(context, new Observers::SpinCoatingObserver(context, dialogParent));
     case 24:
         return withObserver<SelectVolumesOperation>(context, new Observers::BatchRunObserver(context, window));
+    case 26:
+        return withObserver<SimpleSiOxidationOperation>(context,
+                                                        new Observers::SiOxidationObserver(context, dialogParent));
     case 27:
         return withObserver<AnisotropicFilmDepositionOperation>(context,
                                                                 new Observers::CVDObserver(context, dialogParent));

@@ -2,12 +2,17 @@
 #include "Core/Operations/MooreNeighborhood/mooreneighborhoodetchingoperation.h"
 #include "Core/Operations/Planarization/planarizationoperation.h"
 #include "Core/Operations/ReactiveIonEtching/simplereactiveionetchingoperation.h"
+#include "Core/Operations/SiOxidation/simplesioxidationoperation.h"
 #include "Core/Operations/anisotropicfilmdepositionoperation.h"
 #include "Core/Operations/SiEtching/atomisticsiwetetchingoperation.h"
 #include "Core/Operations/SiEtching/continouswetetchoperation.h"
 #include "Core/Operations/changetotalvolumevisualizationoptions.h"
 #include "Core/Operations/copyobject.h"
 #include "Core/Operations/cutcellvolumeoperation.h"
+#include "Core/Operations/extractfilm.h"
+#include "Core/Operations/gluesubstrateoperation.h"
+#include "Core/Operations/ionimplantationoperation.h"
+#include "Core/Operations/photolithographyoperation.h"
 #include "Core/Operations/createsubstrateoperation.h"
 #include "Core/Operations/isotropicfilmdepositionoperation.h"
 #include "Core/Operations/isotropicfilmetchingoperation.h"
@@ -75,12 +80,15 @@ static const std::map<unsigned, ClassTest> &createdIds()
     static const std::map<unsigned, ClassTest> ids = {
         {1, is<Core::Operations::CopyObject>()},
         {2, is<Core::Operations::CreateSubstrateOperation>()},
+        {3, is<Core::Operations::IonImplantationOperation>()},
         {4, is<Core::Operations::DeleteObject>()},
         {6, is<Core::Operations::ChangeTotalVolumeVisualizationOptions>()},
         {7, is<Core::Operations::MoveObject>()},
+        {8, is<Core::Operations::ExtractFilm>()},
         {9, is<Core::Operations::SaveDocumentOperation>()},
         {10, is<Core::Operations::SaveDocumentAsOperation>()},
         {11, is<Core::Operations::OpenDocumentOperation>()},
+        {12, is<Core::Operations::GlueSubstrateOperation>()},
         {13, is<Core::Operations::IsotropicFilmDepositionOperation>()},
         {14, is<Core::Operations::IsotropicFilmEtchingOperation>()},
         {15, is<Core::Operations::ElectrodepositionOperation>()},
@@ -90,6 +98,8 @@ static const std::map<unsigned, ClassTest> &createdIds()
         {22, is<Core::Operations::PlanarizationOperation>()},
         {23, is<Core::Operations::SpinCoatingOperation>()},
         {24, is<Core::Operations::SelectVolumesOperation>()},
+        {20, is<Core::Operations::PhotolithographyOperation>()},
+        {26, is<Core::Operations::SimpleSiOxidationOperation>()},
         {27, is<Core::Operations::AnisotropicFilmDepositionOperation>()},
         {28, is<Core::Operations::AtomisticSiWetEtchingOperation>()},
         {29, is<Core::Operations::ContinousWetEtchOperation>()},
@@ -117,12 +127,15 @@ void tst_OperationFactory::createsTheOperationOfItsId_data()
     QTest::addColumn<int>("typeId");
     QTest::newRow("1") << 1u << "Copy Objects" << 1;
     QTest::newRow("2") << 2u << "Create Substrate" << 2;
+    QTest::newRow("3") << 3u << "Ion Implantation" << 3;
     QTest::newRow("4") << 4u << "Delete Objects" << 4;
     QTest::newRow("6") << 6u << "Change Visualization" << 6;
     QTest::newRow("7") << 7u << "Move Objects" << 7;
+    QTest::newRow("8") << 8u << "Extract Film" << 8;
     QTest::newRow("9") << 9u << "Save document" << 9;
     QTest::newRow("10") << 10u << "Save Document As" << 10;
     QTest::newRow("11") << 11u << "Open document" << 11;
+    QTest::newRow("12") << 12u << "Glue Volumes" << 12;
     QTest::newRow("13") << 13u << "Isotropic Deposition" << 13;
     QTest::newRow("14") << 14u << "Isotropic Etching" << 14;
     QTest::newRow("15") << 15u << "Electroplating" << 15;
@@ -132,6 +145,8 @@ void tst_OperationFactory::createsTheOperationOfItsId_data()
     QTest::newRow("22") << 22u << "Planarization" << 22;
     QTest::newRow("23") << 23u << "Spin Coating" << 23;
     QTest::newRow("24") << 24u << "Select volumes" << 24;
+    QTest::newRow("20") << 20u << "Photolithography" << 20;
+    QTest::newRow("26") << 26u << "Simple Si Oxidation" << 26;
     QTest::newRow("27") << 27u << "Isotropic Deposition" << 13;
     QTest::newRow("28") << 28u << "BCA Wet Etch" << 28;
     QTest::newRow("29") << 29u << "Continuous Wet Etch" << 29;

@@ -1,0 +1,122 @@
+#include "Core/Operations/SiOxidation/simplesioxidationoperation.h"
+
+#include "Core/Operations/SiOxidation/simplesioxidation.h"
+#include "Core/Operations/iterationcount.h"
+#include "Core/operationcontext.h"
+#include "Model/Automaton/totalvolume.h"
+#include "Util/iobserver.h"
+
+#include <boost/pointer_cast.hpp>
+
+#include <cmath>
+
+namespace Core {
+namespace Operations {
+
+SimpleSiOxidationOperation::SimpleSiOxidationOperation(OperationContext *c)
+    : ProcessStep<Operation>("Simple Si Oxidation", 26, c), oxideThickness(0.0), oxidationTime(0.0),
+      oxidationTemperature(0.0), oxidationPressure(0.0), cellUnitsPerMicron(1.0), thicknessSet(false),
+      timeSet(false), conversionSet(false)
+{
+}
+
+SimpleSiOxidationOperation::~SimpleSiOxidationOperation() = default;
+
+void SimpleSiOxidationOperation::proceed()
+{
+    if (stage != 0)
+        return;
+    for (const auto &object : context->getViewInputState().getSelectedObjects()) {
+        volume = boost::dynamic_pointer_cast<Model::Automaton::TotalVolume>(object);
+        if (volume)
+            break;
+    }
+    if (!volume) {
+        const auto objects = context->getDocument().getObjects();
+        if (objects.size() == 1)
+            volume = boost::dynamic_pointer_cast<Model::Automaton::TotalVolume>(objects[0]);
+    }
+    Ui::Console::ConsoleModel &console = context->getConsoleModel();
+    if (!volume) {
+        console.writeMessage(getName() + ": Select a cell volume and press Enter/Return.");
+        console.waitForEnter(this);
+        context->getSelection().setSelectionMode(true);
+        return;
+    }
+    context->getSelection().clear();
+    context->getSelection().setSelectionMode(false);
+    Util::notifyObservers(context->getUpdateObservers());
+    console.writeMessage(getName() + ": Cell volume selected.");
+    stage = 1;
+    if (observer) {
+        const boost::shared_ptr<Util::IObserver> o = observer;
+        o->update();
+    }
+}
+
+void SimpleSiOxidationOperation::setMicronConversion(double c)
+{
+    cellUnitsPerMicron = c;
+    conversionSet = true;
+}
+
+void SimpleSiOxidationOperation::setOxidationPressure(double atm)
+{
+    oxidationPressure = atm;
+}
+
+void SimpleSiOxidationOperation::setOxidationTemperature(double kelvin)
+{
+    oxidationTemperature = kelvin;
+}
+
+void SimpleSiOxidationOperation::setOxidationTime(double hours)
+{
+    oxidationTime = hours;
+    timeSet = true;
+}
+
+void SimpleSiOxidationOperation::setOxideThickness(double t)
+{
+    oxideThickness = t;
+    thicknessSet = true;
+}
+
+void SimpleSiOxidationOperation::end()
+{
+    if (!thicknessSet && !timeSet) {
+        cancel();
+        return;
+    }
+    if (!beginEnd(1))
+        return;
+    if (!conversionSet)
+        cellUnitsPerMicron = 1.0;
+    // A thickness given directly is in cell units already.
+    const double x = thicknessSet ? oxideThickness
+                                  : DealGrove::compute(oxidationTime, oxidationTemperature, oxidationPressure,
+                                                       cellUnitsPerMicron)
+                                        .cellUnits;
+    if (!(std::isfinite(x) && x > 0.0)) {
+        context->getConsoleModel().writeMessage(getName()
+                                                + ": The oxide thickness for these values is not a finite "
+                                                  "positive number; nothing was oxidised.");
+        cancel();
+        return;
+    }
+    SimpleSiOxidation algorithm(volume.get(), cellUnitsPerMicron);
+    const bool ran = thicknessSet ? algorithm.oxidateTo(x)
+                                  : algorithm.oxidateFor(oxidationTime, oxidationTemperature, oxidationPressure);
+    if (!ran) {
+        refuseForMemory();
+        return;
+    }
+    const double m = IterationCount::smallestCellSize(volume->getCellSizeX(), volume->getCellSizeY(),
+                                                      volume->getCellSizeZ());
+    if (x > m)
+        context->cellsChangedOutsideUndo();
+    finishEnd(true);
+}
+
+} // namespace Operations
+} // namespace Core

@@ -1,0 +1,74 @@
+#include "Core/Operations/ionimplantationoperation.h"
+
+#include "Core/Operations/ionimplantation.h"
+#include "Core/operationcontext.h"
+#include "Model/Automaton/totalvolume.h"
+#include "Util/iobserver.h"
+
+namespace Core {
+namespace Operations {
+
+IonImplantationOperation::IonImplantationOperation(OperationContext *c)
+    : ProcessStep<Operation>("Ion Implantation", 3, c), dopedMaterial(0), implantationDepth(0.0f),
+      annealingDistance(0.0f), depthSet(false), distanceSet(false), materialSet(false)
+{
+}
+
+IonImplantationOperation::~IonImplantationOperation() = default;
+
+void IonImplantationOperation::cancel()
+{
+    context->getConsoleModel().writeMessage(getName() + ": Operation Canceled!");
+    context->getConsoleModel().resetInput();
+    context->operationCanceled(this);
+}
+
+void IonImplantationOperation::setDopedMaterial(int material)
+{
+    dopedMaterial = material;
+    materialSet = true;
+}
+
+void IonImplantationOperation::setImplantationDepth(float depth)
+{
+    implantationDepth = depth;
+    depthSet = true;
+}
+
+void IonImplantationOperation::setAnnealingDistance(float distance)
+{
+    annealingDistance = distance;
+    distanceSet = true;
+}
+
+void IonImplantationOperation::end()
+{
+    if (!depthSet || !distanceSet || !materialSet) {
+        cancel();
+        return;
+    }
+    // Material 0 would turn the implanted layer into voids.
+    if (dopedMaterial == 0 && volume) {
+        context->getConsoleModel().writeMessage(getName() + ": No doped material available.");
+        cancel();
+        return;
+    }
+    if (!beginEnd(1))
+        return;
+    IonImplantation algorithm(volume.get(), dopedMaterial, implantationDepth, annealingDistance);
+    if (!algorithm.runImplantation()) {
+        refuseForMemory();
+        return;
+    }
+    context->cellsChangedOutsideUndo();
+    volume->getPainter().rebuild();
+    context->getCellVolumeStateTable().setSiLatticeStale(true, unsigned(volume->getId()));
+    Util::notifyObservers(context->getUpdateObservers());
+    // The end is recorded first; the finished line follows it, and the
+    // console input stays as it is.
+    context->operationEnded(this);
+    context->getConsoleModel().writeMessage(getName() + ": Operation finished.");
+}
+
+} // namespace Operations
+} // namespace Core

@@ -1,0 +1,173 @@
+#include "Core/Operations/ionimplantation.h"
+#include "Core/Operations/ionimplantationoperation.h"
+#include "Core/operationcontext.h"
+
+#include "cellvolumes.h"
+#include "poolsizes.h"
+#include "probeoperations.h"
+#include "recordingobservers.h"
+#include "Core/undoredostack.h"
+
+#include <QtTest>
+
+#include <boost/make_shared.hpp>
+
+#include <random>
+
+using namespace Core::Operations;
+
+namespace {
+const int Si = 1;
+const int Oxide = 3;
+const int NDoped = 14;
+
+// Si below z = 20 (its top at z = 19), optionally under oxide at z = 20 and 21.
+VolumePtr block(unsigned sx, bool oxideCover)
+{
+    return makeCellVolume(sx, 6, 30, [=](int, int, int z) { return z < 20 ? Si : (oxideCover && z < 22 ? Oxide : 0); });
+}
+} // namespace
+
+class TestIonImplantation : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void implantsAtTheDepthAndAnneals_data()
+    {
+        QTest::addColumn<unsigned>("sizeX");
+        QTest::addColumn<bool>("oxideCover");
+        QTest::addColumn<float>("depth");
+        QTest::addColumn<float>("annealing");
+        QTest::addColumn<int>("lowest");
+        QTest::addColumn<int>("highest");
+        QTest::newRow("depth 10") << 10u << false << 10.0f << 0.0f << 10 << 10;
+        QTest::newRow("depth 10.5: both cells within half a cell") << 10u << false << 10.5f << 0.0f << 9 << 10;
+        QTest::newRow("under two cells of oxide") << 10u << true << 10.0f << 0.0f << 12 << 12;
+        QTest::newRow("annealing 2.5") << 10u << false << 10.0f << 2.5f << 8 << 12;
+        QTest::newRow("annealing 2.5, one column wide") << 1u << false << 10.0f << 2.5f << 8 << 12;
+        QTest::newRow("depth 1: the top cell") << 10u << false << 1.0f << 0.0f << 19 << 19;
+        QTest::newRow("beyond the bottom") << 10u << false << 25.0f << 0.0f << 1 << 0;
+    }
+
+    void implantsAtTheDepthAndAnneals()
+    {
+        QFETCH(unsigned, sizeX);
+        QFETCH(bool, oxideCover);
+        QFETCH(float, depth);
+        QFETCH(float, annealing);
+        QFETCH(int, lowest);
+        QFETCH(int, highest);
+        auto v = block(sizeX, oxideCover);
+        IonImplantation implantation(v.get(), NDoped, depth, annealing);
+        QVERIFY(implantation.runImplantation());
+        for (int x = 0; x < int(sizeX); ++x)
+            for (int y = 0; y < 6; ++y)
+                for (int z = 0; z < 30; ++z) {
+                    int expected = z < 20 ? Si : (oxideCover && z < 22 ? Oxide : 0);
+                    if (z >= lowest && z <= highest)
+                        expected = NDoped;
+                    QCOMPARE(materialAt(v, x, y, z), expected);
+                }
+    }
+
+    void startStateOfEveryCell()
+    {
+        // Column (0, 0) is empty, column (1, 0) is Si up to the top face.
+        auto v = makeCellVolume(2, 1, 8, [](int x, int, int) { return x == 1 ? Si : 0; });
+        IonImplantation implantation(v.get(), NDoped, 3.0f, 0.0f);
+        QVERIFY(implantation.runImplantation());
+        for (int z = 0; z < 8; ++z) {
+            const Model::Automaton::Voxel empty = voxelAt(v, 0, 0, z);
+            QCOMPARE(int(empty.flag), 1);
+            QCOMPARE(empty.distanceX, 0.0f);
+            // k = 1 is the top cell itself: depth 3 is z = 5.
+            QCOMPARE(materialAt(v, 1, 0, z), z == 5 ? NDoped : Si);
+            QCOMPARE(int(voxelAt(v, 1, 0, z).flag), z == 5 ? 1 : 0);
+        }
+    }
+
+    void sameResultForAnyPoolSize()
+    {
+        auto make = [] {
+            std::mt19937 random(5u);
+            std::vector<int> height(size_t(61) * 9);
+            for (int &h : height)
+                h = 8 + int(random() % 10);
+            return makeCellVolume(61, 9, 24, [&](int x, int y, int z) {
+                const int h = height[size_t(x) * 9 + y];
+                return z < h ? Si : (z < h + 2 && x % 7 == 0 ? Oxide : 0);
+            });
+        };
+        // Every next voxel written in a compute wave is one the step marked.
+        const bool checks = FrontPropagationChecks::marks;
+        FrontPropagationChecks::marks = true;
+        checkSameForPoolSizes(make, [](Model::Automaton::TotalVolume *v) {
+            IonImplantation implantation(v, NDoped, 4.0f, 3.5f);
+            return implantation.runImplantation() && implantation.getUnmarkedWrites() == 0;
+        });
+        FrontPropagationChecks::marks = checks;
+    }
+
+    void operation_data()
+    {
+        QTest::addColumn<int>("material");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("implants") << NDoped << QStringList{"Ion Implantation: Operation finished."} << true;
+        QTest::newRow("no doped material")
+            << 0
+            << QStringList{"Ion Implantation: No doped material available.", "Ion Implantation: Operation Canceled!"}
+            << false;
+    }
+
+    void operation()
+    {
+        QFETCH(int, material);
+        QFETCH(QStringList, lines);
+        QFETCH(bool, changed);
+        // Outlives the context, whose undo stack holds the probe that writes to it.
+        QStringList calls;
+        Core::OperationContext context;
+        QStringList log;
+        context.getConsoleModel().addObserver(boost::make_shared<ConsoleRecorder>(&context.getConsoleModel(), &log));
+        auto v = block(10, false);
+        const QByteArray before = materialBytes(v);
+        context.getDocument().addObject(v);
+        context.getViewInputState().setSelectedObjects({v});
+        context.getCellVolumeStateTable().setSiLatticeStale(false, unsigned(v->getId()));
+        context.getUndoRedoStack().push(boost::make_shared<ProbeObjectOperation>("Earlier", &calls));
+        auto op = boost::make_shared<IonImplantationOperation>(&context);
+        op->proceed();
+        QCOMPARE(log.last(), QString("Ion Implantation: Cell volume selected."));
+        op->setAnnealingDistance(0.0f);
+        op->setImplantationDepth(10.0f);
+        op->setDopedMaterial(material);
+        log.clear();
+        op->end();
+        QCOMPARE(log, lines);
+        QCOMPARE(materialBytes(v) != before, changed);
+        QCOMPARE(context.getCellVolumeStateTable().isSiLatticeStale(unsigned(v->getId())), changed);
+        // Cells changed outside the undo records: the earlier steps can no longer be undone.
+        QCOMPARE(context.getUndoRedoStack().getUndoName(), std::string(changed ? "" : "Earlier"));
+    }
+
+    void endWithoutEveryValueCancels()
+    {
+        Core::OperationContext context;
+        QStringList log;
+        context.getConsoleModel().addObserver(boost::make_shared<ConsoleRecorder>(&context.getConsoleModel(), &log));
+        auto v = block(10, false);
+        context.getViewInputState().setSelectedObjects({v});
+        auto op = boost::make_shared<IonImplantationOperation>(&context);
+        op->proceed();
+        op->setDopedMaterial(NDoped);
+        op->setImplantationDepth(10.0f);
+        op->end();
+        QCOMPARE(log.last(), QString("Ion Implantation: Operation Canceled!"));
+        QCOMPARE(countMaterial(v, NDoped), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestIonImplantation)
+#include "tst_ionimplantation.moc"
