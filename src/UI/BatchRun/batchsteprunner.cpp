@@ -5,11 +5,14 @@
 #include "Core/Operations/Planarization/planarization.h"
 #include "Core/Operations/ReactiveIonEtching/simplereactiveionetching.h"
 #include "Core/Operations/SiEtching/atomicstructuresimplesiwetetch.h"
+#include "Core/Operations/SiOxidation/simplesioxidation.h"
 #include "Core/Operations/anisotropicfilmdeposition.h"
 #include "Core/Operations/cellvolumestatetable.h"
 #include "Core/Operations/electrodeposition.h"
 #include "Core/Operations/isotropicfilmdeposition.h"
+#include "Core/Operations/ionimplantation.h"
 #include "Core/Operations/isotropicfilmetching.h"
+#include "Core/Operations/photolithography.h"
 #include "Core/Operations/simpledoping.h"
 #include "Core/Operations/spincoating.h"
 #include "Core/Operations/substratebuilder.h"
@@ -41,6 +44,15 @@ const quint64 CellLimit = 2147483647u;
 const double MaxLayers = 999999999;
 // Planarization, spin coating and RIE: heights and depths in cells.
 const quint64 MaxHeight = 999999999;
+// Oxidation: the micron conversion, the oxide, time (hours), temperature (K)
+// and pressure (atm).
+const double MinConversion = 0.01;
+const double MaxOxide = 100000;
+const double MaxHours = 1000;
+const double MinKelvin = 1, MaxKelvin = 2000;
+const double MinAtm = 0.01, MaxAtm = 1;
+// A mask fits a bit vector.
+const quint64 MaxMaskCells = INT_MAX;
 // PVD: the horizontal to vertical ratio.
 const double MinRatio = 0.01;
 
@@ -454,9 +466,86 @@ BatchStepRunner::Outcome BatchStepRunner::runSiWetEtching()
     return Done;
 }
 
-// The kinds whose algorithms are not part of this build run nothing.
-BatchStepRunner::Outcome BatchStepRunner::runPhotolithography() { return fail(Refused, QStringLiteral("not available")); }
-BatchStepRunner::Outcome BatchStepRunner::runIonImplantation() { return fail(Refused, QStringLiteral("not available")); }
-BatchStepRunner::Outcome BatchStepRunner::runSiOxidation() { return fail(Refused, QStringLiteral("not available")); }
+bool BatchStepRunner::readMask(const QString &prefix, QBitArray &bits, unsigned &width, unsigned &height)
+{
+    const QString name = prefix + QStringLiteral(" Mask");
+    if (!present(name) || !readUnsigned(name + QStringLiteral(" Height"), 0, MaxMaskCells, height) ||
+        !readUnsigned(name + QStringLiteral(" Width"), 0, MaxMaskCells, width))
+        return false;
+    const QVariant value = step->parameter(name);
+    // A value that holds no mask is an empty one.
+    const MaskBytes bytes = value.userType() == qMetaTypeId<MaskBytes>() ? value.value<MaskBytes>() : MaskBytes();
+    const quint64 cells = quint64(width) * height;
+    if (cells > MaxMaskCells || quint64(bytes.size()) != cells) {
+        fail(NotConvertible, QStringLiteral("\"%1\" holds %2 cells, not %3 x %4").arg(name).arg(bytes.size()).arg(width).arg(height));
+        return false;
+    }
+    bits = QBitArray(int(cells));
+    for (size_t i = 0; i < bytes.size(); ++i)
+        if (bytes[i])
+            bits.setBit(int(i));
+    return true;
+}
+
+BatchStepRunner::Outcome BatchStepRunner::runPhotolithography()
+{
+    unsigned material = 0, topWidth = 0, topHeight = 0, bottomWidth = 0, bottomHeight = 0;
+    QBitArray top, bottom;
+    if (!readMaterial(QStringLiteral("MaterialId"), material) ||
+        !readMask(QStringLiteral("Top"), top, topWidth, topHeight) ||
+        !readMask(QStringLiteral("Bottom"), bottom, bottomWidth, bottomHeight))
+        return failure;
+    Core::Operations::Photolithography algorithm(volume.get(), int(material), bottom, bottomWidth, bottomHeight, top,
+                                                 topWidth, topHeight);
+    if (!algorithm.runPhotolithography())
+        return fail(Refused, QStringLiteral("not enough memory for the exposure maps"));
+    markStale(material == 1);
+    return Done;
+}
+
+BatchStepRunner::Outcome BatchStepRunner::runIonImplantation()
+{
+    float annealing = 0.0f, depth = 0.0f;
+    unsigned doped = 0;
+    if (!readFloat(QStringLiteral("Annealing Distance"), 0.0, MaxLength, annealing) ||
+        !readFloat(QStringLiteral("Implantation Depth"), 0.0, MaxLength, depth) ||
+        !readMaterial(QStringLiteral("DopedMaterialId"), doped))
+        return failure;
+    Core::Operations::IonImplantation algorithm(volume.get(), int(doped), depth, annealing);
+    const Outcome outcome = ran(algorithm.runImplantation());
+    markStale(outcome == Done);
+    return outcome;
+}
+
+BatchStepRunner::Outcome BatchStepRunner::runSiOxidation()
+{
+    bool forTime = false;
+    double conversion = 0.0;
+    if (!readBool(QStringLiteral("OxidationTimeSet"), forTime) ||
+        !readDouble(QStringLiteral("Micron Conversion"), MinConversion, MaxLength, conversion))
+        return failure;
+    Core::Operations::SimpleSiOxidation algorithm(volume.get(), conversion);
+    bool oxidised = false;
+    if (forTime) {
+        double pressure = 0.0, temperature = 0.0, time = 0.0;
+        if (!readDouble(QStringLiteral("Oxidation Pressure"), MinAtm, MaxAtm, pressure) ||
+            !readDouble(QStringLiteral("Oxidation Temperature"), MinKelvin, MaxKelvin, temperature) ||
+            !readDouble(QStringLiteral("Oxidation Time"), 0.0, MaxHours, time))
+            return failure;
+        const double thickness =
+            Core::Operations::DealGrove::compute(time, temperature, pressure, conversion).cellUnits;
+        if (!(std::isfinite(thickness) && thickness > 0.0))
+            return fail(NotConvertible, QStringLiteral("the oxide for these values is not a finite positive thickness"));
+        oxidised = algorithm.oxidateFor(time, temperature, pressure);
+    } else {
+        double thickness = 0.0;
+        if (!readDouble(QStringLiteral("Oxidation Thickness"), 0.0, MaxOxide, thickness))
+            return failure;
+        oxidised = algorithm.oxidateTo(thickness);
+    }
+    const Outcome outcome = ran(oxidised);
+    markStale(outcome == Done);
+    return outcome;
+}
 
 } // namespace Ui

@@ -3,6 +3,7 @@
 
 #include "UI/BatchRun/processdata.h"
 
+#include <QBitArray>
 #include <QString>
 
 #include <boost/shared_ptr.hpp>
@@ -68,6 +69,9 @@ private:
     bool readText(const QString &name, QString &value);
     // A material id the registry holds.
     bool readMaterial(const QString &name, unsigned &id);
+    // "<prefix> Mask" with its width and height, as mask bits; its byte
+    // count must be width · height.
+    bool readMask(const QString &prefix, QBitArray &bits, unsigned &width, unsigned &height);
     bool present(const QString &name);
     Outcome fail(Outcome outcome, const QString &why);
     // The algorithm's own refusal (cell sizes, memory).

@@ -12,10 +12,13 @@
 #include "UI/Operations/createsubstratedialog.h"
 #include "UI/Operations/dopingoptionsdialog.h"
 #include "UI/Operations/electrodepositiondialog.h"
+#include "UI/Operations/ionimplantationoptionsdialog.h"
 #include "UI/Operations/isotropicdepositiondialog.h"
 #include "UI/Operations/isotropicetchingdialog.h"
 #include "UI/Operations/mooreoptionsdialog.h"
+#include "UI/Operations/photolithographydialog.h"
 #include "UI/Operations/planarizationoptionsdialog.h"
+#include "UI/Operations/simpleoxidationoptionsdialog.h"
 #include "UI/Operations/simpleriedialog.h"
 #include "UI/Operations/spincoatingoptionsdialog.h"
 #include "UI/mainwindow.h"
@@ -89,6 +92,15 @@ unsigned unsignedValue(QWidget *dialog, const char *name)
 {
     const QSpinBox *box = widget<QSpinBox>(dialog, name);
     return box ? unsigned(std::max(0, box->value())) : 0u;
+}
+
+// A mask as a step stores it: one byte per bit, 1 or 0.
+MaskBytes maskBytes(const QBitArray &bits)
+{
+    MaskBytes bytes(size_t(bits.size()), 0);
+    for (int i = 0; i < bits.size(); ++i)
+        bytes[size_t(i)] = bits.testBit(i) ? 1 : 0;
+    return bytes;
 }
 
 } // namespace
@@ -227,6 +239,15 @@ void RunProcessesDialog::on_btnAddProcess_clicked()
         break;
     case SiWetEtching:
         addSiWetEtching();
+        break;
+    case Photolithography:
+        addPhotolithography();
+        break;
+    case IonImplantation:
+        addIonImplantation();
+        break;
+    case SiOxidation:
+        addSiOxidation();
         break;
     case SaveImage:
         addSaveImage();
@@ -400,6 +421,62 @@ void RunProcessesDialog::addSiWetEtching()
         return;
     ProcessData step(SiWetEtching);
     step.addParameter(QStringLiteral("Depth"), doubleValue(&dialog, "dbxEtchDepth"), true);
+    appendStep(step);
+}
+
+void RunProcessesDialog::addPhotolithography()
+{
+    Operations::PhotolithographyDialog dialog(this, this);
+    dialog.setMaterials(Model::Materials::MaterialFactory::instance()->getMaterials());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    ProcessData step(Photolithography);
+    addMaterial(step, QStringLiteral("MaterialId"), QStringLiteral("Material"), comboMaterial(&dialog, "cbxFilm"));
+    step.addParameter(QStringLiteral("Top Mask"), QVariant::fromValue(maskBytes(dialog.topMask())), false);
+    step.addParameter(QStringLiteral("Top Mask File"), dialog.topMaskPath(), true);
+    step.addParameter(QStringLiteral("Top Mask Height"), dialog.topMaskHeight(), true);
+    step.addParameter(QStringLiteral("Top Mask Width"), dialog.topMaskWidth(), true);
+    step.addParameter(QStringLiteral("Bottom Mask"), QVariant::fromValue(maskBytes(dialog.bottomMask())), false);
+    step.addParameter(QStringLiteral("Bottom Mask File"), dialog.bottomMaskPath(), true);
+    step.addParameter(QStringLiteral("Bottom Mask Height"), dialog.bottomMaskHeight(), true);
+    step.addParameter(QStringLiteral("Bottom Mask Width"), dialog.bottomMaskWidth(), true);
+    appendStep(step);
+    // The previews go once the step is in the list.
+    if (volume) {
+        setBottomMask(QBitArray(), 0, 0);
+        setTopMask(QBitArray(), 0, 0);
+    }
+    repaintView();
+}
+
+void RunProcessesDialog::addIonImplantation()
+{
+    Operations::IonImplantationOptionsDialog dialog;
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    ProcessData step(IonImplantation);
+    step.addParameter(QStringLiteral("Annealing Distance"), float(doubleValue(&dialog, "dblAnnealingDistance")), true);
+    step.addParameter(QStringLiteral("Implantation Depth"), float(doubleValue(&dialog, "dblImplantationDepth")), true);
+    addMaterial(step, QStringLiteral("DopedMaterialId"), QStringLiteral("Doped Material"),
+                comboMaterial(&dialog, "cbxDopedMaterial"));
+    appendStep(step);
+}
+
+void RunProcessesDialog::addSiOxidation()
+{
+    Operations::SimpleOxidationOptionsDialog dialog;
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    ProcessData step(SiOxidation);
+    const bool forTime = checked(&dialog, "radOxidationTime");
+    const bool toThickness = checked(&dialog, "radOxideThickness");
+    step.addParameter(QStringLiteral("Micron Conversion"), doubleValue(&dialog, "sbxMicronConversion"), true);
+    step.addParameter(QStringLiteral("Oxidation Pressure"), doubleValue(&dialog, "sbxOxidationPressure"), forTime);
+    step.addParameter(QStringLiteral("Oxidation Temperature"), doubleValue(&dialog, "sbxOxidationTemperature"), forTime);
+    step.addParameter(QStringLiteral("Oxidation Time"), doubleValue(&dialog, "sbxOxidationTime"), forTime);
+    step.addParameter(QStringLiteral("OxidationTimeSet"), forTime, false);
+    step.addParameter(QStringLiteral("Oxidation Thickness"), doubleValue(&dialog, "sbxOxideThickness"), toThickness);
+    step.addParameter(QStringLiteral("OxidationThicknessSet"), toThickness, false);
     appendStep(step);
 }
 

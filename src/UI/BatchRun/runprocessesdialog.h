@@ -110,6 +110,9 @@ private:
     void addSpinCoating();
     void addSimpleRIE();
     void addSiWetEtching();
+    void addPhotolithography();
+    void addIonImplantation();
+    void addSiOxidation();
 
     Ui::RunProcessesBaseDialog *form;
     MainWindow *mainWindow;
