@@ -3,10 +3,13 @@
 #include "Core/Operations/Planarization/planarization.h"
 #include "Core/Operations/ReactiveIonEtching/simplereactiveionetching.h"
 #include "Core/Operations/SiEtching/atomicstructuresimplesiwetetch.h"
+#include "Core/Operations/SiOxidation/simplesioxidation.h"
 #include "Core/Operations/anisotropicfilmdeposition.h"
 #include "Core/Operations/electrodeposition.h"
+#include "Core/Operations/ionimplantation.h"
 #include "Core/Operations/isotropicfilmdeposition.h"
 #include "Core/Operations/isotropicfilmetching.h"
+#include "Core/Operations/photolithography.h"
 #include "Core/Operations/simpledoping.h"
 #include "Core/Operations/spincoating.h"
 #include "Core/Operations/selectvolumesoperation.h"
@@ -17,6 +20,7 @@
 #include "UI/BatchRun/processtype.h"
 #include "UI/BatchRun/runprocessesdialog.h"
 #include "UI/Operations/isotropicdepositiondialog.h"
+#include "UI/Operations/photolithographydialog.h"
 #include "UI/mainwindow.h"
 
 #include "cellvolumes.h"
@@ -28,6 +32,8 @@
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QImage>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -82,6 +88,53 @@ ProcessData step(int kind, const QList<QPair<QString, QVariant>> &parameters)
     for (const auto &parameter : parameters)
         step.addParameter(parameter.first, parameter.second, true);
     return step;
+}
+
+// Resist over the Si slab, to be developed.
+VolumePtr resistOnSi()
+{
+    return makeCellVolume(12, 10, 16, [](int, int, int z) { return z < 6 ? 1 : z < 10 ? 11 : 0; });
+}
+
+// A 12 x 10 mask open (0) over the columns x < 6 only.
+MaskBytes halfMask()
+{
+    MaskBytes bytes(12 * 10, 1);
+    for (size_t i = 0; i < 6 * 10; ++i)
+        bytes[i] = 0;
+    return bytes;
+}
+
+QBitArray bitsOf(const MaskBytes &bytes)
+{
+    QBitArray bits(int(bytes.size()));
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bits.setBit(int(i), bytes[i] != 0);
+    return bits;
+}
+
+ProcessData lithography(const MaskBytes &top, unsigned width, unsigned height)
+{
+    ProcessData step(Ui::Photolithography);
+    step.addParameter("MaterialId", 11u, false);
+    step.addParameter("Top Mask", QVariant::fromValue(top), false);
+    step.addParameter("Top Mask Width", width, true);
+    step.addParameter("Top Mask Height", height, true);
+    step.addParameter("Bottom Mask", QVariant::fromValue(MaskBytes()), false);
+    step.addParameter("Bottom Mask Width", 0u, true);
+    step.addParameter("Bottom Mask Height", 0u, true);
+    return step;
+}
+
+ProcessData oxidation(bool forTime, bool toThickness, double thickness)
+{
+    return step(Ui::SiOxidation, {{"Micron Conversion", 10.0},
+                                  {"Oxidation Pressure", 1.0},
+                                  {"Oxidation Temperature", 1273.0},
+                                  {"Oxidation Time", 2.0},
+                                  {"OxidationTimeSet", forTime},
+                                  {"Oxidation Thickness", thickness},
+                                  {"OxidationThicknessSet", toThickness}});
 }
 
 ProcessData substrate(unsigned x, unsigned y, unsigned z)
@@ -208,6 +261,33 @@ private slots:
         QTest::newRow("wet etching NaN deep")
             << Steps{{step(Ui::SiWetEtching, {{"Depth", QString("nan")}})}} << int(BatchStepRunner::NotConvertible)
             << "\"Depth\" is not a number";
+        QTest::newRow("mask shorter than its size") << Steps{{lithography(MaskBytes(119, 0), 12, 10)}}
+                                                    << int(BatchStepRunner::NotConvertible)
+                                                    << "\"Top Mask\" holds 119 cells, not 12 x 10";
+        QTest::newRow("mask that is no mask") << Steps{{[]() {
+            ProcessData s = lithography(halfMask(), 12, 10);
+            s.addParameter("Top Mask", QString("1100"), false);
+            return s;
+        }()}} << int(BatchStepRunner::NotConvertible) << "\"Top Mask\" holds 0 cells, not 12 x 10";
+        QTest::newRow("implantation below the surface of nothing")
+            << Steps{{step(Ui::IonImplantation,
+                           {{"Annealing Distance", -1.0f}, {"Implantation Depth", 2.0f}, {"DopedMaterialId", 15u}})}}
+            << int(BatchStepRunner::NotConvertible) << "\"Annealing Distance\" is -1, outside 0 to 1e+09";
+        QTest::newRow("oxidation hotter than the dialog") << Steps{{[]() {
+            ProcessData s = oxidation(true, false, 3.0);
+            s.addParameter("Oxidation Temperature", 5000.0, true);
+            return s;
+        }()}} << int(BatchStepRunner::NotConvertible) << "\"Oxidation Temperature\" is 5000, outside 1 to 2000";
+        QTest::newRow("oxidation with a conversion below the dialog's")
+            << Steps{{[]() {
+                   ProcessData s = oxidation(false, true, 3.0);
+                   s.addParameter("Micron Conversion", 0.001, true);
+                   return s;
+               }()}}
+            << int(BatchStepRunner::NotConvertible) << "\"Micron Conversion\" is 0.001, outside 0.01 to 1e+09";
+        QTest::newRow("oxidation without its flag") << Steps{{step(Ui::SiOxidation, {{"Micron Conversion", 10.0}})}}
+                                                    << int(BatchStepRunner::MissingParameter)
+                                                    << "missing parameter \"OxidationTimeSet\"";
         ProcessData negative = substrate(4, 4, 4);
         negative.addParameter("Substrate Delta X", -3, true);
         QTest::newRow("negative position") << Steps{{negative}} << int(BatchStepRunner::NotConvertible)
@@ -241,79 +321,95 @@ private slots:
         QTest::addColumn<Steps>("step");
         QTest::addColumn<ByHand>("byHand");
         QTest::addColumn<bool>("stale");
+        QTest::addColumn<bool>("resist");
         QTest::newRow("CVD of oxide") << Steps{{cvd(2.0)}}
                                       << ByHand{[](V v) { return IsotropicFilmDeposition(v, 3, 2.0f).runDeposition(); }}
-                                      << false;
+                                      << false << false;
         QTest::newRow("CVD of Si") << Steps{{cvd(1.5, 1u)}}
                                    << ByHand{[](V v) { return IsotropicFilmDeposition(v, 1, 1.5f).runDeposition(); }}
-                                   << true;
+                                   << true << false;
         QTest::newRow("isotropic etching of Si")
             << Steps{{step(Ui::IsotropicEtching, {{"MaterialId", 1u}, {"Depth", 2.0}})}}
-            << ByHand{[](V v) { return IsotropicFilmEtching(v, 1, 2.0f).runEtching(); }} << true;
+            << ByHand{[](V v) { return IsotropicFilmEtching(v, 1, 2.0f).runEtching(); }} << true << false;
         QTest::newRow("Moore deposition of 2.9 layers")
             << Steps{{step(Ui::MooreDeposition, {{"MaterialId", 4u}, {"Thickness", 2.9}})}}
-            << ByHand{[](V v) { return MooreNeighborhoodDeposition(v, 4, 2).runDeposition(); }} << false;
+            << ByHand{[](V v) { return MooreNeighborhoodDeposition(v, 4, 2).runDeposition(); }} << false << false;
         QTest::newRow("Moore deposition of Si")
             << Steps{{step(Ui::MooreDeposition, {{"MaterialId", 1u}, {"Thickness", 1u}})}}
-            << ByHand{[](V v) { return MooreNeighborhoodDeposition(v, 1, 1).runDeposition(); }} << true;
+            << ByHand{[](V v) { return MooreNeighborhoodDeposition(v, 1, 1).runDeposition(); }} << true << false;
         QTest::newRow("Moore etching of Si as text")
             << Steps{{step(Ui::MooreEtching, {{"MaterialId", QString("1")}, {"Depth", QString("3")}})}}
-            << ByHand{[](V v) { return MooreNeighborhoodEtching(v, 1, 3).runEtching(); }} << true;
+            << ByHand{[](V v) { return MooreNeighborhoodEtching(v, 1, 3).runEtching(); }} << true << false;
         QTest::newRow("electroplating of Cu on Si")
             << Steps{{step(Ui::Electroplating,
                            {{"Film Thickness", 2.0}, {"ConductingMaterialId", 1u}, {"DepositedMaterialId", 5u}})}}
-            << ByHand{[](V v) { return Electrodeposition(v, 5, 1, 2.0f).runDeposition(); }} << false;
+            << ByHand{[](V v) { return Electrodeposition(v, 5, 1, 2.0f).runDeposition(); }} << false << false;
         QTest::newRow("electroplating of Si")
             << Steps{{step(Ui::Electroplating,
                            {{"Film Thickness", 2.0}, {"ConductingMaterialId", 1u}, {"DepositedMaterialId", 1u}})}}
-            << ByHand{[](V v) { return Electrodeposition(v, 1, 1, 2.0f).runDeposition(); }} << true;
+            << ByHand{[](V v) { return Electrodeposition(v, 1, 1, 2.0f).runDeposition(); }} << true << false;
         QTest::newRow("doping") << Steps{{step(Ui::Doping, {{"Doping Depth", 1.5f}, {"DopedMaterialId", 14u}})}}
-                                << ByHand{[](V v) { return SimpleDoping(v, 14, 1.5f).runDoping(); }} << true;
+                                << ByHand{[](V v) { return SimpleDoping(v, 14, 1.5f).runDoping(); }} << true << false;
         QTest::newRow("PVD on both sides")
             << Steps{{step(Ui::PVD, {{"MaterialId", 4u},
                                      {"Thickness", 2.0},
                                      {"Horizontal to Vertical Ratio", 0.5},
                                      {"DepositOn", 3}})}}
-            << ByHand{[](V v) { return AnisotropicFilmDeposition(v, 4, 2.0f, 0.5f, 3).runDeposition(); }} << false;
+            << ByHand{[](V v) { return AnisotropicFilmDeposition(v, 4, 2.0f, 0.5f, 3).runDeposition(); }} << false << false;
         QTest::newRow("planarization")
             << Steps{{step(Ui::Planarization, {{"Maximum Height", 5u}, {"Minimum Height", 2u}})}}
             << ByHand{[](V v) {
                    Planarization(v, 5, 2).runPlanarization();
                    return true;
                }}
-            << true;
+            << true << false;
         QTest::newRow("spin coating of resist")
             << Steps{{step(Ui::SpinCoating, {{"MaterialId", 11u}, {"Maximum Height", 9u}})}}
             << ByHand{[](V v) {
                    SpinCoating(v, 11, 9).runSpinCoating();
                    return true;
                }}
-            << false;
+            << false << false;
         QTest::newRow("spin coating of Si")
             << Steps{{step(Ui::SpinCoating, {{"MaterialId", 1u}, {"Maximum Height", 8u}})}}
             << ByHand{[](V v) {
                    SpinCoating(v, 1, 8).runSpinCoating();
                    return true;
                }}
-            << true;
+            << true << false;
         QTest::newRow("RIE of Si from the top")
             << Steps{{step(Ui::SimpleRIE, {{"MaterialId", 1u}, {"Etch Depth", 2u}, {"EtchDirectionValue", 1}})}}
-            << ByHand{[](V v) { return SimpleReactiveIonEtching(v, 1, 2, 1).runEtching(); }} << true;
+            << ByHand{[](V v) { return SimpleReactiveIonEtching(v, 1, 2, 1).runEtching(); }} << true << false;
         QTest::newRow("Si wet etching")
             << Steps{{step(Ui::SiWetEtching, {{"Depth", 1.5}})}}
             << ByHand{[](V v) {
                    return v->rebuildSiLattice() && AtomicStructureSimpleSiWetEtch(v, 1.5).runEtching();
                }}
-            << false;
+            << false << false;
+        QTest::newRow("photolithography through half a mask")
+            << Steps{{lithography(halfMask(), 12, 10)}}
+            << ByHand{[](V v) { return Photolithography(v, 11, QBitArray(), 0, 0, bitsOf(halfMask()), 12, 10).runPhotolithography(); }}
+            << false << true;
+        QTest::newRow("ion implantation")
+            << Steps{{step(Ui::IonImplantation,
+                           {{"Annealing Distance", 1.0f}, {"Implantation Depth", 2.0f}, {"DopedMaterialId", 15u}})}}
+            << ByHand{[](V v) { return IonImplantation(v, 15, 2.0f, 1.0f).runImplantation(); }} << true << false;
+        QTest::newRow("oxidation for a time")
+            << Steps{{oxidation(true, false, 3.0)}}
+            << ByHand{[](V v) { return SimpleSiOxidation(v, 10.0).oxidateFor(2.0, 1273.0, 1.0); }} << true << false;
+        QTest::newRow("oxidation with neither flag set")
+            << Steps{{oxidation(false, false, 3.0)}}
+            << ByHand{[](V v) { return SimpleSiOxidation(v, 10.0).oxidateTo(3.0); }} << true << false;
     }
     void runnersRunTheirAlgorithm()
     {
         QFETCH(Steps, step);
         QFETCH(ByHand, byHand);
         QFETCH(bool, stale);
+        QFETCH(bool, resist);
         Batch batch;
-        VolumePtr volume = siSlab();
-        VolumePtr reference = siSlab();
+        VolumePtr volume = resist ? resistOnSi() : siSlab();
+        VolumePtr reference = resist ? resistOnSi() : siSlab();
         batch.context().getDocument().addObject(volume);
         batch.context().getCellVolumeStateTable().setSiLatticeStale(false, unsigned(volume->getId()));
         RunProcessesDialog dialog(batch.window, volume, &batch.context());
@@ -321,7 +417,7 @@ private slots:
         QCOMPARE(int(runner.run()), int(BatchStepRunner::Done));
         QCOMPARE(runner.getReason(), QString());
         QVERIFY(byHand.run(reference.get()));
-        QVERIFY(materialBytes(volume) != materialBytes(siSlab()));
+        QVERIFY(materialBytes(volume) != materialBytes(resist ? resistOnSi() : siSlab()));
         QCOMPARE(materialBytes(volume), materialBytes(reference));
         QCOMPARE(batch.context().getCellVolumeStateTable().isSiLatticeStale(unsigned(volume->getId())), stale);
     }
@@ -364,6 +460,59 @@ private slots:
         QCOMPARE(refused.getReason(), QString("the silicon lattice could not be built"));
         QCOMPARE(cellBytes(other), before);
         QVERIFY(batch.context().getCellVolumeStateTable().isSiLatticeStale(unsigned(other->getId())));
+    }
+
+    // The photolithography dialog opened from the batch dialog shows its
+    // masks on the run's volume; the step keeps them as bytes, and adding it
+    // takes the previews away.
+    void photolithographyMasksFromTheDialog()
+    {
+        Batch batch;
+        VolumePtr volume = resistOnSi();
+        batch.context().getDocument().addObject(volume);
+        RunProcessesDialog dialog(batch.window, volume, &batch.context());
+        QTemporaryDir dir;
+        QImage image(3, 2, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        image.setPixel(0, 0, qRgb(0, 0, 0));
+        image.setPixel(2, 1, qRgb(255, 0, 0));
+        QVERIFY(image.save(dir.filePath("mask.png")));
+        unsigned previewWidth = 0, previewHeight = 0;
+        QBitArray preview;
+        DialogDriver<Ui::Operations::PhotolithographyDialog> driver([&](Ui::Operations::PhotolithographyDialog *d) {
+            child<QComboBox>(d, "cbxFilm")->setCurrentIndex(child<QComboBox>(d, "cbxFilm")->findText("Photoresist +"));
+            child<QLineEdit>(d, "lieTopMask")->setText(dir.filePath("mask.png"));
+            child<QPushButton>(d, "btnApplyTopMask")->click();
+            preview = volume->getTopMask();
+            volume->getTopMaskSize(previewWidth, previewHeight);
+            d->accept();
+        });
+        QComboBox *kinds = child<QComboBox>(&dialog, "cbxProcess");
+        kinds->setCurrentIndex(kinds->findText("Photolithography"));
+        child<QPushButton>(&dialog, "btnAddProcess")->click();
+        QCOMPARE(driver.answered, 1);
+        // Column by column, rows counted from the bottom: (0, top) and (2, bottom) are set.
+        QBitArray expected(6);
+        expected.setBit(1);
+        expected.setBit(4);
+        QCOMPARE(preview, expected);
+        QCOMPARE(previewWidth, 3u);
+        QCOMPARE(previewHeight, 2u);
+        unsigned width = 1, height = 1;
+        volume->getTopMaskSize(width, height);
+        QCOMPARE(width, 0u);
+        QCOMPARE(volume->getTopMask().size(), 0);
+
+        QCOMPARE(dialog.getProcessList().size(), 1);
+        const ProcessData step = dialog.getProcessList()[0];
+        QCOMPARE(step.parameter("Top Mask").value<MaskBytes>(), (MaskBytes{0, 1, 0, 0, 1, 0}));
+        QCOMPARE(step.parameter("Top Mask File").toString(), dir.filePath("mask.png"));
+        QCOMPARE(step.parameter("Top Mask Width").toUInt(), 3u);
+        QCOMPARE(step.parameter("Top Mask Height").toUInt(), 2u);
+        QCOMPARE(step.parameter("Bottom Mask").value<MaskBytes>(), MaskBytes());
+        QCOMPARE(step.parameter("MaterialId").toUInt(), 11u);
+        QVERIFY(!step.isVisible("Top Mask"));
+        QVERIFY(step.isVisible("Top Mask File"));
     }
 
     // A run on a chosen volume: the steps give what the algorithms give, a
