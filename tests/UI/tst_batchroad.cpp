@@ -189,13 +189,14 @@ private:
 void tst_BatchRoad::initTestCase()
 {
     files.reset(new QTemporaryDir(QDir::homePath() + "/batchroad-XXXXXX"));
-    // The top mask: black where the resist is exposed, a white square where it stays.
+    // The top mask: black, which keeps the resist, around a white square.
     QImage mask(40, 40, QImage::Format_RGB32);
     mask.fill(Qt::black);
     QPainter painter(&mask);
     painter.fillRect(10, 14, 20, 12, Qt::white);
     painter.end();
-    QVERIFY(mask.save(files->filePath("mask.png")));
+    const QString maskFile = files->filePath("mask.png");
+    QVERIFY(mask.save(maskFile));
     const QString image = files->filePath("view.png");
 
     road = {
@@ -212,22 +213,40 @@ void tst_BatchRoad::initTestCase()
              choose(d, "cbxDopedMaterial", "N-doped Si (100)");
              type(d, "dblDopingDepth", "2");
          }},
-        {"CVD", "actionCVD",
+        {"Thermal Oxidation", "actionSi_Oxidation",
          [](QDialog *d) {
-             choose(d, "cbxFilm", "Thermal Si02");
-             type(d, "dblFilmThickness", "2");
+             d->findChild<QRadioButton *>("radOxidationTime")->setChecked(true);
+             type(d, "sbxMicronConversion", "10");
+             type(d, "sbxOxidationTime", "2");
          }},
         {"Spin Coating", "actionSpin_Coating",
          [](QDialog *d) {
              choose(d, "cbxMaterial", "Photoresist +");
              type(d, "sbxDepositionHeight", "20");
          }},
+        {"Photolithography", "actionPhotolithography",
+         [maskFile](QDialog *d) {
+             choose(d, "cbxFilm", "Photoresist +");
+             d->findChild<QLineEdit *>("lieTopMask")->setText(maskFile);
+             QTest::mouseClick(d->findChild<QPushButton *>("btnApplyTopMask"), Qt::LeftButton);
+         }},
         {"Simple RIE", "actionSimple_RIE",
          [](QDialog *d) {
-             choose(d, "cbxFilm", "Photoresist +");
-             type(d, "sbxEtchDepth", "2");
+             choose(d, "cbxFilm", "Thermal Si02");
+             type(d, "sbxEtchDepth", "3");
              d->findChild<QCheckBox *>("chkEtchFromTop")->setChecked(true);
              d->findChild<QCheckBox *>("chkEtchFromBottom")->setChecked(false);
+         }},
+        {"Ion Implantation", "actionIon_Implantation",
+         [](QDialog *d) {
+             choose(d, "cbxDopedMaterial", "P-doped Si (100)");
+             type(d, "dblImplantationDepth", "1");
+             type(d, "dblAnnealingDistance", "1");
+         }},
+        {"CVD", "actionCVD",
+         [](QDialog *d) {
+             choose(d, "cbxFilm", "Thermal Si02");
+             type(d, "dblFilmThickness", "2");
          }},
         {"Planarization", "actionPlanarization",
          [](QDialog *d) {
@@ -269,8 +288,11 @@ void tst_BatchRoad::initTestCase()
         unknownMaterial,
         {"Depth", "-3", "\"Depth\" is -3, outside 0 to 1e+09"},
         {"DopedMaterialId", "0", "\"DopedMaterialId\" is 0, outside 1 to 4294967295"},
+        {"Oxidation Temperature", "5000", "\"Oxidation Temperature\" is 5000, outside 1 to 2000"},
         unknownMaterial,
+        {"Top Mask", "0101", "\"Top Mask\" holds 4 cells, not 40 x 40"},
         unknownMaterial,
+        {"Implantation Depth", "-2", "\"Implantation Depth\" is -2, outside 0 to 1e+09"},
         unknownMaterial,
         {"Minimum Height", "25", "\"Minimum Height\" is 25, outside 0 to 17"},
         unknownMaterial,
@@ -474,6 +496,15 @@ void tst_BatchRoad::buildSaveLoadRunCompare()
     // Every step left its mark.
     for (int material : materialsOfTheRoad)
         QVERIFY2(countMaterial(volume, material) > 0, qPrintable(QString::number(material)));
+    // The positive resist is developed away under the mask's white square only.
+    auto resistIn = [&](int x, int y) {
+        for (int z = 0; z < 30; ++z)
+            if (materialAt(volume, x, y, z) == 11)
+                return true;
+        return false;
+    };
+    QVERIFY(!resistIn(20, 20));
+    QVERIFY(resistIn(2, 2));
     const QImage shot(files->filePath("view.png"));
     QCOMPARE(shot.size(), batch->getView()->size());
     const QByteArray batchSaved = saveDocument(batch, files->filePath("batch.kvl"));
