@@ -114,10 +114,11 @@ BatchStepRunner::Outcome BatchStepRunner::fail(Outcome outcome, const QString &w
     return outcome;
 }
 
-BatchStepRunner::Outcome BatchStepRunner::ran(bool ok)
+BatchStepRunner::Outcome BatchStepRunner::ran(bool ok, bool stale)
 {
     if (!ok)
         return fail(Refused, QStringLiteral("the volume's cell sizes are not finite and positive, or memory ran short"));
+    markStale(stale);
     return Done;
 }
 
@@ -245,9 +246,7 @@ BatchStepRunner::Outcome BatchStepRunner::runCVD()
         !readFloat(QStringLiteral("Thickness"), 0.0, MaxLength, thickness))
         return failure;
     Core::Operations::IsotropicFilmDeposition algorithm(volume.get(), int(material), thickness);
-    const Outcome outcome = ran(algorithm.runDeposition());
-    markStale(outcome == Done && material == 1);
-    return outcome;
+    return ran(algorithm.runDeposition(), material == 1);
 }
 
 BatchStepRunner::Outcome BatchStepRunner::runIsotropicEtching()
@@ -258,9 +257,7 @@ BatchStepRunner::Outcome BatchStepRunner::runIsotropicEtching()
         !readFloat(QStringLiteral("Depth"), 0.0, MaxLength, depth))
         return failure;
     Core::Operations::IsotropicFilmEtching algorithm(volume.get(), int(material), depth);
-    const Outcome outcome = ran(algorithm.runEtching());
-    markStale(outcome == Done && material == 1);
-    return outcome;
+    return ran(algorithm.runEtching(), material == 1);
 }
 
 BatchStepRunner::Outcome BatchStepRunner::runCreateSubstrate()
@@ -340,9 +337,7 @@ BatchStepRunner::Outcome BatchStepRunner::runMooreDeposition()
         !readDouble(QStringLiteral("Thickness"), 1.0, MaxLayers, layers))
         return failure;
     Core::Operations::MooreNeighborhoodDeposition algorithm(volume.get(), int(material), int(layers));
-    const Outcome outcome = ran(algorithm.runDeposition());
-    markStale(outcome == Done && material == 1);
-    return outcome;
+    return ran(algorithm.runDeposition(), material == 1);
 }
 
 BatchStepRunner::Outcome BatchStepRunner::runMooreEtching()
@@ -353,9 +348,7 @@ BatchStepRunner::Outcome BatchStepRunner::runMooreEtching()
         !readDouble(QStringLiteral("Depth"), 1.0, MaxLayers, layers))
         return failure;
     Core::Operations::MooreNeighborhoodEtching algorithm(volume.get(), int(material), int(layers));
-    const Outcome outcome = ran(algorithm.runEtching());
-    markStale(outcome == Done && material == 1);
-    return outcome;
+    return ran(algorithm.runEtching(), material == 1);
 }
 
 BatchStepRunner::Outcome BatchStepRunner::runElectroplating()
@@ -367,10 +360,8 @@ BatchStepRunner::Outcome BatchStepRunner::runElectroplating()
         !readMaterial(QStringLiteral("DepositedMaterialId"), deposited))
         return failure;
     Core::Operations::Electrodeposition algorithm(volume.get(), int(deposited), int(conducting), thickness);
-    const Outcome outcome = ran(algorithm.runDeposition());
     // Plated silicon is not in the lattice yet.
-    markStale(outcome == Done && deposited == 1);
-    return outcome;
+    return ran(algorithm.runDeposition(), deposited == 1);
 }
 
 BatchStepRunner::Outcome BatchStepRunner::runDoping()
@@ -381,9 +372,7 @@ BatchStepRunner::Outcome BatchStepRunner::runDoping()
         !readMaterial(QStringLiteral("DopedMaterialId"), doped))
         return failure;
     Core::Operations::SimpleDoping algorithm(volume.get(), int(doped), depth);
-    const Outcome outcome = ran(algorithm.runDoping());
-    markStale(outcome == Done);
-    return outcome;
+    return ran(algorithm.runDoping(), true);
 }
 
 BatchStepRunner::Outcome BatchStepRunner::runPVD()
@@ -398,9 +387,7 @@ BatchStepRunner::Outcome BatchStepRunner::runPVD()
         return failure;
     Core::Operations::AnisotropicFilmDeposition algorithm(volume.get(), int(material), float(thickness), float(ratio),
                                                           side);
-    const Outcome outcome = ran(algorithm.runDeposition());
-    markStale(outcome == Done && material == 1);
-    return outcome;
+    return ran(algorithm.runDeposition(), material == 1);
 }
 
 BatchStepRunner::Outcome BatchStepRunner::runPlanarization()
@@ -436,9 +423,7 @@ BatchStepRunner::Outcome BatchStepRunner::runSimpleRIE()
         !readUnsigned(QStringLiteral("EtchDirectionValue"), 0, 3, direction))
         return failure;
     Core::Operations::SimpleReactiveIonEtching algorithm(volume.get(), int(material), int(depth), int(direction));
-    const Outcome outcome = ran(algorithm.runEtching());
-    markStale(outcome == Done && material == 1);
-    return outcome;
+    return ran(algorithm.runEtching(), material == 1);
 }
 
 BatchStepRunner::Outcome BatchStepRunner::runSiWetEtching()
@@ -512,9 +497,7 @@ BatchStepRunner::Outcome BatchStepRunner::runIonImplantation()
         !readMaterial(QStringLiteral("DopedMaterialId"), doped))
         return failure;
     Core::Operations::IonImplantation algorithm(volume.get(), int(doped), depth, annealing);
-    const Outcome outcome = ran(algorithm.runImplantation());
-    markStale(outcome == Done);
-    return outcome;
+    return ran(algorithm.runImplantation(), true);
 }
 
 BatchStepRunner::Outcome BatchStepRunner::runSiOxidation()
@@ -543,9 +526,7 @@ BatchStepRunner::Outcome BatchStepRunner::runSiOxidation()
             return failure;
         oxidised = algorithm.oxidateTo(thickness);
     }
-    const Outcome outcome = ran(oxidised);
-    markStale(outcome == Done);
-    return outcome;
+    return ran(oxidised, true);
 }
 
 } // namespace Ui

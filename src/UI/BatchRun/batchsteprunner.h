@@ -74,8 +74,9 @@ private:
     bool readMask(const QString &prefix, QBitArray &bits, unsigned &width, unsigned &height);
     bool present(const QString &name);
     Outcome fail(Outcome outcome, const QString &why);
-    // The algorithm's own refusal (cell sizes, memory).
-    Outcome ran(bool ok);
+    // The algorithm's own refusal (cell sizes, memory); once it ran, the
+    // lattice is marked stale when asked.
+    Outcome ran(bool ok, bool stale);
     void markStale(bool stale);
 
     const ProcessData *step;
