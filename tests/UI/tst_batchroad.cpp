@@ -419,10 +419,9 @@ QStringList tst_BatchRoad::runList(RunProcessesDialog *dialog)
 
 QByteArray tst_BatchRoad::saveDocument(Ui::MainWindow *window, const QString &file)
 {
-    if (!QFile::exists(file)) {
-        FileDialogSeen seen;
+    FileDialogSeen seen;
+    if (!QFile::exists(file))
         answerNextFileDialog(&seen, file);
-    }
     menuAction(window, "actionSave")->trigger();
     window->activateWindow();
     if (!QTest::qWaitForWindowActive(window))
