@@ -2,6 +2,8 @@
 #include "Model/Automaton/totalvolume.h"
 #include "Model/ModelExtraction/envelopedetector.h"
 
+#include "benchsupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <boost/shared_ptr.hpp>
@@ -13,20 +15,10 @@ using Model::ModelExtraction::EnvelopeDetector;
 
 namespace {
 
+using BenchSupport::makeVolume;
+
 const int Si = 1;
 const int Al = 4;
-
-template <typename F>
-boost::shared_ptr<TotalVolume> makeVolume(unsigned sx, unsigned sy, unsigned sz, F material)
-{
-    std::vector<int> ids(size_t(sx) * sy * sz);
-    size_t i = 0;
-    for (unsigned x = 0; x < sx; ++x)
-        for (unsigned y = 0; y < sy; ++y)
-            for (unsigned z = 0; z < sz; ++z)
-                ids[i++] = material(x, y, z);
-    return TotalVolume::create(sx, sy, sz, 1, 1, 1, Util::Vector3D(), ids);
-}
 
 // 256 × 256 × 128: a silicon substrate below z = 40 with a support wall at
 // x < 32 up to z = 80, and 32 released aluminium beams (4 wide, 4 thick, at

@@ -8,19 +8,16 @@
 #include "Core/Operations/simpledoping.h"
 #include "Model/Automaton/totalvolume.h"
 
+#include "benchsupport.h"
+
 #include <QThread>
 #include <QThreadPool>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
-#include <string>
-#include <vector>
 
 using namespace Core::Operations;
 using Model::Automaton::TotalVolume;
-using Model::Automaton::Voxel;
 
 namespace {
 
@@ -32,45 +29,10 @@ const int NSi = 14;
 const float Thickness = 16.0f;
 const int Layers = 16;
 
-struct Scene
+BenchSupport::Scene &scene()
 {
-    boost::shared_ptr<TotalVolume> volume;
-    std::vector<int> materials;
-};
-
-// Si below z = 96 with a trench along y, 64 cells wide and 48 deep.
-Scene &scene()
-{
-    static Scene s;
-    if (s.volume)
-        return s;
-    const unsigned sx = 256, sy = 256, sz = 192;
-    s.materials.resize(size_t(sx) * sy * sz);
-    size_t i = 0;
-    for (unsigned x = 0; x < sx; ++x)
-        for (unsigned y = 0; y < sy; ++y)
-            for (unsigned z = 0; z < sz; ++z, ++i)
-                s.materials[i] = z < 96 && !(x >= 96 && x < 160 && z >= 48) ? Si : 0;
-    s.volume = TotalVolume::create(sx, sy, sz, 1.0f, 1.0f, 1.0f, Util::Vector3D(), s.materials);
+    static BenchSupport::Scene s = BenchSupport::makeTrenchScene(Si);
     return s;
-}
-
-void restore(Scene &s)
-{
-    Voxel *cells = s.volume->lockCells();
-    Voxel *next = s.volume->lockNextCells();
-    for (size_t i = 0; i < s.materials.size(); ++i) {
-        cells[i] = Voxel(s.materials[i]);
-        next[i] = Voxel(s.materials[i]);
-    }
-    s.volume->unlockCells();
-    s.volume->unlockNextCells();
-}
-
-std::map<std::string, double> &oneThreadTimes()
-{
-    static std::map<std::string, double> times;
-    return times;
 }
 
 template <class Make>
@@ -78,12 +40,12 @@ void run(benchmark::State &state, Make make)
 {
     const int threads = int(state.range(0));
     QThreadPool::globalInstance()->setMaxThreadCount(threads);
-    Scene &s = scene();
+    BenchSupport::Scene &s = scene();
     uint64_t reached = 0;
     int iterations = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        restore(s);
+        s.restore();
         state.ResumeTiming();
         make(s.volume.get(), reached, iterations);
     }
@@ -155,44 +117,7 @@ BENCHMARK(BM_PVDTopAndBottom)->Apply(threadCounts);
 BENCHMARK(BM_MooreDeposition)->Apply(threadCounts);
 BENCHMARK(BM_MooreEtching)->Apply(threadCounts);
 
-// Prints the speed-up of each run over the one-thread run of its benchmark.
-class SpeedupReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs) {
-            // Plain runs, or the medians of repeated ones.
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median")
-                continue;
-            const std::string name = r.run_name.function_name;
-            const double t = r.GetAdjustedRealTime();
-            const int threads = int(r.counters.at("threads").value);
-            if (threads == 1)
-                oneThreadTimes()[name] = t;
-            const auto one = oneThreadTimes().find(name);
-            if (one != oneThreadTimes().end())
-                lines.push_back(name + " threads " + std::to_string(threads) + ": speed-up "
-                                + std::to_string(one->second / t));
-        }
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        for (const std::string &line : lines)
-            std::printf("%s\n", line.c_str());
-    }
-
-private:
-    std::vector<std::string> lines;
-};
-
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    SpeedupReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::runWithSpeedups(argc, argv);
 }

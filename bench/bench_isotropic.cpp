@@ -5,20 +5,18 @@
 #include "Core/Operations/isotropicfilmetching.h"
 #include "Model/Automaton/totalvolume.h"
 
+#include "benchsupport.h"
+
 #include <QThread>
 #include <QThreadPool>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <map>
-#include <string>
-#include <vector>
 
 using Core::Operations::IsotropicFilmDeposition;
 using Core::Operations::IsotropicFilmEtching;
 using Model::Automaton::TotalVolume;
-using Model::Automaton::Voxel;
 
 namespace {
 
@@ -27,30 +25,17 @@ const int Oxide = 3;
 
 struct Scene
 {
-    boost::shared_ptr<TotalVolume> volume;
-    std::vector<int> materials;
+    BenchSupport::Scene cells;
     float thickness;
 };
 
-// (a) the default substrate; (b) 256 × 256 × 192 with Si below z = 96 and a
-// trench along y, 64 cells wide and 48 deep.
+// (a) the default substrate, Si below z = 30 in 100 × 100 × 80; (b) the trench volume.
 Scene makeScene(bool trench)
 {
-    const unsigned sx = trench ? 256 : 100, sy = trench ? 256 : 100, sz = trench ? 192 : 80;
-    Scene scene;
-    scene.thickness = trench ? 16.0f : 10.0f;
-    scene.materials.resize(size_t(sx) * sy * sz);
-    size_t i = 0;
-    for (unsigned x = 0; x < sx; ++x)
-        for (unsigned y = 0; y < sy; ++y)
-            for (unsigned z = 0; z < sz; ++z, ++i) {
-                bool solid = trench ? z < 96 : z < 30;
-                if (trench && x >= 96 && x < 160 && z >= 48)
-                    solid = false;
-                scene.materials[i] = solid ? Si : 0;
-            }
-    scene.volume = TotalVolume::create(sx, sy, sz, 1.0f, 1.0f, 1.0f, Util::Vector3D(), scene.materials);
-    return scene;
+    if (trench)
+        return Scene{BenchSupport::makeTrenchScene(Si), 16.0f};
+    return Scene{BenchSupport::makeScene(100, 100, 80, Si, [](unsigned, unsigned, unsigned z) { return z < 30; }),
+                 10.0f};
 }
 
 Scene &scene(bool trench)
@@ -60,24 +45,6 @@ Scene &scene(bool trench)
     if (it == scenes.end())
         it = scenes.emplace(trench, makeScene(trench)).first;
     return it->second;
-}
-
-void restore(Scene &s)
-{
-    Voxel *cells = s.volume->lockCells();
-    Voxel *next = s.volume->lockNextCells();
-    for (size_t i = 0; i < s.materials.size(); ++i) {
-        cells[i] = Voxel(s.materials[i]);
-        next[i] = Voxel(s.materials[i]);
-    }
-    s.volume->unlockCells();
-    s.volume->unlockNextCells();
-}
-
-std::map<std::string, double> &oneThreadTimes()
-{
-    static std::map<std::string, double> times;
-    return times;
 }
 
 template <bool Etch>
@@ -90,15 +57,15 @@ void run(benchmark::State &state, bool trench)
     int iterations = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        restore(s);
+        s.cells.restore();
         state.ResumeTiming();
         if (Etch) {
-            IsotropicFilmEtching algorithm(s.volume.get(), Si, s.thickness);
+            IsotropicFilmEtching algorithm(s.cells.volume.get(), Si, s.thickness);
             algorithm.runEtching();
             reached = algorithm.getCellsReached();
             iterations = algorithm.getIterationsRun();
         } else {
-            IsotropicFilmDeposition algorithm(s.volume.get(), Oxide, s.thickness);
+            IsotropicFilmDeposition algorithm(s.cells.volume.get(), Oxide, s.thickness);
             algorithm.runDeposition();
             reached = algorithm.getCellsReached();
             iterations = algorithm.getIterationsRun();
@@ -132,44 +99,7 @@ BENCHMARK(BM_EtchingDefault)->Apply(threadCounts);
 BENCHMARK(BM_DepositionTrench)->Apply(threadCounts)->Iterations(5);
 BENCHMARK(BM_EtchingTrench)->Apply(threadCounts)->Iterations(5);
 
-// Prints the speed-up of each run over the one-thread run of its benchmark.
-class SpeedupReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs) {
-            // Plain runs, or the medians of repeated ones.
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median")
-                continue;
-            const std::string name = r.run_name.function_name;
-            const double t = r.GetAdjustedRealTime();
-            const int threads = int(r.counters.at("threads").value);
-            if (threads == 1)
-                oneThreadTimes()[name] = t;
-            const auto one = oneThreadTimes().find(name);
-            if (one != oneThreadTimes().end())
-                lines.push_back(name + " threads " + std::to_string(threads) + ": speed-up "
-                                + std::to_string(one->second / t));
-        }
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        for (const std::string &line : lines)
-            std::printf("%s\n", line.c_str());
-    }
-
-private:
-    std::vector<std::string> lines;
-};
-
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    SpeedupReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::runWithSpeedups(argc, argv);
 }

@@ -6,6 +6,8 @@
 #include "Model/Automaton/totalvolumepainter.h"
 #include "Model/Geometry/facelist.h"
 
+#include "benchsupport.h"
+
 #include <QThreadPool>
 
 #include <benchmark/benchmark.h>
@@ -40,20 +42,10 @@ using Model::Automaton::TotalVolumePainterTestAccess;
 
 namespace {
 
+using BenchSupport::makeVolume;
+
 const int Si = 1;
 const int Oxide = 3;
-
-template <typename F>
-boost::shared_ptr<TotalVolume> makeVolume(unsigned sx, unsigned sy, unsigned sz, F material)
-{
-    std::vector<int> ids(size_t(sx) * sy * sz);
-    size_t i = 0;
-    for (unsigned x = 0; x < sx; ++x)
-        for (unsigned y = 0; y < sy; ++y)
-            for (unsigned z = 0; z < sz; ++z)
-                ids[i++] = material(x, y, z);
-    return TotalVolume::create(sx, sy, sz, 1, 1, 1, Util::Vector3D(), ids);
-}
 
 // The default substrate: 100 × 100 × 80 cells, silicon below z = 30.
 boost::shared_ptr<TotalVolume> defaultSubstrate()

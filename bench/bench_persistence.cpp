@@ -5,6 +5,7 @@
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
 #include "Model/Persistence/documentarchiver.h"
+#include "Model/Persistence/undorecord.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -162,6 +163,27 @@ void BM_LoadUndoRecord(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * size);
 }
 
+// The parse alone: the record read from the undo file into an id buffer,
+// without the copy into the volume's arrays and the painter rebuild.
+void BM_ParseUndoRecord(benchmark::State &state)
+{
+    Core::OperationContext context;
+    const boost::shared_ptr<TotalVolume> volume = makeVolume();
+    Core::Operations::TotalVolumeUndoRedoHelper helper("Doping", 0, &context);
+    if (!helper.saveUndoState(volume))
+        std::abort();
+    QFile file(context.getArchiverRegistry().undoFileName());
+    if (!file.open(QIODevice::ReadOnly))
+        std::abort();
+    for (auto _ : state) {
+        file.seek(0);
+        std::unique_ptr<int32_t[]> ids;
+        if (!Model::Persistence::UndoRecord::read(file, "Doping", 0, volume->getCellCount(), ids))
+            std::abort();
+    }
+    state.SetBytesProcessed(state.iterations() * file.size());
+}
+
 } // namespace
 
 BENCHMARK(BM_WriteDocument)->Unit(benchmark::kMillisecond);
@@ -170,5 +192,6 @@ BENCHMARK(BM_BuildVolume)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TokenizeDocument)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteUndoRecord)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadUndoRecord)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseUndoRecord)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

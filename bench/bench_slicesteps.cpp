@@ -7,68 +7,29 @@
 #include "Core/Operations/spincoating.h"
 #include "Model/Automaton/totalvolume.h"
 
+#include "benchsupport.h"
+
 #include <QThread>
 #include <QThreadPool>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
-#include <string>
-#include <vector>
 
 using Core::Operations::Planarization;
 using Core::Operations::SimpleReactiveIonEtching;
 using Core::Operations::SpinCoating;
 using Model::Automaton::TotalVolume;
-using Model::Automaton::Voxel;
 
 namespace {
 
 const int Si = 1;
 const int Pdms = 13;
-const unsigned SizeX = 256, SizeY = 256, SizeZ = 192;
+const unsigned SizeX = BenchSupport::TrenchSizeX, SizeY = BenchSupport::TrenchSizeY, SizeZ = BenchSupport::TrenchSizeZ;
 
-// Si below z = 96 with a trench along y, 64 cells wide and 48 deep.
-struct Scene
+BenchSupport::Scene &scene()
 {
-    Scene()
-    {
-        materials.resize(size_t(SizeX) * SizeY * SizeZ);
-        size_t i = 0;
-        for (unsigned x = 0; x < SizeX; ++x)
-            for (unsigned y = 0; y < SizeY; ++y)
-                for (unsigned z = 0; z < SizeZ; ++z, ++i)
-                    materials[i] = z < 96 && !(x >= 96 && x < 160 && z >= 48) ? Si : 0;
-        volume = TotalVolume::create(SizeX, SizeY, SizeZ, 1.0f, 1.0f, 1.0f, Util::Vector3D(), materials);
-    }
-
-    void restore()
-    {
-        Voxel *cells = volume->lockCells();
-        Voxel *next = volume->lockNextCells();
-        for (size_t i = 0; i < materials.size(); ++i) {
-            cells[i] = Voxel(materials[i]);
-            next[i] = Voxel(materials[i]);
-        }
-        volume->unlockCells();
-        volume->unlockNextCells();
-    }
-
-    boost::shared_ptr<TotalVolume> volume;
-    std::vector<int> materials;
-};
-
-Scene &scene()
-{
-    static Scene s;
+    static BenchSupport::Scene s = BenchSupport::makeTrenchScene(Si);
     return s;
-}
-
-std::map<std::string, double> &oneThreadTimes()
-{
-    static std::map<std::string, double> times;
-    return times;
 }
 
 // Runs the step on a fresh copy of the scene per iteration; step gives the
@@ -78,7 +39,7 @@ void run(benchmark::State &state, Step step)
 {
     const int threads = int(state.range(0));
     QThreadPool::globalInstance()->setMaxThreadCount(threads);
-    Scene &s = scene();
+    BenchSupport::Scene &s = scene();
     double cells = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -147,44 +108,7 @@ BENCHMARK(BM_SpinCoating)->Apply(threadCounts)->Iterations(10);
 BENCHMARK(BM_SimpleRIE16)->Apply(threadCounts)->Iterations(5);
 BENCHMARK(BM_SimpleRIEAll)->Apply(threadCounts)->Iterations(5);
 
-// Prints the speed-up of each run over the one-thread run of its benchmark.
-class SpeedupReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs) {
-            // Plain runs, or the medians of repeated ones.
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median")
-                continue;
-            const std::string name = r.run_name.function_name;
-            const double t = r.GetAdjustedRealTime();
-            const int threads = int(r.counters.at("threads").value);
-            if (threads == 1)
-                oneThreadTimes()[name] = t;
-            const auto one = oneThreadTimes().find(name);
-            if (one != oneThreadTimes().end())
-                lines.push_back(name + " threads " + std::to_string(threads) + ": speed-up "
-                                + std::to_string(one->second / t));
-        }
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        for (const std::string &line : lines)
-            std::printf("%s\n", line.c_str());
-    }
-
-private:
-    std::vector<std::string> lines;
-};
-
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    SpeedupReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::runWithSpeedups(argc, argv);
 }

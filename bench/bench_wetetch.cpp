@@ -8,6 +8,8 @@
 #include "Model/Automaton/silattice.h"
 #include "Model/Automaton/totalvolume.h"
 
+#include "benchsupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QThread>
@@ -23,16 +25,10 @@ using Model::Automaton::TotalVolume;
 
 boost::shared_ptr<TotalVolume> maskedSubstrate()
 {
-    const unsigned sx = 100, sy = 100, sz = 80;
-    std::vector<int> ids(size_t(sx) * sy * sz);
-    size_t i = 0;
-    for (unsigned x = 0; x < sx; ++x)
-        for (unsigned y = 0; y < sy; ++y)
-            for (unsigned z = 0; z < sz; ++z) {
-                const bool opening = x >= 30 && x < 70 && y >= 30 && y < 70;
-                ids[i++] = z < 30 ? 1 : (z < 32 && !opening ? 3 : 0);
-            }
-    return TotalVolume::create(sx, sy, sz, 1.0f, 1.0f, 1.0f, Util::Vector3D(), ids);
+    return BenchSupport::makeVolume(100, 100, 80, [](unsigned x, unsigned y, unsigned z) {
+        const bool opening = x >= 30 && x < 70 && y >= 30 && y < 70;
+        return z < 30 ? 1 : (z < 32 && !opening ? 3 : 0);
+    });
 }
 
 long long presentAtoms(const TotalVolume &volume)

@@ -241,9 +241,15 @@ void MainWindow::changeWindowColors()
 void MainWindow::saveImage(QString filename)
 {
     if (filename.isEmpty()) {
-        filename = QFileDialog::getSaveFileName(this, "Save Screen Image", QFileInfo(screenshotPath()).absoluteFilePath(),
-                                                "Images (*.png *.xpm *.jpg)");
-        if (filename.isNull())
+        QFileDialog dialog(this, "Save Screen Image", QFileInfo(screenshotPath()).absoluteFilePath(),
+                           "Images (*.png *.xpm *.jpg)");
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        // The format comes from the suffix: a name without one would save nothing.
+        dialog.setDefaultSuffix("png");
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        filename = dialog.selectedFiles().value(0);
+        if (filename.isEmpty())
             return;
     }
     // The frame the view renders, read back before any swap: whatever covers

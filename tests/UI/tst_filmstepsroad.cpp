@@ -6,23 +6,16 @@
 
 #include "cellvolumes.h"
 #include "dialogdriver.h"
+#include "roadwindow.h"
 #include "shellfixtures.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
-#include <QFile>
 #include <QImage>
 #include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPointer>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <boost/pointer_cast.hpp>
@@ -38,18 +31,6 @@ const int Cu = 5;
 const int Ni = 7;
 const int Au = 9;
 const int NSi = 14;
-
-// Always closes the dialog, so that a failed check cannot leave it open.
-void clickOk(QDialog *dialog)
-{
-    QDialogButtonBox *buttons = dialog->findChild<QDialogButtonBox *>("buttonBox");
-    if (buttons && buttons->button(QDialogButtonBox::Ok))
-        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
-    if (dialog->isVisible()) {
-        QTest::qFail("the dialog's OK button did not close it", __FILE__, __LINE__);
-        dialog->reject();
-    }
-}
 
 void choose(QDialog *d, const char *box, const QString &text)
 {
@@ -95,7 +76,7 @@ QList<int> layers(std::initializer_list<std::pair<int, int>> runs)
 // a created substrate, each from its Simulation menu action and dialog with
 // the volume picked in the view; then Undo and Redo of all of them from the
 // Edit menu, checked against the documents saved on the way.
-class tst_FilmStepsRoad : public QObject
+class tst_FilmStepsRoad : public QObject, public RoadWindow
 {
     Q_OBJECT
 
@@ -105,51 +86,19 @@ private slots:
     void fiveStepsUndoRedo();
 
 private:
-    QAction *menuAction(const char *name) const;
     // Triggers the step's action, picks the volume and presses Return; the
     // driver answers the dialog.
     void runStep(const char *action, const std::function<void(QDialog *)> &answer);
-    QByteArray saveDocument();
-    QImage frame();
-    bool screenShows(const QImage &image);
-    QStringList consoleLines() const;
-
-    QPointer<Ui::MainWindow> window;
-    std::unique_ptr<QTemporaryDir> files;
-    QString documentFile;
-    FileDialogSeen saveDialog;
-    QPoint volumePixel;
 };
 
 void tst_FilmStepsRoad::init()
 {
-    files.reset(new QTemporaryDir(QDir::homePath() + "/filmroad-XXXXXX"));
-    documentFile = files->path() + "/films.kvl";
-    window = new Ui::MainWindow(nullptr);
-    window->resize(800, 600);
-    window->show();
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window.data()));
+    openWindow("/filmroad-XXXXXX", "films.kvl");
 }
 
 void tst_FilmStepsRoad::cleanup()
 {
-    cancelPendingAnswers();
-    delete window.data();
-    files.reset();
-}
-
-QAction *tst_FilmStepsRoad::menuAction(const char *name) const
-{
-    for (QAction *menu : window->menuBar()->actions()) {
-        if (!menu->menu())
-            continue;
-        for (QAction *action : menu->menu()->actions())
-            if (action->objectName() == QLatin1String(name))
-                return action;
-    }
-    qFatal("no menu action %s", name);
-    return nullptr;
+    closeWindow();
 }
 
 void tst_FilmStepsRoad::runStep(const char *action, const std::function<void(QDialog *)> &answer)
@@ -167,39 +116,6 @@ void tst_FilmStepsRoad::runStep(const char *action, const std::function<void(QDi
     QTest::keyClick(window.data(), Qt::Key_Return);
     QCOMPARE(driver.answered, 1);
     QVERIFY(!context.getCurrentOperation());
-}
-
-QByteArray tst_FilmStepsRoad::saveDocument()
-{
-    if (!QFile::exists(documentFile))
-        answerNextFileDialog(&saveDialog, documentFile);
-    menuAction("actionSave")->trigger();
-    window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window.data()))
-        return QByteArray();
-    QFile file(documentFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
-}
-
-QImage tst_FilmStepsRoad::frame()
-{
-    return window->getView()->renderFrame(false).convertToFormat(QImage::Format_RGB32);
-}
-
-bool tst_FilmStepsRoad::screenShows(const QImage &image)
-{
-    const QColor expected = image.pixelColor(volumePixel);
-    const QPoint p = window->getView()->mapTo(window.data(), volumePixel);
-    return QTest::qWaitFor([&]() {
-        return window->screen()->grabWindow(window->winId(), p.x(), p.y(), 1, 1).toImage().pixelColor(0, 0) == expected;
-    });
-}
-
-QStringList tst_FilmStepsRoad::consoleLines() const
-{
-    return window->getPresenter().getConsole().logText().split('\n', Qt::SkipEmptyParts);
 }
 
 void tst_FilmStepsRoad::fiveStepsUndoRedo()
@@ -223,16 +139,8 @@ void tst_FilmStepsRoad::fiveStepsUndoRedo()
     QVERIFY(volume);
     QCOMPARE(countMaterial(volume, Si), 60 * 60 * 30);
     const QImage created = frame();
-    long sumX = 0, sumY = 0, changed = 0;
-    for (int y = 0; y < created.height(); ++y)
-        for (int x = 0; x < created.width(); ++x)
-            if (created.pixel(x, y) != empty.pixel(x, y)) {
-                sumX += x;
-                sumY += y;
-                ++changed;
-            }
+    const long changed = aimAtChange(empty, created);
     QVERIFY(changed > 1000);
-    volumePixel = QPoint(int(sumX / changed), int(sumY / changed));
     QList<QByteArray> saved{saveDocument()};
     QList<QImage> frames{created};
     QVERIFY(!saved.last().isEmpty());

@@ -8,67 +8,27 @@
 
 #include "cellvolumes.h"
 #include "dialogdriver.h"
+#include "roadwindow.h"
 #include "shellfixtures.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
-#include <QFile>
 #include <QImage>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPointer>
-#include <QPushButton>
-#include <QScreen>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <boost/pointer_cast.hpp>
 
-#include <memory>
-
 using Ui::Operations::CreateSubstrateDialog;
 using Ui::Operations::IsotropicDepositionDialog;
 using Ui::Operations::IsotropicEtchingDialog;
-
-namespace {
-
-bool isGrey(const QColor &c)
-{
-    return c.value() > 40 && qAbs(c.red() - c.blue()) < 12 && qAbs(c.green() - c.blue()) < 12;
-}
-
-bool isOxideBlue(const QColor &c)
-{
-    return c.blue() > c.red() + 40 && c.blue() > c.green() + 40;
-}
-
-QString describe(const QColor &c)
-{
-    return QString("(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue());
-}
-
-// Always closes the dialog, so that a failed check cannot leave it open.
-void clickOk(QDialog *dialog)
-{
-    QDialogButtonBox *buttons = dialog->findChild<QDialogButtonBox *>("buttonBox");
-    if (buttons && buttons->button(QDialogButtonBox::Ok))
-        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
-    if (dialog->isVisible()) {
-        QTest::qFail("the dialog's OK button did not close it", __FILE__, __LINE__);
-        dialog->reject();
-    }
-}
-
-} // namespace
 
 // The main road through a real main window, as a user takes it: a substrate
 // with the dialog's defaults, CVD of "Thermal Si02" 5 thick and the isotropic
 // etching with its defaults, each volume picked with a click in the view and
 // confirmed with Return; then Undo and Redo from the Edit menu. The console,
 // the rendered frames and the saved documents are checked on the way.
-class tst_MainRoad : public QObject
+class tst_MainRoad : public QObject, public RoadWindow
 {
     Q_OBJECT
 
@@ -76,109 +36,16 @@ private slots:
     void init();
     void cleanup();
     void substrateDepositEtchUndoRedo();
-
-private:
-    // The action as the menus hold it.
-    QAction *menuAction(const char *name) const;
-    // Simulation step with a prompt: the click on the volume, then Return.
-    void pickVolumeAndPressReturn();
-    // File > Save (the first one asks for the file); the saved bytes.
-    QByteArray saveDocument();
-    // The frame the view draws.
-    QImage frame();
-    bool screenShows(const QImage &image);
-    QStringList consoleLines() const;
-
-    QPointer<Ui::MainWindow> window;
-    std::unique_ptr<QTemporaryDir> files;
-    QString documentFile;
-    FileDialogSeen saveDialog;
-    QPoint volumePixel;
 };
 
 void tst_MainRoad::init()
 {
-    files.reset(new QTemporaryDir(QDir::homePath() + "/road-XXXXXX"));
-    documentFile = files->path() + "/road.kvl";
-    window = new Ui::MainWindow(nullptr);
-    window->resize(800, 600);
-    window->show();
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window.data()));
+    openWindow("/road-XXXXXX", "road.kvl");
 }
 
 void tst_MainRoad::cleanup()
 {
-    cancelPendingAnswers();
-    delete window.data();
-    files.reset();
-}
-
-QAction *tst_MainRoad::menuAction(const char *name) const
-{
-    for (QAction *menu : window->menuBar()->actions()) {
-        if (!menu->menu())
-            continue;
-        for (QAction *action : menu->menu()->actions())
-            if (action->objectName() == QLatin1String(name))
-                return action;
-    }
-    qFatal("no menu action %s", name);
-    return nullptr;
-}
-
-void tst_MainRoad::pickVolumeAndPressReturn()
-{
-    Core::OperationContext &context = window->getPresenter().getOperationContext();
-    QVERIFY(context.getSelection().isSelectionMode());
-    QTest::mouseClick(window->getView(), Qt::LeftButton, Qt::NoModifier, volumePixel);
-    const auto selected = context.getViewInputState().getSelectedObjects();
-    QCOMPARE(int(selected.size()), 1);
-    QVERIFY(boost::dynamic_pointer_cast<Model::Automaton::TotalVolume>(selected[0]));
-    // The user's Return reaches the window's shortcut, not a widget.
-    QTRY_VERIFY(window->isActiveWindow());
-    QTest::keyClick(window.data(), Qt::Key_Return);
-}
-
-QByteArray tst_MainRoad::saveDocument()
-{
-    if (!QFile::exists(documentFile))
-        answerNextFileDialog(&saveDialog, documentFile);
-    menuAction("actionSave")->trigger();
-    // The file dialog has no parent, so nothing hands the focus back; the
-    // user clicks into the window again.
-    window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window.data()))
-        return QByteArray();
-    QFile file(documentFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
-}
-
-QImage tst_MainRoad::frame()
-{
-    return window->getView()->renderFrame(false).convertToFormat(QImage::Format_RGB32);
-}
-
-bool tst_MainRoad::screenShows(const QImage &image)
-{
-    // The view repainted on its own: the screen has the frame's colour where the volume is.
-    const QColor expected = image.pixelColor(volumePixel);
-    const QPoint p = window->getView()->mapTo(window.data(), volumePixel);
-    QColor seen;
-    const bool same = QTest::qWaitFor([&]() {
-        seen = window->screen()->grabWindow(window->winId(), p.x(), p.y(), 1, 1).toImage().pixelColor(0, 0);
-        return seen == expected;
-    });
-    if (!same)
-        qWarning("screen %s, frame %s", qPrintable(describe(seen)), qPrintable(describe(expected)));
-    return same;
-}
-
-QStringList tst_MainRoad::consoleLines() const
-{
-    return window->getPresenter().getConsole().logText().split('\n', Qt::SkipEmptyParts);
+    closeWindow();
 }
 
 void tst_MainRoad::substrateDepositEtchUndoRedo()
@@ -201,16 +68,8 @@ void tst_MainRoad::substrateDepositEtchUndoRedo()
 
     // The substrate is drawn: the middle of what changed is on its top face.
     const QImage created = frame();
-    long sumX = 0, sumY = 0, changed = 0;
-    for (int y = 0; y < created.height(); ++y)
-        for (int x = 0; x < created.width(); ++x)
-            if (created.pixel(x, y) != empty.pixel(x, y)) {
-                sumX += x;
-                sumY += y;
-                ++changed;
-            }
+    const long changed = aimAtChange(empty, created);
     QVERIFY2(changed > 1000, qPrintable(QString::number(changed)));
-    volumePixel = QPoint(int(sumX / changed), int(sumY / changed));
     QVERIFY2(isGrey(created.pixelColor(volumePixel)), qPrintable(describe(created.pixelColor(volumePixel))));
     QVERIFY(screenShows(created));
     const QByteArray substrateSaved = saveDocument();

@@ -30,6 +30,7 @@ private slots:
     void renderingSwitches();
     void screenshotIsTheRenderedFrame();
     void screenshotDialogRemembersTheLastFile();
+    void screenshotNameWithoutSuffixIsSavedAsPng();
 
 private:
     QAction *action(const char *name) const { return window->findChild<QAction *>(name); }
@@ -180,6 +181,22 @@ void tst_MainWindowView::screenshotDialogRemembersTheLastFile()
     answerNextFileDialog(&third, QString());
     window->saveImage();
     QCOMPARE(third.selected, first);
+}
+
+void tst_MainWindowView::screenshotNameWithoutSuffixIsSavedAsPng()
+{
+    // Without a suffix there is no image format: the picture would silently not be written.
+    FileDialogSeen seen;
+    answerNextFileDialog(&seen, files->path() + "/plain");
+    action("actionSave_Image")->trigger();
+    QVERIFY(seen.shown);
+    QCOMPARE(QDir(files->path()).entryList(QDir::Files), QStringList{"plain.png"});
+    QVERIFY(!QImage(files->path() + "/plain.png").isNull());
+
+    FileDialogSeen next;
+    answerNextFileDialog(&next, QString());
+    action("actionSave_Image")->trigger();
+    QCOMPARE(next.selected, files->path() + "/plain.png");
 }
 
 QTEST_MAIN(tst_MainWindowView)

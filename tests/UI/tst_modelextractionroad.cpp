@@ -6,6 +6,7 @@
 #include "UI/mainwindow.h"
 
 #include "extractionvolumes.h"
+#include "roadwindow.h"
 #include "shellfixtures.h"
 
 #include <QAction>
@@ -42,7 +43,7 @@ QRect changedRect(const QImage &a, const QImage &b)
 // The model extraction in a real main window, as a user runs it on a
 // released cantilever: the action, the click on the volume and Return, the
 // three buttons of the dialog, the netlist file, and the close.
-class tst_ModelExtractionRoad : public QObject
+class tst_ModelExtractionRoad : public QObject, public RoadWindow
 {
     Q_OBJECT
 
@@ -50,40 +51,16 @@ private slots:
     void init();
     void cleanup();
     void extractTheReleasedCantilever();
-
-private:
-    QImage frame();
-    QStringList consoleLines() const;
-
-    QPointer<Ui::MainWindow> window;
-    std::unique_ptr<QTemporaryDir> files;
 };
 
 void tst_ModelExtractionRoad::init()
 {
-    files.reset(new QTemporaryDir(QDir::homePath() + "/road-XXXXXX"));
-    window = new Ui::MainWindow(nullptr);
-    window->resize(800, 600);
-    window->show();
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window.data()));
+    openWindow("/road-XXXXXX", "road.kvl");
 }
 
 void tst_ModelExtractionRoad::cleanup()
 {
-    cancelPendingAnswers();
-    delete window.data();
-    files.reset();
-}
-
-QImage tst_ModelExtractionRoad::frame()
-{
-    return window->getView()->renderFrame(false).convertToFormat(QImage::Format_RGB32);
-}
-
-QStringList tst_ModelExtractionRoad::consoleLines() const
-{
-    return window->getPresenter().getConsole().logText().split('\n', Qt::SkipEmptyParts);
+    closeWindow();
 }
 
 void tst_ModelExtractionRoad::extractTheReleasedCantilever()

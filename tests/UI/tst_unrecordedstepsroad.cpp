@@ -10,27 +10,18 @@
 
 #include "cellvolumes.h"
 #include "dialogdriver.h"
+#include "roadwindow.h"
 #include "shellfixtures.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
-#include <QFile>
 #include <QImage>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPointer>
-#include <QPushButton>
-#include <QScreen>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <boost/pointer_cast.hpp>
-
-#include <memory>
 
 using Ui::Operations::CreateSubstrateDialog;
 using Ui::Operations::IsotropicDepositionDialog;
@@ -39,33 +30,6 @@ using Ui::Operations::SimpleRIEDialog;
 using Ui::Operations::SpinCoatingOptionsDialog;
 
 namespace {
-
-bool isGrey(const QColor &c)
-{
-    return c.value() > 40 && qAbs(c.red() - c.blue()) < 12 && qAbs(c.green() - c.blue()) < 12;
-}
-
-bool isOxideBlue(const QColor &c)
-{
-    return c.blue() > c.red() + 40 && c.blue() > c.green() + 40;
-}
-
-QString describe(const QColor &c)
-{
-    return QString("(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue());
-}
-
-// Always closes the dialog, so that a failed check cannot leave it open.
-void clickOk(QDialog *dialog)
-{
-    QDialogButtonBox *buttons = dialog->findChild<QDialogButtonBox *>("buttonBox");
-    if (buttons && buttons->button(QDialogButtonBox::Ok))
-        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
-    if (dialog->isVisible()) {
-        QTest::qFail("the dialog's OK button did not close it", __FILE__, __LINE__);
-        dialog->reject();
-    }
-}
 
 // Types a value into a spin box as a user does.
 void type(QAbstractSpinBox *box, const QString &text)
@@ -86,7 +50,7 @@ void chooseMaterial(QComboBox *box, const QString &name)
 // second CVD and Planarization, each from its menu action and dialog with the
 // volume picked in the view; then Undo, which cannot bring back what the
 // planarization removed.
-class tst_UnrecordedStepsRoad : public QObject
+class tst_UnrecordedStepsRoad : public QObject, public RoadWindow
 {
     Q_OBJECT
 
@@ -96,105 +60,18 @@ private slots:
     void pourEtchPlanarizeThenUndo();
 
 private:
-    QAction *menuAction(const char *name) const;
-    void pickVolumeAndPressReturn();
-    QByteArray saveDocument();
-    QImage frame();
-    bool screenShows(const QImage &image);
-    QStringList consoleLines() const;
     // Simulation > CVD of "Thermal Si02".
     void deposit(const QString &thickness);
-
-    QPointer<Ui::MainWindow> window;
-    std::unique_ptr<QTemporaryDir> files;
-    QString documentFile;
-    FileDialogSeen saveDialog;
-    QPoint volumePixel;
 };
 
 void tst_UnrecordedStepsRoad::init()
 {
-    files.reset(new QTemporaryDir(QDir::homePath() + "/unrecorded-XXXXXX"));
-    documentFile = files->path() + "/unrecorded.kvl";
-    window = new Ui::MainWindow(nullptr);
-    window->resize(800, 600);
-    window->show();
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window.data()));
+    openWindow("/unrecorded-XXXXXX", "unrecorded.kvl");
 }
 
 void tst_UnrecordedStepsRoad::cleanup()
 {
-    cancelPendingAnswers();
-    delete window.data();
-    files.reset();
-}
-
-QAction *tst_UnrecordedStepsRoad::menuAction(const char *name) const
-{
-    for (QAction *menu : window->menuBar()->actions()) {
-        if (!menu->menu())
-            continue;
-        for (QAction *action : menu->menu()->actions())
-            if (action->objectName() == QLatin1String(name))
-                return action;
-    }
-    qFatal("no menu action %s", name);
-    return nullptr;
-}
-
-void tst_UnrecordedStepsRoad::pickVolumeAndPressReturn()
-{
-    Core::OperationContext &context = window->getPresenter().getOperationContext();
-    QVERIFY(context.getSelection().isSelectionMode());
-    QTest::mouseClick(window->getView(), Qt::LeftButton, Qt::NoModifier, volumePixel);
-    const auto selected = context.getViewInputState().getSelectedObjects();
-    QCOMPARE(int(selected.size()), 1);
-    QVERIFY(boost::dynamic_pointer_cast<Model::Automaton::TotalVolume>(selected[0]));
-    // The user's Return reaches the window's shortcut, not a widget.
-    QTRY_VERIFY(window->isActiveWindow());
-    QTest::keyClick(window.data(), Qt::Key_Return);
-}
-
-QByteArray tst_UnrecordedStepsRoad::saveDocument()
-{
-    if (!QFile::exists(documentFile))
-        answerNextFileDialog(&saveDialog, documentFile);
-    menuAction("actionSave")->trigger();
-    // The file dialog has no parent, so nothing hands the focus back; the
-    // user clicks into the window again.
-    window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window.data()))
-        return QByteArray();
-    QFile file(documentFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
-}
-
-QImage tst_UnrecordedStepsRoad::frame()
-{
-    return window->getView()->renderFrame(false).convertToFormat(QImage::Format_RGB32);
-}
-
-bool tst_UnrecordedStepsRoad::screenShows(const QImage &image)
-{
-    // The view repainted on its own: the screen has the frame's colour where the volume is.
-    const QColor expected = image.pixelColor(volumePixel);
-    const QPoint p = window->getView()->mapTo(window.data(), volumePixel);
-    QColor seen;
-    const bool same = QTest::qWaitFor([&]() {
-        seen = window->screen()->grabWindow(window->winId(), p.x(), p.y(), 1, 1).toImage().pixelColor(0, 0);
-        return seen == expected;
-    });
-    if (!same)
-        qWarning("screen %s, frame %s", qPrintable(describe(seen)), qPrintable(describe(expected)));
-    return same;
-}
-
-QStringList tst_UnrecordedStepsRoad::consoleLines() const
-{
-    return window->getPresenter().getConsole().logText().split('\n', Qt::SkipEmptyParts);
+    closeWindow();
 }
 
 void tst_UnrecordedStepsRoad::deposit(const QString &thickness)
@@ -223,16 +100,8 @@ void tst_UnrecordedStepsRoad::pourEtchPlanarizeThenUndo()
     QVERIFY(volume);
     // The middle of what the substrate changed in the frame is on its top face.
     const QImage created = frame();
-    long sumX = 0, sumY = 0, changed = 0;
-    for (int y = 0; y < created.height(); ++y)
-        for (int x = 0; x < created.width(); ++x)
-            if (created.pixel(x, y) != empty.pixel(x, y)) {
-                sumX += x;
-                sumY += y;
-                ++changed;
-            }
+    const long changed = aimAtChange(empty, created);
     QVERIFY2(changed > 1000, qPrintable(QString::number(changed)));
-    volumePixel = QPoint(int(sumX / changed), int(sumY / changed));
 
     // CVD: oxide z = 30 to 34 over the Si below z = 30.
     deposit("5");

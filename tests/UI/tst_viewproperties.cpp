@@ -6,6 +6,7 @@
 #include "UI/viewproperties.h"
 
 #include "dialogdriver.h"
+#include "widgetlookup.h"
 
 #include <GL/gl.h>
 
@@ -23,23 +24,6 @@
 using Ui::ViewProperties;
 
 namespace {
-
-template <class T>
-T *child(QWidget *dialog, const char *name)
-{
-    T *widget = dialog->findChild<T *>(QLatin1String(name));
-    if (!widget)
-        qFatal("no widget %s", name);
-    return widget;
-}
-
-QStringList items(QComboBox *box)
-{
-    QStringList texts;
-    for (int i = 0; i < box->count(); ++i)
-        texts << box->itemText(i);
-    return texts;
-}
 
 const float Pi = std::acos(-1.0f);
 
@@ -165,7 +149,7 @@ void TestViewProperties::deleteMovesLaterLampsDown()
     child<QComboBox>(&d, "lamp_comboBox")->setCurrentIndex(1);
     child<QPushButton>(&d, "delete_button")->click();
     QCOMPARE(d.getLampCount(), 2u);
-    QCOMPARE(items(child<QComboBox>(&d, "lamp_comboBox")), QStringList({"Lamp1", "Lamp2"}));
+    QCOMPARE(itemTexts(child<QComboBox>(&d, "lamp_comboBox")), QStringList({"Lamp1", "Lamp2"}));
     QCOMPARE(d.getLampRadius(1), 100.0f);
     QCOMPARE(d.getLampRadius(2), 300.0f);
     QVERIFY(std::fabs(d.getLampTheta(2) - 0.5f) < 1e-3f);

@@ -11,6 +11,7 @@
 
 #include "cellvolumes.h"
 #include "dialogdriver.h"
+#include "roadwindow.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -24,21 +25,6 @@
 
 using Ui::Operations::BCAEtchingDialog;
 using Ui::Operations::CreateSubstrateDialog;
-
-namespace {
-
-void clickOk(QDialog *dialog)
-{
-    QDialogButtonBox *buttons = dialog->findChild<QDialogButtonBox *>("buttonBox");
-    if (buttons && buttons->button(QDialogButtonBox::Ok))
-        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
-    if (dialog->isVisible()) {
-        QTest::qFail("the dialog's OK button did not close it", __FILE__, __LINE__);
-        dialog->reject();
-    }
-}
-
-} // namespace
 
 // Both wet etches from the Simulation menu on the default substrate under an
 // oxide film with a square opening, then the atom view of the result.

@@ -10,6 +10,7 @@
 #include "cellvolumes.h"
 #include "dialogdriver.h"
 #include "recordingobservers.h"
+#include "stepfactory.h"
 #include "widgetlookup.h"
 
 #include <QComboBox>
@@ -27,7 +28,12 @@ class StepWindow
 public:
     explicit StepWindow(unsigned stepId)
     {
-        context.setOperationFactory(boost::make_shared<Factory>(&context, stepId));
+        context.setOperationFactory(boost::make_shared<StepFactory>(
+            &context,
+            std::map<unsigned, StepMaker>{
+                {stepId, withObserver<Op, Observer>()},
+                {13, withObserver<Core::Operations::IsotropicFilmDepositionOperation,
+                                  Ui::Observers::IsotropicFilmDepositionObserver>()}}));
         context.getConsoleModel().addObserver(boost::make_shared<ConsoleRecorder>(&context.getConsoleModel(), &log));
     }
 
@@ -65,30 +71,6 @@ public:
     Core::OperationContext context;
     QStringList log;
 
-private:
-    class Factory : public Core::Operations::IOperationFactory
-    {
-    public:
-        Factory(Core::OperationContext *context, unsigned stepId) : context(context), stepId(stepId) {}
-        boost::shared_ptr<Core::Operations::Operation> createOperation(unsigned id) override
-        {
-            if (id == stepId) {
-                auto op = boost::make_shared<Op>(context);
-                op->setObserver(boost::make_shared<Observer>(context, nullptr));
-                return op;
-            }
-            if (id == 13) {
-                auto op = boost::make_shared<Core::Operations::IsotropicFilmDepositionOperation>(context);
-                op->setObserver(boost::make_shared<Ui::Observers::IsotropicFilmDepositionObserver>(context, nullptr));
-                return op;
-            }
-            return boost::shared_ptr<Core::Operations::Operation>();
-        }
-
-    private:
-        Core::OperationContext *context;
-        unsigned stepId;
-    };
 };
 
 // The index of the item with this material id, -1 when the box lacks it.

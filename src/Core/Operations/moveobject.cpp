@@ -7,74 +7,29 @@ namespace Core {
 namespace Operations {
 
 MoveObject::MoveObject(OperationContext *c)
-    : ObjectOperation("Move Objects", 7), context(c), stage(0), vectorEntered(false), clickPending(0)
+    : DisplacementOperation("Move Objects", 7, c, "Move", "Move: Select the object(s) to be copied and press Enter/Return.",
+                            "Move: Object(s) moved")
 {
 }
 
 MoveObject::~MoveObject() = default;
 
-// Asks for the triple; an Enter or an unreadable line comes back here through
-// the Enter request and asks again.
-void MoveObject::requestDisplacement()
+bool MoveObject::takeObjects(const std::vector<boost::shared_ptr<Model::Object>> &selected)
 {
-    auto &console = context->getConsoleModel();
-    console.writeMessage("Move: Left click or enter the distance into the console (x, y, z):");
-    clickPending = 3;
-    context->getViewInputState().requestClickPoint(this, &startPoint, &clickPending);
-    vectorEntered = false;
-    console.requestVector(this, &displacement, &vectorEntered);
-    console.waitForEnter(this);
+    objects.insert(objects.end(), selected.begin(), selected.end());
+    return true;
 }
 
-void MoveObject::proceed()
+void MoveObject::apply()
 {
-    if (stage == 0) {
-        const auto selected = context->getViewInputState().getSelectedObjects();
-        if (selected.empty()) {
-            context->getConsoleModel().writeMessage(
-                "Move: Select the object(s) to be copied and press Enter/Return.");
-            context->getConsoleModel().waitForEnter(this);
-            context->getSelection().setSelectionMode(true);
-            return;
-        }
-        objects.insert(objects.end(), selected.begin(), selected.end());
-        requestDisplacement();
-        stage = 1;
-        context->getSelection().setSelectionMode(false);
-        Util::notifyObservers(context->getUpdateObservers());
-    } else if (stage == 1) {
-        if (vectorEntered) {
-            stage = 3;
-            end();
-            return;
-        }
-        requestDisplacement();
-    }
-}
-
-void MoveObject::end()
-{
-    if (stage != 3) {
-        cancel();
-        return;
-    }
     moveBy(displacement);
-    context->getSelection().clear();
-    context->getViewInputState().cancelPointRequests();
-    context->getConsoleModel().resetInput();
-    context->getConsoleModel().writeMessage("Move: Object(s) moved");
-    context->operationEnded(this);
-    Util::notifyObservers(context->getUpdateObservers());
 }
 
 void MoveObject::cancel()
 {
     if (stage == 3)
         return;
-    context->getViewInputState().cancelPointRequests();
-    context->getConsoleModel().resetInput();
-    context->getConsoleModel().writeMessage("Move: Operation canceled");
-    context->operationCanceled(this);
+    DisplacementOperation::cancel();
 }
 
 int MoveObject::undo()

@@ -4,6 +4,8 @@
 
 #include <QThreadPool>
 
+#include <algorithm>
+
 namespace Core {
 namespace Operations {
 
@@ -52,6 +54,23 @@ void SlabPartition::Task::run()
     std::lock_guard<std::mutex> lock(partition->mutex);
     done = true;
     partition->finished.notify_all();
+}
+
+namespace {
+
+struct SlabTask
+{
+    const std::function<void(int, int)> *task;
+    void run(int x0, int x1, unsigned) { (*task)(x0, x1); }
+};
+
+} // namespace
+
+void SlabPartition::forEachSlab(int sizeX, const std::function<void(int, int)> &task)
+{
+    SlabPartition partition(sizeX, unsigned(std::max(1, QThreadPool::globalInstance()->maxThreadCount())));
+    SlabTask slabTask{&task};
+    partition.runWave(&slabTask, &SlabTask::run);
 }
 
 void SlabPartition::runTasks()

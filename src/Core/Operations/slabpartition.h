@@ -5,6 +5,7 @@
 
 #include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -51,6 +52,11 @@ public:
         wave.call = &SlabPartition::call<Base>;
         runTasks();
     }
+
+    // One wave over [0, sizeX) cut for the pool's thread count, as the grid
+    // steps cut it, for work that only slices the volume: filling and copying
+    // its arrays, so that each slab's pages are first touched by a pool thread.
+    static void forEachSlab(int sizeX, const std::function<void(int x0, int x1)> &task);
 
 private:
     SlabPartition(const SlabPartition &) = delete;

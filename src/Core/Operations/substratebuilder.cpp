@@ -43,17 +43,36 @@ bool SubstrateBuilder::fitsLimit() const
 
 uint64_t SubstrateBuilder::memoryNeed() const
 {
-    const uint64_t n = cellCount();
-    const uint64_t arrays = Model::Automaton::TotalVolume::arraysBytes(n);
-    const uint64_t ids = Util::MemoryBudget::bytesFor(n, sizeof(int));
-    if (arrays == Util::MemoryBudget::Unknown || ids == Util::MemoryBudget::Unknown)
-        return Util::MemoryBudget::Unknown;
-    return arrays + ids;
+    return Model::Automaton::TotalVolume::arraysBytes(cellCount());
 }
 
 bool SubstrateBuilder::fitsMemory() const
 {
     return Util::MemoryBudget::fits(memoryNeed());
+}
+
+template <class Set>
+void SubstrateBuilder::fillColumn(unsigned x, unsigned y, Set set) const
+{
+    if (sphere) {
+        const int64_t r = radius;
+        const float limit = float(r * r) * cellSizeZ * cellSizeZ;
+        const float a = float(int64_t(x) - centreX) * cellSizeX;
+        const float b = float(int64_t(y) - centreY) * cellSizeY;
+        for (unsigned z = 0; z < sizeZ; ++z) {
+            const float c = float(int64_t(z) - centreZ) * cellSizeZ;
+            set(z, limit >= a * a + b * b + c * c ? material : 0);
+        }
+        return;
+    }
+    // The part of the box outside the volume is dropped; the ends are formed
+    // in 64 bits so that a huge extent cannot wrap into an empty box.
+    const uint64_t endX = std::min<uint64_t>(sizeX, uint64_t(cornerX) + boxSizeX);
+    const uint64_t endY = std::min<uint64_t>(sizeY, uint64_t(cornerY) + boxSizeY);
+    const uint64_t endZ = std::min<uint64_t>(sizeZ, uint64_t(cornerZ) + boxSizeZ);
+    const bool inColumn = x >= cornerX && x < endX && y >= cornerY && y < endY;
+    for (unsigned z = 0; z < sizeZ; ++z)
+        set(z, inColumn && z >= cornerZ && z < endZ ? material : 0);
 }
 
 bool SubstrateBuilder::fillMaterials()
@@ -71,7 +90,7 @@ bool SubstrateBuilder::fillMaterials()
                  << "not enough memory for the ids of" << n << "cells";
         return false;
     }
-    materialIds.reset(new (std::nothrow) int[n]());
+    materialIds.reset(new (std::nothrow) int[n]);
     if (!materialIds) {
         qDebug() << "Core/Operations/substratebuilder" << __LINE__ << Q_FUNC_INFO
                  << "cannot allocate the ids of" << n << "cells";
@@ -79,56 +98,27 @@ bool SubstrateBuilder::fillMaterials()
     }
     materialCount = n;
     int *ids = materialIds.get();
-    const size_t columns = size_t(sizeY) * sizeZ;
-    if (sphere) {
-        const int64_t r = radius;
-        const float limit = float(r * r) * cellSizeZ * cellSizeZ;
-        for (unsigned x = 0; x < sizeX; ++x) {
-            const float a = float(int64_t(x) - centreX) * cellSizeX;
-            for (unsigned y = 0; y < sizeY; ++y) {
-                const float b = float(int64_t(y) - centreY) * cellSizeY;
-                size_t index = x * columns + size_t(y) * sizeZ;
-                for (unsigned z = 0; z < sizeZ; ++z, ++index) {
-                    const float c = float(int64_t(z) - centreZ) * cellSizeZ;
-                    if (limit >= a * a + b * b + c * c)
-                        ids[index] = material;
-                }
-            }
+    for (unsigned x = 0; x < sizeX; ++x)
+        for (unsigned y = 0; y < sizeY; ++y) {
+            int *column = ids + (size_t(x) * sizeY + y) * sizeZ;
+            fillColumn(x, y, [column](unsigned z, int id) { column[z] = id; });
         }
-        return true;
-    }
-    // The part of the box outside the volume is dropped; the ends are formed
-    // in 64 bits so that a huge extent cannot wrap into an empty box.
-    const uint64_t endX = std::min<uint64_t>(sizeX, uint64_t(cornerX) + boxSizeX);
-    const uint64_t endY = std::min<uint64_t>(sizeY, uint64_t(cornerY) + boxSizeY);
-    const uint64_t endZ = std::min<uint64_t>(sizeZ, uint64_t(cornerZ) + boxSizeZ);
-    for (uint64_t x = cornerX; x < endX; ++x) {
-        for (uint64_t y = cornerY; y < endY; ++y) {
-            const size_t column = size_t(x) * columns + size_t(y) * sizeZ;
-            for (uint64_t z = cornerZ; z < endZ; ++z)
-                ids[column + size_t(z)] = material;
-        }
-    }
     return true;
 }
 
 boost::shared_ptr<Model::Automaton::TotalVolume> SubstrateBuilder::build()
 {
-    // The whole need is asked for first: the ids alone may fit where the
-    // arrays after them do not.
     if (!fitsLimit() || !fitsMemory()) {
         qDebug() << "Core/Operations/substratebuilder" << __LINE__ << Q_FUNC_INFO
                  << "refused" << cellCount() << "cells needing" << memoryNeed() << "bytes";
         return boost::shared_ptr<Model::Automaton::TotalVolume>();
     }
-    if (!fillMaterials())
-        return boost::shared_ptr<Model::Automaton::TotalVolume>();
-    boost::shared_ptr<Model::Automaton::TotalVolume> volume = Model::Automaton::TotalVolume::create(
-        sizeX, sizeY, sizeZ, cellSizeX, cellSizeY, cellSizeZ, position, materialIds.get(), materialCount);
-    // The volume holds its own copies of the ids.
-    materialIds.reset();
-    materialCount = 0;
-    return volume;
+    // Straight into the volume's arrays, on the pool: no id list between.
+    return Model::Automaton::TotalVolume::create(
+        sizeX, sizeY, sizeZ, cellSizeX, cellSizeY, cellSizeZ, position,
+        [this](unsigned x, unsigned y, Model::Automaton::Voxel *column) {
+            fillColumn(x, y, [column](unsigned z, int id) { column[z] = Model::Automaton::Voxel(id); });
+        });
 }
 
 } // namespace Operations

@@ -30,13 +30,14 @@ public:
     uint64_t cellCount() const;
     // Whether the volume fits the cell limit (and is not empty).
     bool fitsLimit() const;
-    // Bytes the build needs at once: the id list and the volume's two arrays.
+    // Bytes the build needs at once: the volume's two arrays.
     uint64_t memoryNeed() const;
     // Whether that need fits into the memory available.
     bool fitsMemory() const;
 
-    // Fills materialIds in cell-index order; false (and nothing filled) when
-    // the volume does not fit the limit or the list does not fit into memory.
+    // Fills materialIds in cell-index order with what build puts into the
+    // volume; false (and nothing filled) when the volume does not fit the
+    // limit or the list does not fit into memory.
     bool fillMaterials();
     // The new volume, or null when it does not fit the limit or the memory
     // available, or cannot be allocated.
@@ -47,6 +48,10 @@ public:
     size_t getMaterialCount() const { return materialCount; }
 
 private:
+    // Hands set(z, id) the material of every cell of the column (x, y).
+    template <class Set>
+    void fillColumn(unsigned x, unsigned y, Set set) const;
+
     int material;
     unsigned sizeX, sizeY, sizeZ;
     unsigned boxSizeX, boxSizeY, boxSizeZ;

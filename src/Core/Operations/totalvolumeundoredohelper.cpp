@@ -1,5 +1,6 @@
 #include "Core/Operations/totalvolumeundoredohelper.h"
 
+#include "Core/Operations/slabpartition.h"
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
 #include "Model/Persistence/archiverregistry.h"
@@ -9,7 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 
-#include <vector>
+#include <memory>
 
 namespace Core {
 namespace Operations {
@@ -60,19 +61,28 @@ bool TotalVolumeUndoRedoHelper::loadState(const QString &fileName,
     QFile file(fileName);
     if (volume && !fileName.isEmpty() && file.open(QIODevice::ReadOnly)) {
         const qint64 offset = context ? context->getArchiverRegistry().recordOffset(fileName, name, id) : -1;
-        std::vector<int32_t> ids;
+        std::unique_ptr<int32_t[]> ids;
         if ((offset < 0 || file.seek(offset))
             && Model::Persistence::UndoRecord::read(file, name, id, volume->getCellCount(), ids)) {
             // Parsed first, so the arrays are locked only for the copy.
-            Model::Automaton::Voxel *cells = volume->lockCells();
-            Model::Automaton::Voxel *next = volume->lockNextCells();
-            const size_t n = ids.size();
-            for (size_t i = 0; i < n; ++i) {
-                cells[i].material = ids[i];
-                next[i].material = ids[i];
+            {
+                const Model::Automaton::TotalVolume::ArrayLocks locks(*volume);
+                Model::Automaton::Voxel *cells = locks.cells();
+                Model::Automaton::Voxel *next = locks.nextCells();
+                const int32_t *source = ids.get();
+                const size_t plane = size_t(volume->getSizeY()) * volume->getSizeZ();
+                SlabPartition::forEachSlab(int(volume->getSizeX()), [=](int x0, int x1) {
+                    // Only what differs is written: an undo or redo changes few
+                    // cells, and a line that is only read is not written back.
+                    for (size_t i = size_t(x0) * plane, end = size_t(x1) * plane; i < end; ++i) {
+                        const int32_t material = source[i];
+                        if (cells[i].material != material)
+                            cells[i].material = material;
+                        if (next[i].material != material)
+                            next[i].material = material;
+                    }
+                });
             }
-            volume->unlockNextCells();
-            volume->unlockCells();
             if (context)
                 context->getCellVolumeStateTable().setSiLatticeStale(true, unsigned(volume->getId()));
             loaded = true;

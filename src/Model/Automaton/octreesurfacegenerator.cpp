@@ -71,7 +71,7 @@ OctreeSurfaceGenerator::OctreeSurfaceGenerator(TotalVolume *v)
       boxLower{{0, 0, 0}},
       boxUpper{{0, 0, 0}},
       outOfMemory(false),
-      fallback{{0.5f, 0.5f, 0.5f, 1.0f}, 1.0f}
+      looks(Look{{0.5f, 0.5f, 0.5f, 1.0f}, 1.0f})
 {
 }
 
@@ -96,20 +96,12 @@ void OctreeSurfaceGenerator::rebuild(const CellIndex &lower, const CellIndex &up
 
 void OctreeSurfaceGenerator::refreshLooks()
 {
-    looks.clear();
-    for (const auto &m : materialFactory->getMaterials()) {
-        const auto c = m.getColor();
-        looks[int(m.getId())] = Look{{c[0], c[1], c[2], c[3]}, c[3]};
-    }
-    // The registry answers an id it does not hold with the "Empty" material.
-    const auto empty = materialFactory->getMaterial(0).getColor();
-    fallback = Look{{empty[0], empty[1], empty[2], empty[3]}, empty[3]};
+    looks.refresh(*materialFactory, [](const std::array<float, 4> &c) { return Look{{c[0], c[1], c[2], c[3]}, c[3]}; });
 }
 
 const OctreeSurfaceGenerator::Look &OctreeSurfaceGenerator::lookOf(int material) const
 {
-    const auto it = looks.find(material);
-    return it == looks.end() ? fallback : it->second;
+    return looks.get(material);
 }
 
 int OctreeSurfaceGenerator::cellMaterial(int x, int y, int z) const

@@ -1,6 +1,7 @@
 #ifndef MODEL_AUTOMATON_OCTREESURFACEGENERATOR_H
 #define MODEL_AUTOMATON_OCTREESURFACEGENERATOR_H
 
+#include "Model/Automaton/materiallooktable.h"
 #include "Model/Automaton/octreenode.h"
 #include "Model/Geometry/facelist.h"
 
@@ -80,8 +81,7 @@ private:
     CellIndex boxLower;
     CellIndex boxUpper;
     bool outOfMemory;
-    std::map<int, Look> looks;
-    Look fallback;
+    MaterialLookTable<Look> looks;
     Geometry::FaceList opaqueFaces;
     Geometry::FaceList transparentFaces;
     OctreeNode root;

@@ -1,10 +1,12 @@
 #include "Model/Automaton/totalvolume.h"
 
+#include "Core/Operations/slabpartition.h"
 #include "Model/Automaton/silattice.h"
 #include "Util/memorybudget.h"
 
 #include <QDebug>
 
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -50,6 +52,24 @@ boost::shared_ptr<TotalVolume> TotalVolume::create(unsigned sx, unsigned sy, uns
                  << "materials list of" << idCount << "ids for" << n << "cells";
         return boost::shared_ptr<TotalVolume>();
     }
+    return create(sx, sy, sz, csx, csy, csz, pos, [=](unsigned x, unsigned y, Voxel *column) {
+        const int *source = ids + (size_t(x) * sy + y) * sz;
+        for (unsigned z = 0; z < sz; ++z)
+            column[z] = Voxel(source[z]);
+    });
+}
+
+boost::shared_ptr<TotalVolume> TotalVolume::create(unsigned sx, unsigned sy, unsigned sz,
+                                                   float csx, float csy, float csz,
+                                                   Util::Vector3D pos,
+                                                   const std::function<void(unsigned, unsigned, Voxel *)> &fillColumn)
+{
+    const uint64_t n = cellCount(sx, sy, sz);
+    if (n == 0 || n > MaxCellCount) {
+        qDebug() << "Model/Automaton/totalvolume" << __LINE__ << Q_FUNC_INFO
+                 << "refused cell count" << n;
+        return boost::shared_ptr<TotalVolume>();
+    }
     if (!Util::MemoryBudget::fits(arraysBytes(n))) {
         qDebug() << "Model/Automaton/totalvolume" << __LINE__ << Q_FUNC_INFO
                  << "not enough memory for" << n << "cells";
@@ -64,11 +84,16 @@ boost::shared_ptr<TotalVolume> TotalVolume::create(unsigned sx, unsigned sy, uns
     }
     Voxel *c = cur.get();
     Voxel *nx = next.get();
-    for (uint64_t i = 0; i < n; ++i) {
-        const Voxel v(ids[i]);
-        c[i] = v;
-        nx[i] = v;
-    }
+    // Filled in the steps' slabs, so that each slab's pages are first
+    // touched by a pool thread rather than all by the caller.
+    Core::Operations::SlabPartition::forEachSlab(int(sx), [&](int x0, int x1) {
+        for (unsigned x = unsigned(x0); x < unsigned(x1); ++x)
+            for (unsigned y = 0; y < sy; ++y) {
+                const size_t start = (size_t(x) * sy + y) * sz;
+                fillColumn(x, y, c + start);
+                std::memcpy(static_cast<void *>(nx + start), c + start, sz * sizeof(Voxel));
+            }
+    });
     TotalVolume *volume = new (std::nothrow) TotalVolume(sx, sy, sz, csx, csy, csz, pos, c, nx);
     if (!volume)
         return boost::shared_ptr<TotalVolume>();
@@ -126,11 +151,16 @@ Object *TotalVolume::clone()
     {
         const ArrayLocks locks(*this, false);
         const Voxel *src = locks.cells();
-        for (unsigned i = 0; i < n; ++i) {
-            const Voxel v(src[i].material);
-            cur[i] = v;
-            next[i] = v;
-        }
+        Voxel *c = cur.get();
+        Voxel *nx = next.get();
+        const size_t plane = size_t(sizeY) * sizeZ;
+        Core::Operations::SlabPartition::forEachSlab(int(sizeX), [=](int x0, int x1) {
+            for (size_t i = size_t(x0) * plane, end = size_t(x1) * plane; i < end; ++i) {
+                const Voxel v(src[i].material);
+                c[i] = v;
+                nx[i] = v;
+            }
+        });
     }
     TotalVolume *copy = new (std::nothrow)
         TotalVolume(sizeX, sizeY, sizeZ, cellSizeX, cellSizeY, cellSizeZ, position, cur.get(), next.get());

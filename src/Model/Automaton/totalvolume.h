@@ -12,6 +12,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,14 @@ public:
                                                  float cellSizeX, float cellSizeY, float cellSizeZ,
                                                  Util::Vector3D position,
                                                  const int *materialIds, size_t idCount);
+
+    // Builds a volume whose cells fillColumn sets: it is called once for each
+    // column (x, y) with the column's sizeZ cells of the current array, on pool
+    // threads, one slab of x each. Null as above when the volume is refused.
+    static boost::shared_ptr<TotalVolume> create(unsigned sizeX, unsigned sizeY, unsigned sizeZ,
+                                                 float cellSizeX, float cellSizeY, float cellSizeZ,
+                                                 Util::Vector3D position,
+                                                 const std::function<void(unsigned x, unsigned y, Voxel *column)> &fillColumn);
 
     // Bytes of the two voxel arrays of a volume of that many cells.
     static uint64_t arraysBytes(uint64_t cellCount);

@@ -36,10 +36,6 @@ const unsigned char Corners[6][4][3] = {
 const float OutlineGrey[4] = {0.8f, 0.8f, 0.8f, 1.0f};
 const float MaskColor[4] = {0.2f, 0.8f, 0.2f, 0.3f};
 
-// Ids up to this bound get a slot in the flat colour table; larger ids, which
-// only a hand-written materials file holds, go through the map.
-const size_t FlatLookLimit = 65536;
-
 // Keeps the volume's current array locked for the whole build.
 class CellsLock
 {
@@ -76,46 +72,23 @@ TotalVolumePainter::TotalVolumePainter(TotalVolume &v)
       siUnitCellOutlines(false),
       surfaceAtomsOnly(false),
       atomicRenderer(&v, &clipPlanes),
+      looks(Look{{0.5f, 0.5f, 0.5f, 1.0f}, false, true, true}),
       slabCells(nullptr)
 {
-    looks.fallback = Look{{0.5f, 0.5f, 0.5f, 1.0f}, false, true, true};
 }
 
 TotalVolumePainter::~TotalVolumePainter() = default;
 
 void TotalVolumePainter::refreshColors()
 {
-    colorMap.clear();
-    const auto materials = materialFactory->getMaterials();
-    for (const auto &m : materials) {
-        const auto c = m.getColor();
-        colorMap[m.getId()] = {{c[0], c[1], c[2], c[3]}};
-    }
-
-    auto lookOf = [](const std::array<float, 4> &c) {
+    looks.refresh(*materialFactory, [](const std::array<float, 4> &c) {
         Look l;
         std::copy(c.begin(), c.end(), l.color);
         l.translucent = c[3] < 0.997f;
         l.hidesOpaque = c[3] > 0.999f;
         l.hidesSame = c[3] > 0.1f;
         return l;
-    };
-    // The registry's answer for an id it does not hold is the "Empty" material.
-    const auto empty = materialFactory->getMaterial(0).getColor();
-    looks.fallback = lookOf({{empty[0], empty[1], empty[2], empty[3]}});
-    looks.flat.clear();
-    looks.sparse.clear();
-    size_t flatSize = 0;
-    for (const auto &entry : colorMap)
-        if (entry.first < FlatLookLimit)
-            flatSize = std::max(flatSize, size_t(entry.first) + 1);
-    looks.flat.assign(flatSize, looks.fallback);
-    for (const auto &entry : colorMap) {
-        if (entry.first < FlatLookLimit)
-            looks.flat[entry.first] = lookOf(entry.second);
-        else if (entry.first <= unsigned(INT32_MAX))
-            looks.sparse[int32_t(entry.first)] = lookOf(entry.second);
-    }
+    });
 }
 
 void TotalVolumePainter::rebuild()

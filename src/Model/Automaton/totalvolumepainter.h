@@ -4,6 +4,7 @@
 #include "Model/Automaton/atomicrenderer.h"
 #include "Model/Automaton/clippingplanes.h"
 #include "Model/Automaton/marchingcubesurface.h"
+#include "Model/Automaton/materiallooktable.h"
 #include "Model/Automaton/octreesurfacegenerator.h"
 #include "Model/Geometry/facelist.h"
 
@@ -98,23 +99,6 @@ private:
         bool hidesSame;      // alpha > 0.1: hides a same-material translucent face
     };
 
-    // Read-only while the slab tasks run: flat by id, with the rare large ids
-    // in a map and every id the registry lacks drawn as "Empty".
-    struct LookTable
-    {
-        std::vector<Look> flat;
-        std::map<int32_t, Look> sparse;
-        Look fallback;
-
-        const Look &get(int32_t id) const
-        {
-            if (id >= 0 && size_t(id) < flat.size())
-                return flat[size_t(id)];
-            const auto it = sparse.find(id);
-            return it == sparse.end() ? fallback : it->second;
-        }
-    };
-
     struct SlabFaces
     {
         Geometry::FaceList opaque;
@@ -161,8 +145,7 @@ private:
     bool siUnitCellOutlines;
     bool surfaceAtomsOnly;
     AtomicRenderer atomicRenderer;
-    std::map<unsigned, std::array<float, 4>> colorMap;
-    LookTable looks;
+    MaterialLookTable<Look> looks;
     Geometry::FaceList opaqueFaces;
     Geometry::FaceList transparentFaces;
     Geometry::FaceList emptyOutlineFaces;

@@ -1,13 +1,17 @@
 #include "Model/Persistence/undorecord.h"
 
+#include "Core/Operations/slabpartition.h"
 #include "Model/Automaton/voxel.h"
 #include "Util/memorybudget.h"
 
 #include <QByteArray>
 #include <QDebug>
 #include <QIODevice>
+#include <QThreadPool>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 
 namespace Model {
@@ -16,11 +20,19 @@ namespace Persistence {
 namespace {
 
 const int ChunkSize = 1 << 20;
+// Cells of one block of record text formatted by one pool task.
+const unsigned BlockCells = 1u << 17;
 const uint64_t MaxMaterialId = 2147483647u;
 
+// ' ' and '\t', '\n', '\v', '\f', '\r'.
 inline bool isSpace(int c)
 {
-    return c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+    return c == ' ' || unsigned(c - '\t') < 5u;
+}
+
+inline bool isDigit(int c)
+{
+    return unsigned(c - '0') < 10u;
 }
 
 // Appends the decimal digits of v at out; returns the end.
@@ -117,28 +129,81 @@ public:
         return any && (p == end || isSpace(static_cast<unsigned char>(*p)));
     }
 
+    // Reads count ids, each after white space, as numbers no larger than
+    // limit. Ids that lie wholly inside the buffer are taken by the loop
+    // below; one at the buffer's end goes through peek and number.
+    bool ids(unsigned count, uint64_t limit, int32_t *values)
+    {
+        unsigned i = 0;
+        while (i < count) {
+            while (i < count && end - p > 2) {
+                const int a = static_cast<unsigned char>(p[0]);
+                const int b = static_cast<unsigned char>(p[1]);
+                const int c = static_cast<unsigned char>(p[2]);
+                // The common case: one space and one digit.
+                if (a == ' ' && isDigit(b) && isSpace(c)) {
+                    values[i++] = int32_t(b - '0');
+                    p += 2;
+                    continue;
+                }
+                if (!isSpace(a))
+                    return false;
+                const char *q = p + 1;
+                while (q != end && isSpace(static_cast<unsigned char>(*q)))
+                    ++q;
+                const char *const digits = q;
+                uint64_t value = 0;
+                while (q != end && isDigit(static_cast<unsigned char>(*q))) {
+                    value = value * 10 + uint64_t(*q - '0');
+                    if (value > limit)
+                        return false;
+                    ++q;
+                }
+                if (q == end)
+                    break;
+                if (q == digits || !isSpace(static_cast<unsigned char>(*q)))
+                    return false;
+                values[i++] = int32_t(value);
+                p = q;
+            }
+            if (i == count)
+                break;
+            skipSpace();
+            uint64_t value = 0;
+            if (peek() < 0 || !number(limit, value))
+                return false;
+            values[i++] = int32_t(value);
+        }
+        return true;
+    }
+
     QIODevice &device;
     QByteArray buffer;
     const char *p;
     const char *end;
 };
 
-// A buffer of count ids, or false when it does not fit into the memory
-// available or cannot be allocated (the vector's own allocation throws).
-bool allocate(std::vector<int32_t> &values, unsigned count)
+// A buffer of count ids, or null when it does not fit into the memory
+// available or cannot be allocated. Its pages are faulted in on the pool
+// rather than one by one as the serial parse reaches them.
+std::unique_ptr<int32_t[]> allocate(unsigned count)
 {
-    bool allocated = Util::MemoryBudget::fits(Util::MemoryBudget::bytesFor(count, sizeof(int32_t)));
-    if (allocated) {
-        try {
-            values.resize(count);
-        } catch (const std::bad_alloc &) {
-            allocated = false;
-        }
-    }
-    if (!allocated)
+    std::unique_ptr<int32_t[]> values;
+    if (Util::MemoryBudget::fits(Util::MemoryBudget::bytesFor(count, sizeof(int32_t))))
+        values.reset(new (std::nothrow) int32_t[count]);
+    if (!values) {
         qDebug() << "Model/Persistence/undorecord" << __LINE__ << Q_FUNC_INFO << "not enough memory for"
                  << count << "ids";
-    return allocated;
+        return values;
+    }
+    int32_t *const data = values.get();
+    const size_t perPage = 4096 / sizeof(int32_t);
+    const size_t pages = (size_t(count) + perPage - 1) / perPage;
+    Core::Operations::SlabPartition::forEachSlab(int(pages), [=](int p0, int p1) {
+        for (size_t p = size_t(p0); p < size_t(p1); ++p)
+            data[p * perPage] = 0;
+    });
+    return values;
 }
 
 } // namespace
@@ -146,30 +211,48 @@ bool allocate(std::vector<int32_t> &values, unsigned count)
 bool UndoRecord::write(QIODevice &device, const QString &name, int id,
                        const Model::Automaton::Voxel *cells, unsigned count)
 {
-    QByteArray buffer(ChunkSize + 64, Qt::Uninitialized);
-    char *const start = buffer.data();
-    char *const limit = start + ChunkSize;
     const QByteArray head = name.toLocal8Bit() + ' ' + QByteArray::number(id);
     if (device.write(head) != head.size())
         return false;
-    char *out = start;
-    for (unsigned i = 0; i < count; ++i) {
-        *out++ = ' ';
-        out = putNumber(out, uint32_t(cells[i].material));
-        if (out >= limit) {
-            if (device.write(start, out - start) != out - start)
-                return false;
-            out = start;
-        }
+    // Rounds of blocks formatted on the pool, then written in order; the
+    // buffers are kept for the whole record.
+    const unsigned threads = unsigned(std::max(1, QThreadPool::globalInstance()->maxThreadCount()));
+    const unsigned blocks = count <= BlockCells ? 1u : 2u * threads;
+    // Room for the longest ids; only the pages the text reaches are touched.
+    const size_t blockBytes = size_t(BlockCells) * 11;
+    std::unique_ptr<char[]> text(new (std::nothrow) char[blocks * blockBytes]);
+    if (!text) {
+        qDebug() << "Model/Persistence/undorecord" << __LINE__ << Q_FUNC_INFO << "no memory for the text buffers";
+        return false;
     }
-    *out++ = '\n';
-    return device.write(start, out - start) == out - start;
+    std::vector<size_t> lengths(blocks, 0);
+    const uint64_t roundCells = uint64_t(blocks) * BlockCells;
+    for (uint64_t start = 0; start < count; start += roundCells) {
+        const unsigned used = unsigned(std::min<uint64_t>(blocks, (count - start + BlockCells - 1) / BlockCells));
+        Core::Operations::SlabPartition::forEachSlab(int(used), [&](int b0, int b1) {
+            for (int b = b0; b < b1; ++b) {
+                const uint64_t first = start + uint64_t(b) * BlockCells;
+                const uint64_t last = std::min<uint64_t>(count, first + BlockCells);
+                char *const begin = text.get() + size_t(b) * blockBytes;
+                char *out = begin;
+                for (uint64_t i = first; i < last; ++i) {
+                    *out++ = ' ';
+                    out = putNumber(out, uint32_t(cells[i].material));
+                }
+                lengths[size_t(b)] = size_t(out - begin);
+            }
+        });
+        for (unsigned b = 0; b < used; ++b)
+            if (device.write(text.get() + size_t(b) * blockBytes, qint64(lengths[b])) != qint64(lengths[b]))
+                return false;
+    }
+    return device.write("\n", 1) == 1;
 }
 
 bool UndoRecord::read(QIODevice &device, const QString &name, int id, unsigned count,
-                      std::vector<int32_t> &ids)
+                      std::unique_ptr<int32_t[]> &ids)
 {
-    ids.clear();
+    ids.reset();
     const QByteArray key = name.toLocal8Bit();
     Input in(device);
     for (;;) {
@@ -189,16 +272,9 @@ bool UndoRecord::read(QIODevice &device, const QString &name, int id, unsigned c
         break;
     }
     // The first record under the key is the one; it is taken whole or not at all.
-    std::vector<int32_t> values;
-    if (!allocate(values, count))
+    std::unique_ptr<int32_t[]> values = allocate(count);
+    if (!values || !in.ids(count, MaxMaterialId, values.get()))
         return false;
-    for (unsigned i = 0; i < count; ++i) {
-        in.skipSpace();
-        uint64_t value = 0;
-        if (in.peek() < 0 || !in.number(MaxMaterialId, value))
-            return false;
-        values[i] = int32_t(value);
-    }
     int c;
     while ((c = in.peek()) >= 0 && c != '\n' && isSpace(c))
         ++in.p;

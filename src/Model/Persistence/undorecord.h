@@ -4,7 +4,7 @@
 #include <QString>
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 class QIODevice;
 
@@ -28,12 +28,12 @@ public:
                       const Model::Automaton::Voxel *cells, unsigned count);
 
     // Scans from the device's position for the first line whose first word is
-    // name and whose second is id, and reads its ids into a buffer. The
-    // result is true, and ids holds them, only when exactly count ids of
+    // name and whose second is id, and reads its ids into a buffer of count.
+    // The result is true, and ids holds them, only when exactly count ids of
     // 0 to 2147483647 follow the key and end the record's line, and the
-    // buffer fits into the memory available; otherwise ids is left empty.
+    // buffer fits into the memory available; otherwise ids is left null.
     static bool read(QIODevice &device, const QString &name, int id, unsigned count,
-                     std::vector<int32_t> &ids);
+                     std::unique_ptr<int32_t[]> &ids);
 };
 
 } // namespace Persistence

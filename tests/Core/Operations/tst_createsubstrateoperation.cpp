@@ -5,33 +5,13 @@
 #include "Model/Automaton/totalvolume.h"
 #include "memorylimit.h"
 #include "recordingobservers.h"
+#include "stepfactory.h"
 
 #include <QtTest>
 
 #include <boost/make_shared.hpp>
 
 using Core::Operations::CreateSubstrateOperation;
-
-namespace {
-
-// Creates the substrate step without an observer, so the test sets its
-// values as the dialog would.
-class SubstrateFactory : public Core::Operations::IOperationFactory
-{
-public:
-    explicit SubstrateFactory(Core::OperationContext *context) : context(context) {}
-    boost::shared_ptr<Core::Operations::Operation> createOperation(unsigned id) override
-    {
-        if (id != 2)
-            return boost::shared_ptr<Core::Operations::Operation>();
-        return boost::make_shared<CreateSubstrateOperation>(context);
-    }
-
-private:
-    Core::OperationContext *context;
-};
-
-} // namespace
 
 class TestCreateSubstrateOperation : public QObject
 {
@@ -66,7 +46,9 @@ private slots:
         QStringList log;
         context.getConsoleModel().addObserver(
             boost::make_shared<ConsoleRecorder>(&context.getConsoleModel(), &log));
-        context.setOperationFactory(boost::make_shared<SubstrateFactory>(&context));
+        // Without an observer: the test sets the values as the dialog would.
+        context.setOperationFactory(boost::make_shared<StepFactory>(
+            &context, std::map<unsigned, StepMaker>{{2, withoutObserver<CreateSubstrateOperation>()}}));
 
         context.activateOperation(2);
         auto op = boost::dynamic_pointer_cast<CreateSubstrateOperation>(context.getCurrentOperation());

@@ -14,7 +14,9 @@
 #include "cellvolumes.h"
 #include "dialogdriver.h"
 #include "recordingobservers.h"
+#include "stepfactory.h"
 #include "testobject.h"
+#include "widgetlookup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,46 +35,16 @@ using Ui::Operations::IsotropicEtchingDialog;
 
 namespace {
 
-// What the window's factory does for these steps: the operation with the
-// context, the observer with the context and the main window, attached.
-class StepFactory : public IOperationFactory
-{
-public:
-    explicit StepFactory(Core::OperationContext *context) : context(context) {}
-
-    boost::shared_ptr<Operation> createOperation(unsigned id) override
-    {
-        switch (id) {
-        case 2: {
-            auto op = boost::make_shared<CreateSubstrateOperation>(context);
-            op->setObserver(boost::make_shared<Ui::Observers::CreateSubstrateObserver>(context, nullptr));
-            return op;
-        }
-        case 13: {
-            auto op = boost::make_shared<IsotropicFilmDepositionOperation>(context);
-            op->setObserver(boost::make_shared<Ui::Observers::IsotropicFilmDepositionObserver>(context, nullptr));
-            return op;
-        }
-        case 14: {
-            auto op = boost::make_shared<IsotropicFilmEtchingOperation>(context);
-            op->setObserver(boost::make_shared<Ui::Observers::IsotropicFilmEtchingObserver>(context, nullptr));
-            return op;
-        }
-        default:
-            return boost::shared_ptr<Operation>();
-        }
-    }
-
-private:
-    Core::OperationContext *context;
-};
-
-// A context with the step factory and a console log.
+// A context with the window factory's rows of these steps and a console log.
 struct Window
 {
     Window()
     {
-        context.setOperationFactory(boost::make_shared<StepFactory>(&context));
+        context.setOperationFactory(boost::make_shared<StepFactory>(
+            &context, std::map<unsigned, StepMaker>{
+                          {2, withObserver<CreateSubstrateOperation, Ui::Observers::CreateSubstrateObserver>()},
+                          {13, withObserver<IsotropicFilmDepositionOperation, Ui::Observers::IsotropicFilmDepositionObserver>()},
+                          {14, withObserver<IsotropicFilmEtchingOperation, Ui::Observers::IsotropicFilmEtchingObserver>()}}));
         context.getConsoleModel().addObserver(boost::make_shared<ConsoleRecorder>(&context.getConsoleModel(), &log));
     }
     void select(const std::vector<boost::shared_ptr<Model::Object>> &objects)
@@ -103,15 +75,6 @@ struct Window
 VolumePtr siBelow(int height, unsigned sx = 6, unsigned sy = 6, unsigned sz = 12, float cellSize = 1.0f)
 {
     return makeCellVolume(sx, sy, sz, [height](int, int, int z) { return z < height ? 1 : 0; }, cellSize);
-}
-
-template <class T>
-T *child(QWidget *dialog, const char *name)
-{
-    T *widget = dialog->findChild<T *>(QLatin1String(name));
-    if (!widget)
-        qFatal("no widget %s", name);
-    return widget;
 }
 
 QComboBox *materials(QWidget *dialog)

@@ -3,6 +3,8 @@
 #include "cellvolumes.h"
 #include "memorylimit.h"
 
+#include <QThread>
+#include <QThreadPool>
 #include <QtTest>
 
 using Core::Operations::SubstrateBuilder;
@@ -89,6 +91,41 @@ private slots:
         QCOMPARE(count, 68393);
     }
 
+    // The volume is filled in slabs on the pool, the list on one thread:
+    // both hold the same cells, in both arrays, for every pool size.
+    void buildsWhatTheListHolds_data()
+    {
+        QTest::addColumn<bool>("ball");
+        QTest::addColumn<int>("threads");
+        QTest::newRow("ball, one thread") << true << 1;
+        QTest::newRow("ball, all threads") << true << QThread::idealThreadCount();
+        QTest::newRow("box, three threads") << false << 3;
+        QTest::newRow("box, all threads") << false << QThread::idealThreadCount();
+    }
+
+    void buildsWhatTheListHolds()
+    {
+        QFETCH(bool, ball);
+        QFETCH(int, threads);
+        SubstrateBuilder builder = ball ? SubstrateBuilder(5, 37, 23, 41, Util::Vector3D(), 20, 9, 30, 17)
+                                        : SubstrateBuilder(5, 37, 23, 41, Util::Vector3D(), 3u, 4u, 5u, 30u, 10u, 20u);
+        const int before = QThreadPool::globalInstance()->maxThreadCount();
+        QThreadPool::globalInstance()->setMaxThreadCount(threads);
+        VolumePtr v = builder.build();
+        QThreadPool::globalInstance()->setMaxThreadCount(before);
+        QVERIFY(v);
+        QVERIFY(builder.fillMaterials());
+        const int *ids = builder.getMaterialIds();
+        const Model::Automaton::TotalVolume::ArrayLocks locks(*v);
+        int filled = 0;
+        for (size_t i = 0; i < builder.getMaterialCount(); ++i) {
+            if (locks.cells()[i].material != ids[i] || locks.nextCells()[i].material != ids[i])
+                QFAIL(qPrintable(QString("cell %1").arg(i)));
+            filled += ids[i] == 5;
+        }
+        QVERIFY(filled > 0 && filled < 37 * 23 * 41);
+    }
+
     void sphere_data()
     {
         QTest::addColumn<int>("radius");
@@ -111,14 +148,15 @@ private slots:
         QCOMPARE(countMaterial(v, 4), cells);
     }
 
-    // 10·10·10 cells: 4 bytes of id and two voxels each, all needed at once.
+    // 10·10·10 cells: the build needs two voxels each; the id list alone
+    // needs 4 bytes each.
     void memoryBudget_data()
     {
         QTest::addColumn<quint64>("budget");
         QTest::addColumn<bool>("builds");
         QTest::addColumn<bool>("fills");
         const quint64 ids = 1000 * sizeof(int);
-        const quint64 whole = ids + 1000 * 2 * sizeof(Model::Automaton::Voxel);
+        const quint64 whole = 1000 * 2 * sizeof(Model::Automaton::Voxel);
         QTest::newRow("the whole need") << whole << true << true;
         QTest::newRow("one byte short") << whole - 1 << false << true;
         QTest::newRow("the ids fit, the arrays do not") << ids << false << true;
@@ -131,7 +169,7 @@ private slots:
         QFETCH(bool, builds);
         QFETCH(bool, fills);
         SubstrateBuilder builder(1, 10, 10, 10, Util::Vector3D(), 0u, 0u, 0u, 10u, 10u, 5u);
-        QCOMPARE(quint64(builder.memoryNeed()), quint64(1000 * (sizeof(int) + 2 * sizeof(Model::Automaton::Voxel))));
+        QCOMPARE(quint64(builder.memoryNeed()), quint64(1000 * 2 * sizeof(Model::Automaton::Voxel)));
         MemoryLimit limit(budget);
         QCOMPARE(builder.fitsMemory(), builds);
         VolumePtr v = builder.build();

@@ -17,6 +17,8 @@
 #include "cellvolumes.h"
 #include "dialogdriver.h"
 #include "recordingobservers.h"
+#include "stepfactory.h"
+#include "widgetlookup.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -38,50 +40,20 @@ Q_DECLARE_METATYPE(Answer)
 
 namespace {
 
-template <class Op, class Observer>
-boost::shared_ptr<Operation> withObserver(Core::OperationContext *context)
-{
-    auto op = boost::make_shared<Op>(context);
-    op->setObserver(boost::make_shared<Observer>(context, nullptr));
-    return op;
-}
-
-// The window factory's rows of these steps.
-class StepFactory : public IOperationFactory
-{
-public:
-    explicit StepFactory(Core::OperationContext *context) : context(context) {}
-
-    boost::shared_ptr<Operation> createOperation(unsigned id) override
-    {
-        using namespace Ui::Observers;
-        switch (id) {
-        case 13:
-            return withObserver<IsotropicFilmDepositionOperation, IsotropicFilmDepositionObserver>(context);
-        case 15:
-            return withObserver<ElectrodepositionOperation, ElectrodepositionObserver>(context);
-        case 17:
-            return withObserver<DopingOperation, DopingOptionsObserver>(context);
-        case 18:
-            return withObserver<MooreNeighborhoodDepositionOperation, MooreDepositionObserver>(context);
-        case 19:
-            return withObserver<MooreNeighborhoodEtchingOperation, MooreEtchingObserver>(context);
-        case 27:
-            return withObserver<AnisotropicFilmDepositionOperation, CVDObserver>(context);
-        default:
-            return boost::shared_ptr<Operation>();
-        }
-    }
-
-private:
-    Core::OperationContext *context;
-};
-
 struct Window
 {
     Window()
     {
-        context.setOperationFactory(boost::make_shared<StepFactory>(&context));
+        using namespace Ui::Observers;
+        // The window factory's rows of these steps.
+        context.setOperationFactory(boost::make_shared<StepFactory>(
+            &context, std::map<unsigned, StepMaker>{
+                          {13, withObserver<IsotropicFilmDepositionOperation, IsotropicFilmDepositionObserver>()},
+                          {15, withObserver<ElectrodepositionOperation, ElectrodepositionObserver>()},
+                          {17, withObserver<DopingOperation, DopingOptionsObserver>()},
+                          {18, withObserver<MooreNeighborhoodDepositionOperation, MooreDepositionObserver>()},
+                          {19, withObserver<MooreNeighborhoodEtchingOperation, MooreEtchingObserver>()},
+                          {27, withObserver<AnisotropicFilmDepositionOperation, CVDObserver>()}}));
         context.getConsoleModel().addObserver(boost::make_shared<ConsoleRecorder>(&context.getConsoleModel(), &log));
     }
     VolumePtr addVolume(const VolumePtr &volume)
@@ -109,15 +81,6 @@ struct Window
     Core::OperationContext context;
     QStringList log;
 };
-
-template <class T>
-T *child(QWidget *dialog, const char *name)
-{
-    T *widget = dialog->findChild<T *>(QLatin1String(name));
-    if (!widget)
-        qFatal("no widget %s", name);
-    return widget;
-}
 
 void choose(QDialog *d, const char *box, const QString &text)
 {

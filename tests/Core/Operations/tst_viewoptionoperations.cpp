@@ -12,6 +12,8 @@
 #include "dialogdriver.h"
 #include "painteraccess.h"
 #include "recordingobservers.h"
+#include "stepfactory.h"
+#include "widgetlookup.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -38,36 +40,16 @@ const QString CutSelected = "Change Cut Planes: Cell volume selected.";
 const QString CutChanged = "Change Cut Planes: Cut planes changed.";
 const QString CutCanceled = "Change Cut Planes: Operation Canceled!";
 
-// What the window's factory does for ids 6 and 16.
-class ViewOptionFactory : public IOperationFactory
-{
-public:
-    explicit ViewOptionFactory(Core::OperationContext *context) : context(context) {}
-
-    boost::shared_ptr<Operation> createOperation(unsigned id) override
-    {
-        if (id == 6) {
-            auto op = boost::make_shared<ChangeTotalVolumeVisualizationOptions>(context);
-            op->setObserver(boost::make_shared<Ui::Observers::ChangeTotalVolumeViewOptionsObserver>(context, nullptr));
-            return op;
-        }
-        if (id == 16) {
-            auto op = boost::make_shared<CutCellVolumeOperation>(context);
-            op->setObserver(boost::make_shared<Ui::Observers::CutCellVolumeObserver>(context, nullptr));
-            return op;
-        }
-        return boost::shared_ptr<Operation>();
-    }
-
-private:
-    Core::OperationContext *context;
-};
-
 struct Window
 {
     Window()
     {
-        context.setOperationFactory(boost::make_shared<ViewOptionFactory>(&context));
+        // What the window's factory does for ids 6 and 16.
+        context.setOperationFactory(boost::make_shared<StepFactory>(
+            &context,
+            std::map<unsigned, StepMaker>{
+                {6, withObserver<ChangeTotalVolumeVisualizationOptions, Ui::Observers::ChangeTotalVolumeViewOptionsObserver>()},
+                {16, withObserver<CutCellVolumeOperation, Ui::Observers::CutCellVolumeObserver>()}}));
         context.getConsoleModel().addObserver(boost::make_shared<ConsoleRecorder>(&context.getConsoleModel(), &log));
     }
     VolumePtr add(const VolumePtr &v)
@@ -86,15 +68,6 @@ struct Window
 VolumePtr film(unsigned size = 10, unsigned height = 5, int material = 1)
 {
     return makeCellVolume(size, size, size, [=](int, int, int z) { return z < int(height) ? material : 0; });
-}
-
-template <class T>
-T *child(QWidget *dialog, const char *name)
-{
-    T *widget = dialog->findChild<T *>(QLatin1String(name));
-    if (!widget)
-        qFatal("no widget %s", name);
-    return widget;
 }
 
 // Keeps the registry's material as it was before the test.

@@ -1,5 +1,6 @@
 #include "Model/Materials/materialfactory.h"
 #include "filesizelimit.h"
+#include "configfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,32 +38,6 @@ const unsigned DefaultIds[] = {1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 1
 QString configPath()
 {
     return MaterialFactory::configurationFile();
-}
-
-QString backupPath(int n = 0)
-{
-    return configPath() + ".bak" + (n ? QString::number(n) : QString());
-}
-
-// The backups beside the file and anything else left in its folder.
-QStringList folderEntries()
-{
-    return QDir(QFileInfo(configPath()).path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("(unreadable)");
-    return file.readAll();
-}
-
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
 }
 
 QByteArray materialsFile(const QByteArray &body)
@@ -111,7 +86,7 @@ private slots:
 void TestMaterialFactory::cleanup()
 {
     for (int n = 0; n < 4; ++n)
-        QFile::remove(backupPath(n));
+        QFile::remove(backupPath(configPath(), n));
     MaterialFactory::instance()->loadDefaultMaterials();
 }
 
@@ -131,7 +106,7 @@ void TestMaterialFactory::firstStartWritesDefaults()
         QCOMPARE(trimmed.at(i + 2), QByteArray(DefaultLines[i]));
     QCOMPARE(trimmed.last(), QByteArray("</Materials>"));
     QVERIFY(lines.at(2).startsWith(' '));
-    QVERIFY(!QFileInfo::exists(backupPath()));
+    QVERIFY(!QFileInfo::exists(backupPath(configPath())));
 
     QCOMPARE(ids(MaterialFactory::instance()->getMaterials()), defaultIds());
 }
@@ -241,7 +216,7 @@ void TestMaterialFactory::startUpRecovers()
         QVERIFY(writeFile(configPath(), content));
     // Earlier backups may hold the user's own file: none is replaced.
     for (int n = 0; n < backups; ++n)
-        QVERIFY(writeFile(backupPath(n), "older " + QByteArray::number(n)));
+        QVERIFY(writeFile(backupPath(configPath(), n), "older " + QByteArray::number(n)));
     const boost::shared_ptr<MaterialFactory> registry = MaterialFactory::instance();
     QVERIFY(registry->addMaterial(Material(99, "Stale", 1, 1, 1)));
 
@@ -250,13 +225,13 @@ void TestMaterialFactory::startUpRecovers()
     QCOMPARE(ids(registry->getMaterials()), defaultIds());
     QCOMPARE(registry->getMaterial(20).getId(), 0u);
     for (int n = 0; n < backups; ++n)
-        QCOMPARE(readFile(backupPath(n)), "older " + QByteArray::number(n));
+        QCOMPARE(readFile(backupPath(configPath(), n)), "older " + QByteArray::number(n));
     // An empty file holds nothing worth keeping.
     const bool kept = present && !content.isEmpty();
     if (kept)
-        QCOMPARE(readFile(backupPath(backups)), content);
-    QCOMPARE(QFileInfo::exists(backupPath(backups)), kept);
-    QVERIFY(!QFileInfo::exists(backupPath(backups + 1)));
+        QCOMPARE(readFile(backupPath(configPath(), backups)), content);
+    QCOMPARE(QFileInfo::exists(backupPath(configPath(), backups)), kept);
+    QVERIFY(!QFileInfo::exists(backupPath(configPath(), backups + 1)));
     const QByteArray written = readFile(configPath());
     QVERIFY(written.contains(DefaultLines[0]));
     QVERIFY(written.contains(DefaultLines[14]));
@@ -271,7 +246,7 @@ void TestMaterialFactory::startUpKeepsGoodFile()
 
     QCOMPARE(MaterialFactory::instance()->getMaterial(20).getName(), QString("Mine"));
     QCOMPARE(readFile(configPath()), content);
-    QVERIFY(!QFileInfo::exists(backupPath()));
+    QVERIFY(!QFileInfo::exists(backupPath(configPath())));
 }
 
 void TestMaterialFactory::saveAndLoadRoundTrip()
@@ -307,7 +282,7 @@ void TestMaterialFactory::fullDiskKeepsEveryFile()
         QVERIFY(!registry->saveMaterials());
     }
     QCOMPARE(readFile(configPath()), mine);
-    QCOMPARE(folderEntries().filter(QFileInfo(configPath()).fileName()), QStringList{QFileInfo(configPath()).fileName()});
+    QCOMPARE(folderEntries(configPath()).filter(QFileInfo(configPath()).fileName()), QStringList{QFileInfo(configPath()).fileName()});
 
     const QByteArray broken = materialsFile("<Material name=\"A\" material-id=\"20\"/><Mat");
     QVERIFY(writeFile(configPath(), broken));
@@ -317,15 +292,15 @@ void TestMaterialFactory::fullDiskKeepsEveryFile()
         MaterialFactory::startUp();
     }
     QCOMPARE(ids(registry->getMaterials()), defaultIds());
-    QCOMPARE(readFile(backupPath()), broken);
+    QCOMPARE(readFile(backupPath(configPath())), broken);
     QVERIFY(!QFileInfo::exists(configPath()));
-    QVERIFY(!QFileInfo::exists(backupPath(1)));
+    QVERIFY(!QFileInfo::exists(backupPath(configPath(), 1)));
 
     // Room again: the defaults are written, the backup stays.
     MaterialFactory::startUp();
     QVERIFY(readFile(configPath()).contains(DefaultLines[14]));
-    QCOMPARE(readFile(backupPath()), broken);
-    QVERIFY(!QFileInfo::exists(backupPath(1)));
+    QCOMPARE(readFile(backupPath(configPath())), broken);
+    QVERIFY(!QFileInfo::exists(backupPath(configPath(), 1)));
 }
 
 void TestMaterialFactory::saveFailureIsReported()

@@ -115,9 +115,9 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("Doping 0 1 1 3 0\nAnisotropicDeposition 0 16 0 1\n"));
         file.seek(registry.recordOffset(undo, "AnisotropicDeposition", 0));
-        std::vector<int32_t> ids;
+        std::unique_ptr<int32_t[]> ids;
         QVERIFY(Model::Persistence::UndoRecord::read(file, "AnisotropicDeposition", 0, 3, ids));
-        QCOMPARE(ids, (std::vector<int32_t>{16, 0, 1}));
+        QCOMPARE(std::vector<int32_t>(ids.get(), ids.get() + 3), (std::vector<int32_t>{16, 0, 1}));
     }
 
     void reportsARecordThatCannotBeWritten()

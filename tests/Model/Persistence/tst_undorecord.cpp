@@ -3,6 +3,8 @@
 #include "memorylimit.h"
 
 #include <QBuffer>
+#include <QThread>
+#include <QThreadPool>
 #include <QtTest>
 
 #include <vector>
@@ -30,6 +32,16 @@ QByteArray written(const QString &name, int id, const std::vector<int32_t> &ids)
     if (!UndoRecord::write(buffer, name, id, cells.data(), unsigned(cells.size())))
         return QByteArray("write failed");
     return buffer.data();
+}
+
+// The ids read, or none when the record is refused (the buffer then stays null).
+bool readRecord(QIODevice &device, const QString &name, int id, unsigned count, std::vector<int32_t> &read)
+{
+    std::unique_ptr<int32_t[]> ids(new int32_t[1]);
+    const bool loaded = UndoRecord::read(device, name, id, count, ids);
+    read = loaded && ids ? std::vector<int32_t>(ids.get(), ids.get() + count) : std::vector<int32_t>();
+    // A buffer left over after a refusal, or missing after a success, turns the answer.
+    return loaded == bool(ids) ? loaded : !loaded;
 }
 
 } // namespace
@@ -101,7 +113,7 @@ private slots:
         QBuffer buffer(&file);
         QVERIFY(buffer.open(QIODevice::ReadOnly));
         std::vector<int32_t> read{42};
-        QCOMPARE(UndoRecord::read(buffer, name, id, count, read), loaded);
+        QCOMPARE(readRecord(buffer, name, id, count, read), loaded);
         QCOMPARE(read, ids);
     }
 
@@ -122,17 +134,80 @@ private slots:
 
         std::vector<int32_t> read;
         buffer.seek(0);
-        QVERIFY(UndoRecord::read(buffer, "IsotropicEtching", 4, unsigned(b.size()), read));
+        QVERIFY(readRecord(buffer, "IsotropicEtching", 4, unsigned(b.size()), read));
         QVERIFY(read == b);
         buffer.seek(0);
-        QVERIFY(UndoRecord::read(buffer, "IsotropicEtching", 3, unsigned(a.size()), read));
+        QVERIFY(readRecord(buffer, "IsotropicEtching", 3, unsigned(a.size()), read));
         QVERIFY(read == a);
         // From a known offset the record is the first line read.
         buffer.seek(second);
-        QVERIFY(UndoRecord::read(buffer, "IsotropicEtching", 4, unsigned(b.size()), read));
+        QVERIFY(readRecord(buffer, "IsotropicEtching", 4, unsigned(b.size()), read));
         QVERIFY(read == b);
         buffer.seek(second);
-        QVERIFY(!UndoRecord::read(buffer, "IsotropicEtching", 3, unsigned(a.size()), read));
+        QVERIFY(!readRecord(buffer, "IsotropicEtching", 3, unsigned(a.size()), read));
+    }
+
+    // Formatted in blocks on the pool: the bytes are those of one id after
+    // another, whatever the thread count, over many blocks and rounds.
+    void writesTheSameBytesOnEveryPool_data()
+    {
+        QTest::addColumn<int>("threads");
+        QTest::newRow("one thread") << 1;
+        QTest::newRow("two threads") << 2;
+        QTest::newRow("all threads") << QThread::idealThreadCount();
+    }
+
+    void writesTheSameBytesOnEveryPool()
+    {
+        QFETCH(int, threads);
+        std::vector<int32_t> ids(300007);
+        QByteArray expected = "Oxidation 7";
+        for (size_t i = 0; i < ids.size(); ++i) {
+            ids[i] = i % 5 == 0 ? int32_t((i * 2654435761u) % 2147483648u) : int32_t(i % 3);
+            expected += ' ' + QByteArray::number(ids[i]);
+        }
+        expected += '\n';
+        const int before = QThreadPool::globalInstance()->maxThreadCount();
+        QThreadPool::globalInstance()->setMaxThreadCount(threads);
+        const QByteArray bytes = written("Oxidation", 7, ids);
+        QThreadPool::globalInstance()->setMaxThreadCount(before);
+        QVERIFY(bytes == expected);
+    }
+
+    // Ids over many read chunks, with every separator the reader takes and
+    // leading zeros, the chunk ends falling at several places in them.
+    void readsAnyLayoutOverChunkEnds_data()
+    {
+        QTest::addColumn<int>("shift");
+        QTest::addColumn<bool>("fault");
+        for (int shift = 0; shift < 4; ++shift)
+            QTest::newRow(qPrintable(QStringLiteral("shift %1").arg(shift))) << shift << false;
+        QTest::newRow("a letter in the second chunk") << 0 << true;
+    }
+
+    void readsAnyLayoutOverChunkEnds()
+    {
+        QFETCH(int, shift);
+        QFETCH(bool, fault);
+        const char *const separators[] = {" ", "  ", "\t", " \n", "\r\n ", "   "};
+        const char *const prefixes[] = {"", "", "", "0", "000"};
+        std::vector<int32_t> ids(300000);
+        QByteArray file = QByteArray(shift, 'X') + "\nOxidation 7";
+        for (size_t i = 0; i < ids.size(); ++i) {
+            ids[i] = i % 7 == 0 ? int32_t((i * 40503u) % 100000000u) : int32_t(i % 4);
+            file += separators[(i / 3) % 6];
+            file += prefixes[i % 5];
+            file += QByteArray::number(ids[i]);
+        }
+        file += "\n";
+        if (fault)
+            file[(1 << 20) + 1001] = 'x';
+        QBuffer buffer(&file);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        std::vector<int32_t> read;
+        QCOMPARE(readRecord(buffer, "Oxidation", 7, unsigned(ids.size()), read), !fault);
+        if (!fault)
+            QVERIFY(read == ids);
     }
 
     // The id buffer asks the budget first; a record too large for it is
@@ -145,13 +220,13 @@ private slots:
         std::vector<int32_t> read{9};
         {
             MemoryLimit limit(4 * sizeof(int32_t) - 1);
-            QVERIFY(!UndoRecord::read(buffer, "Doping", 0, 4, read));
+            QVERIFY(!readRecord(buffer, "Doping", 0, 4, read));
             QVERIFY(read.empty());
         }
         buffer.seek(0);
         {
             MemoryLimit limit(4 * sizeof(int32_t));
-            QVERIFY(UndoRecord::read(buffer, "Doping", 0, 4, read));
+            QVERIFY(readRecord(buffer, "Doping", 0, 4, read));
         }
         QVERIFY(read == (std::vector<int32_t>{1, 2, 3, 4}));
     }

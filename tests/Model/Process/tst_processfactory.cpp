@@ -1,6 +1,7 @@
 #include "Model/Materials/materialfactory.h"
 #include "Model/Process/processfactory.h"
 #include "filesizelimit.h"
+#include "configfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,32 +46,6 @@ const DefaultProcess Defaults[] = {
 QString configPath()
 {
     return ProcessFactory::configurationFile();
-}
-
-QString backupPath(int n = 0)
-{
-    return configPath() + ".bak" + (n ? QString::number(n) : QString());
-}
-
-// The backups beside the file and anything else left in its folder.
-QStringList folderEntries()
-{
-    return QDir(QFileInfo(configPath()).path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("(unreadable)");
-    return file.readAll();
-}
-
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
 }
 
 QByteArray processesFile(const QByteArray &body)
@@ -152,7 +127,7 @@ private slots:
 void TestProcessFactory::cleanup()
 {
     for (int n = 0; n < 4; ++n)
-        QFile::remove(backupPath(n));
+        QFile::remove(backupPath(configPath(), n));
     ProcessFactory::instance()->loadDefaultProcesses();
 }
 
@@ -166,7 +141,7 @@ void TestProcessFactory::firstStartWritesDefaults()
     QVERIFY(content.contains("    <Process version=\"1\" name=\"CVD\" process-id=\"3\">\n"
                              "        <CompatibleMaterials>3;16</CompatibleMaterials>\n"
                              "    </Process>\n"));
-    QVERIFY(!QFileInfo::exists(backupPath()));
+    QVERIFY(!QFileInfo::exists(backupPath(configPath())));
 
     QCOMPARE(describe(ProcessFactory::instance()->getProcesses()), defaultDescription());
 }
@@ -297,7 +272,7 @@ void TestProcessFactory::startUpRecovers()
         QVERIFY(writeFile(configPath(), content));
     // Earlier backups may hold the user's own file: none is replaced.
     for (int n = 0; n < backups; ++n)
-        QVERIFY(writeFile(backupPath(n), "older " + QByteArray::number(n)));
+        QVERIFY(writeFile(backupPath(configPath(), n), "older " + QByteArray::number(n)));
     const boost::shared_ptr<ProcessFactory> registry = ProcessFactory::instance();
     QVERIFY(registry->setProcess(Process("Stale", 99)));
 
@@ -305,13 +280,13 @@ void TestProcessFactory::startUpRecovers()
 
     QCOMPARE(describe(registry->getProcesses()), defaultDescription());
     for (int n = 0; n < backups; ++n)
-        QCOMPARE(readFile(backupPath(n)), "older " + QByteArray::number(n));
+        QCOMPARE(readFile(backupPath(configPath(), n)), "older " + QByteArray::number(n));
     // An empty file holds nothing worth keeping.
     const bool kept = present && !content.isEmpty();
     if (kept)
-        QCOMPARE(readFile(backupPath(backups)), content);
-    QCOMPARE(QFileInfo::exists(backupPath(backups)), kept);
-    QVERIFY(!QFileInfo::exists(backupPath(backups + 1)));
+        QCOMPARE(readFile(backupPath(configPath(), backups)), content);
+    QCOMPARE(QFileInfo::exists(backupPath(configPath(), backups)), kept);
+    QVERIFY(!QFileInfo::exists(backupPath(configPath(), backups + 1)));
     QCOMPARE(describeFile(readFile(configPath())), defaultDescription());
 }
 
@@ -326,7 +301,7 @@ void TestProcessFactory::startUpKeepsGoodFile()
 
     QCOMPARE(ProcessFactory::instance()->getProcess(QString("Mine")).getCompatibleMaterialIds(), (IdList{1, 2}));
     QCOMPARE(readFile(configPath()), content);
-    QVERIFY(!QFileInfo::exists(backupPath()));
+    QVERIFY(!QFileInfo::exists(backupPath(configPath())));
 }
 
 void TestProcessFactory::saveAndLoadRoundTrip()
@@ -354,7 +329,7 @@ void TestProcessFactory::fullDiskKeepsEveryFile()
         QVERIFY(!registry->saveProcesses());
     }
     QCOMPARE(readFile(configPath()), mine);
-    QCOMPARE(folderEntries().filter(QFileInfo(configPath()).fileName()), QStringList{QFileInfo(configPath()).fileName()});
+    QCOMPARE(folderEntries(configPath()).filter(QFileInfo(configPath()).fileName()), QStringList{QFileInfo(configPath()).fileName()});
 
     const QByteArray broken = processesFile("<Process name=\"A\" process-id=\"20\"/><Proc");
     QVERIFY(writeFile(configPath(), broken));
@@ -364,15 +339,15 @@ void TestProcessFactory::fullDiskKeepsEveryFile()
         ProcessFactory::startUp();
     }
     QCOMPARE(describe(registry->getProcesses()), defaultDescription());
-    QCOMPARE(readFile(backupPath()), broken);
+    QCOMPARE(readFile(backupPath(configPath())), broken);
     QVERIFY(!QFileInfo::exists(configPath()));
-    QVERIFY(!QFileInfo::exists(backupPath(1)));
+    QVERIFY(!QFileInfo::exists(backupPath(configPath(), 1)));
 
     // Room again: the defaults are written, the backup stays.
     ProcessFactory::startUp();
     QCOMPARE(describeFile(readFile(configPath())), defaultDescription());
-    QCOMPARE(readFile(backupPath()), broken);
-    QVERIFY(!QFileInfo::exists(backupPath(1)));
+    QCOMPARE(readFile(backupPath(configPath())), broken);
+    QVERIFY(!QFileInfo::exists(backupPath(configPath(), 1)));
 }
 
 void TestProcessFactory::saveFailureIsReported()

@@ -5,6 +5,8 @@
 #include "UI/Operations/electrodepositiondialog.h"
 #include "UI/Operations/mooreoptionsdialog.h"
 
+#include "widgetlookup.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -21,34 +23,12 @@ using namespace Ui::Operations;
 
 namespace {
 
-template <class T>
-T *child(QWidget *dialog, const char *name)
-{
-    T *widget = dialog->findChild<T *>(QLatin1String(name));
-    if (!widget)
-        qFatal("no widget %s", name);
-    return widget;
-}
-
-QStringList itemTexts(QComboBox *box)
-{
-    QStringList texts;
-    for (int i = 0; i < box->count(); ++i)
-        texts << box->itemText(i);
-    return texts;
-}
-
 QStringList allMaterialNames()
 {
     QStringList texts;
     for (const Material &m : Model::Materials::MaterialFactory::instance()->getMaterials())
         texts << m.getName();
     return texts;
-}
-
-bool okEnabled(QWidget *dialog)
-{
-    return child<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Ok)->isEnabled();
 }
 
 // Replaces a process's materials for one test.

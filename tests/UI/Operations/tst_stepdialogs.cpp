@@ -5,6 +5,8 @@
 #include "UI/Operations/isotropicetchingdialog.h"
 #include "UI/Operations/materialcombobox.h"
 
+#include "widgetlookup.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -25,34 +27,12 @@ using Ui::Operations::MaterialComboBox;
 
 namespace {
 
-template <class T>
-T *child(QWidget *dialog, const char *name)
-{
-    T *widget = dialog->findChild<T *>(QLatin1String(name));
-    if (!widget)
-        qFatal("no widget %s", name);
-    return widget;
-}
-
-QStringList itemTexts(QComboBox *box)
-{
-    QStringList texts;
-    for (int i = 0; i < box->count(); ++i)
-        texts << box->itemText(i);
-    return texts;
-}
-
 QStringList names(const std::vector<Material> &materials)
 {
     QStringList texts;
     for (const Material &m : materials)
         texts << m.getName();
     return texts;
-}
-
-bool okEnabled(QWidget *dialog)
-{
-    return child<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Ok)->isEnabled();
 }
 
 // Renames a process for one test so that a lookup by its name fails.

@@ -1,6 +1,8 @@
 #include "UI/Operations/changevolumevisualizationdialog.h"
 #include "UI/Operations/cutcellvolumedialog.h"
 
+#include "widgetlookup.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGraphicsView>
@@ -15,15 +17,6 @@ typedef CutCellVolumeDialog::Limits Limits;
 Q_DECLARE_METATYPE(Limits)
 
 namespace {
-
-template <class T>
-T *child(QWidget *dialog, const QString &name)
-{
-    T *widget = dialog->findChild<T *>(name);
-    if (!widget)
-        qFatal("no widget %s", qPrintable(name));
-    return widget;
-}
 
 QSpinBox *box(QWidget *d, char axis, const char *which)
 {

@@ -2,6 +2,7 @@
 #include "Core/Operations/SiEtching/continuoswetetching.h"
 #include "Model/Automaton/silattice.h"
 #include "Model/Automaton/totalvolume.h"
+#include "Util/threadsanitizer.h"
 
 #include "volumes.h"
 
@@ -9,13 +10,14 @@
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
-#include <QtConcurrent>
+#include <QRunnable>
 #include <QtTest>
 
 #include <boost/weak_ptr.hpp>
 
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <mutex>
 #include <limits>
 #include <map>
@@ -187,6 +189,31 @@ public:
         return n;
     }
     QStringList lines;
+};
+
+// A pool task whose start the sanitizer sees: the pool may hand it to a
+// thread it made earlier (volumes are filled on the pool), under a mutex
+// inside Qt.
+class PoolTask : public QRunnable
+{
+public:
+    explicit PoolTask(std::function<void()> work) : work(std::move(work))
+    {
+        setAutoDelete(false);
+        Util::ThreadSanitizer::release(this);
+    }
+    void run() override
+    {
+        Util::ThreadSanitizer::acquire(this);
+        work();
+        Util::ThreadSanitizer::release(this);
+    }
+    // After the pool has finished it: the task's end is seen before the
+    // caller's frame goes.
+    void join() { Util::ThreadSanitizer::acquire(this); }
+
+private:
+    std::function<void()> work;
 };
 
 } // namespace
@@ -522,10 +549,11 @@ private slots:
         QThreadPool *pool = QThreadPool::globalInstance();
         pool->setMaxThreadCount(2);
         QSemaphore hold, started;
-        QtConcurrent::run(pool, [&]() {
+        PoolTask holder([&]() {
             started.release();
             hold.acquire();
         });
+        pool->start(&holder);
         started.acquire();
         auto volume = maskedWell(24, 8);
         volume->rebuildSiLattice();
@@ -533,12 +561,13 @@ private slots:
         std::mutex handOver;
         std::atomic<int> outcome(-1);
         { std::lock_guard<std::mutex> publish(handOver); }
-        QtConcurrent::run(pool, [&]() {
+        PoolTask etcher([&]() {
             { std::lock_guard<std::mutex> receive(handOver); }
             const bool ran = etch("cca", *volume, 1.0);
             std::lock_guard<std::mutex> done(handOver);
             outcome = ran ? 1 : 0;
         });
+        pool->start(&etcher);
         QElapsedTimer clock;
         clock.start();
         while (outcome.load() < 0 && clock.elapsed() < 30000)
@@ -546,6 +575,8 @@ private slots:
         const bool finished = outcome.load() >= 0;
         hold.release();
         pool->waitForDone();
+        holder.join();
+        etcher.join();
         std::lock_guard<std::mutex> receive(handOver);
         QVERIFY(finished);
         QCOMPARE(outcome.load(), 1);

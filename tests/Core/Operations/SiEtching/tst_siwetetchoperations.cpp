@@ -13,6 +13,7 @@
 #include "dialogdriver.h"
 #include "memorylimit.h"
 #include "recordingobservers.h"
+#include "stepfactory.h"
 
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -25,35 +26,14 @@ using Ui::Operations::BCAEtchingDialog;
 
 namespace {
 
-class WetEtchFactory : public IOperationFactory
-{
-public:
-    explicit WetEtchFactory(Core::OperationContext *context) : context(context) {}
-
-    boost::shared_ptr<Operation> createOperation(unsigned id) override
-    {
-        if (id == 28) {
-            auto op = boost::make_shared<AtomisticSiWetEtchingOperation>(context);
-            op->setObserver(boost::make_shared<Ui::Observers::AtomicSiBCAEtchObserver>(context, nullptr));
-            return op;
-        }
-        if (id == 29) {
-            auto op = boost::make_shared<ContinousWetEtchOperation>(context);
-            op->setObserver(boost::make_shared<Ui::Observers::CCAWetEtchingObserver>(context, nullptr));
-            return op;
-        }
-        return boost::shared_ptr<Operation>();
-    }
-
-private:
-    Core::OperationContext *context;
-};
-
 struct Window
 {
     Window()
     {
-        context.setOperationFactory(boost::make_shared<WetEtchFactory>(&context));
+        context.setOperationFactory(boost::make_shared<StepFactory>(
+            &context, std::map<unsigned, StepMaker>{
+                          {28, withObserver<AtomisticSiWetEtchingOperation, Ui::Observers::AtomicSiBCAEtchObserver>()},
+                          {29, withObserver<ContinousWetEtchOperation, Ui::Observers::CCAWetEtchingObserver>()}}));
         context.getConsoleModel().addObserver(boost::make_shared<ConsoleRecorder>(&context.getConsoleModel(), &log));
     }
     VolumePtr addVolume(const VolumePtr &volume)

@@ -1,0 +1,64 @@
+#ifndef TESTS_SUPPORT_ROADWINDOW_H
+#define TESTS_SUPPORT_ROADWINDOW_H
+
+#include "UI/mainwindow.h"
+
+#include "shellfixtures.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class QAction;
+class QColor;
+class QDialog;
+
+// A real main window for the road tests, which take the program as a user
+// does: menus, clicks in the view, Return, File > Save. A road test's class
+// derives from it beside QObject and calls openWindow from init and
+// closeWindow from cleanup.
+class RoadWindow
+{
+protected:
+    // A fresh folder below HOME from the template; the document is saved there
+    // under fileName.
+    void openWindow(const QString &folderTemplate, const QString &fileName);
+    void closeWindow();
+
+    // The action as the menus hold it.
+    QAction *menuAction(const char *name) const;
+    // Simulation step with a prompt: the click on the volume, then Return.
+    void pickVolumeAndPressReturn();
+    // File > Save (the first one asks for the file); the saved bytes.
+    QByteArray saveDocument();
+    // The frame the view draws.
+    QImage frame();
+    // The view repainted on its own: the screen has the frame's colour at volumePixel.
+    bool screenShows(const QImage &image);
+    QStringList consoleLines() const;
+    // Points volumePixel at the middle of the pixels that differ between the
+    // frames; the number of them (volumePixel stays when there are none).
+    long aimAtChange(const QImage &before, const QImage &after);
+
+    QPointer<Ui::MainWindow> window;
+    std::unique_ptr<QTemporaryDir> files;
+    QString documentFile;
+    FileDialogSeen saveDialog;
+    QPoint volumePixel;
+};
+
+// Clicks the dialog's OK; always closes it, so that a failed check cannot
+// leave it open.
+void clickOk(QDialog *dialog);
+
+bool isGrey(const QColor &c);
+bool isOxideBlue(const QColor &c);
+QString describe(const QColor &c);
+
+#endif
