@@ -9,6 +9,7 @@
 
 #include "cellvolumes.h"
 #include "dialogdriver.h"
+#include "roadwindow.h"
 #include "shellfixtures.h"
 
 #include <QAction>
@@ -43,18 +44,6 @@
 using Ui::RunProcessesDialog;
 
 namespace {
-
-// Always closes the dialog, so that a failed check cannot leave it open.
-void clickOk(QDialog *dialog)
-{
-    QDialogButtonBox *buttons = dialog->findChild<QDialogButtonBox *>("buttonBox");
-    if (buttons && buttons->button(QDialogButtonBox::Ok))
-        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
-    if (dialog->isVisible()) {
-        QTest::qFail("the dialog's OK button did not close it", __FILE__, __LINE__);
-        dialog->reject();
-    }
-}
 
 void choose(QDialog *d, const char *box, const QString &text)
 {
