@@ -5,6 +5,7 @@
 #include "Core/Operations/ionimplantation.h"
 #include "Core/Operations/photolithography.h"
 #include "Model/Automaton/totalvolume.h"
+#include "benchsupport.h"
 
 #include <QBitArray>
 #include <QThread>
@@ -83,12 +84,6 @@ QBitArray stripes()
     return bits;
 }
 
-std::map<std::string, double> &oneThreadTimes()
-{
-    static std::map<std::string, double> times;
-    return times;
-}
-
 enum Step { Lithography, Implantation, Oxidation };
 
 void run(benchmark::State &state, Step step)
@@ -143,43 +138,7 @@ BENCHMARK(BM_PhotolithographyTrench)->Apply(threadCounts);
 BENCHMARK(BM_IonImplantationTrench)->Apply(threadCounts);
 BENCHMARK(BM_SiOxidationTrench)->Apply(threadCounts);
 
-// Prints the speed-up of each run over the one-thread run of its benchmark.
-class SpeedupReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs) {
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median")
-                continue;
-            const std::string name = r.run_name.function_name;
-            const double t = r.GetAdjustedRealTime();
-            const int threads = int(r.counters.at("threads").value);
-            if (threads == 1)
-                oneThreadTimes()[name] = t;
-            const auto one = oneThreadTimes().find(name);
-            if (one != oneThreadTimes().end())
-                lines.push_back(name + " threads " + std::to_string(threads) + ": speed-up "
-                                + std::to_string(one->second / t));
-        }
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        for (const std::string &line : lines)
-            std::printf("%s\n", line.c_str());
-    }
-
-private:
-    std::vector<std::string> lines;
-};
-
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    SpeedupReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::runWithSpeedups(argc, argv);
 }

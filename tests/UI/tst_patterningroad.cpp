@@ -11,6 +11,7 @@
 
 #include "cellvolumes.h"
 #include "dialogdriver.h"
+#include "roadwindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -19,12 +20,8 @@
 #include <QDoubleSpinBox>
 #include <QImage>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <boost/pointer_cast.hpp>
@@ -41,18 +38,6 @@ const int Oxide = 3;
 const int Positive = 11;
 const int Negative = 12;
 const int NDoped = 14;
-
-// Always closes the dialog, so that a failed check cannot leave it open.
-void clickOk(QDialog *dialog)
-{
-    QDialogButtonBox *buttons = dialog->findChild<QDialogButtonBox *>("buttonBox");
-    if (buttons && buttons->button(QDialogButtonBox::Ok))
-        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
-    if (dialog->isVisible()) {
-        QTest::qFail("the dialog's OK button did not close it", __FILE__, __LINE__);
-        dialog->reject();
-    }
-}
 
 void chooseMaterial(QDialog *dialog, const char *box, const QString &name)
 {
@@ -84,7 +69,7 @@ VolumePtr newestVolume(Core::OperationContext &context)
 // film on silicon, photolithography through a mask image file, implantation,
 // oxidation, film extraction with and without invert, a glue with invert and
 // a negative resist. Volumes are picked with clicks in the view and Return.
-class tst_PatterningRoad : public QObject
+class tst_PatterningRoad : public QObject, public RoadWindow
 {
     Q_OBJECT
 
@@ -94,52 +79,22 @@ private slots:
     void patterning();
 
 private:
-    QAction *menuAction(const char *name) const;
     // Simulation > Create Substrate: w × w × 20 at x, a box of the material
     // height cells high; the pixel where the new volume shows.
     QPoint createSubstrate(int width, double x, const QString &material, int height);
     void pick(const QPoint &pixel);
     void pickAndPressReturn(const QPoint &pixel);
-    QImage frame();
     void shoot(const QString &name);
-    QStringList consoleLines() const;
-
-    QPointer<Ui::MainWindow> window;
-    std::unique_ptr<QTemporaryDir> files;
 };
 
 void tst_PatterningRoad::init()
 {
-    files.reset(new QTemporaryDir(QDir::homePath() + "/patterning-XXXXXX"));
-    window = new Ui::MainWindow(nullptr);
-    window->resize(800, 600);
-    window->show();
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window.data()));
+    openWindow("/patterning-XXXXXX", "patterning.kvl");
 }
 
 void tst_PatterningRoad::cleanup()
 {
-    delete window.data();
-    files.reset();
-}
-
-QAction *tst_PatterningRoad::menuAction(const char *name) const
-{
-    for (QAction *menu : window->menuBar()->actions()) {
-        if (!menu->menu())
-            continue;
-        for (QAction *action : menu->menu()->actions())
-            if (action->objectName() == QLatin1String(name))
-                return action;
-    }
-    qFatal("no menu action %s", name);
-    return nullptr;
-}
-
-QImage tst_PatterningRoad::frame()
-{
-    return window->getView()->renderFrame(false).convertToFormat(QImage::Format_RGB32);
+    closeWindow();
 }
 
 // With PATTERNING_ROAD_FRAMES set, the frames are kept there to be looked at.
@@ -174,18 +129,9 @@ QPoint tst_PatterningRoad::createSubstrate(int width, double x, const QString &m
     if (driver.answered != 1)
         qFatal("no substrate dialog");
     // The middle of what changed.
-    const QImage after = frame();
-    long sumX = 0, sumY = 0, changed = 0;
-    for (int py = 0; py < after.height(); ++py)
-        for (int px = 0; px < after.width(); ++px)
-            if (after.pixel(px, py) != before.pixel(px, py)) {
-                sumX += px;
-                sumY += py;
-                ++changed;
-            }
-    if (changed < 100)
+    if (aimAtChange(before, frame()) < 100)
         qFatal("the new substrate is not drawn");
-    return QPoint(int(sumX / changed), int(sumY / changed));
+    return volumePixel;
 }
 
 void tst_PatterningRoad::pick(const QPoint &pixel)
@@ -201,11 +147,6 @@ void tst_PatterningRoad::pickAndPressReturn(const QPoint &pixel)
     pick(pixel);
     QTRY_VERIFY(window->isActiveWindow());
     QTest::keyClick(window.data(), Qt::Key_Return);
-}
-
-QStringList tst_PatterningRoad::consoleLines() const
-{
-    return window->getPresenter().getConsole().logText().split('\n', Qt::SkipEmptyParts);
 }
 
 void tst_PatterningRoad::patterning()
