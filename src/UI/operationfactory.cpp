@@ -26,8 +26,10 @@
 #include "Core/Operations/runmodelextraction.h"
 #include "Core/Operations/savedocumentasoperation.h"
 #include "Core/Operations/savedocumentoperation.h"
+#include "Core/Operations/selectvolumesoperation.h"
 #include "Core/Operations/spincoatingoperation.h"
 #include "UI/Observers/atomicsibcaetchobserver.h"
+#include "UI/Observers/batchrunobserver.h"
 #include "UI/Observers/ccawetetchingobserver.h"
 #include "UI/Observers/changetotalvolumeviewoptionsobserver.h"
 #include "UI/Observers/createsubstrateobserver.h"
@@ -144,6 +146,8 @@ boost::shared_ptr<Core::Operations::Operation> OperationFactory::createOperation
                                                     new Observers::PlanarizationObserver(context, dialogParent));
     case 23:
         return withObserver<SpinCoatingOperation>(context, new Observers::SpinCoatingObserver(context, dialogParent));
+    case 24:
+        return withObserver<SelectVolumesOperation>(context, new Observers::BatchRunObserver(context, window));
     case 26:
         return withObserver<SimpleSiOxidationOperation>(context,
                                                         new Observers::SiOxidationObserver(context, dialogParent));

@@ -24,6 +24,7 @@
 #include "Core/Operations/runmodelextraction.h"
 #include "Core/Operations/savedocumentasoperation.h"
 #include "Core/Operations/savedocumentoperation.h"
+#include "Core/Operations/selectvolumesoperation.h"
 #include "Core/Operations/spincoatingoperation.h"
 #include "UI/mainwindow.h"
 #include "UI/operationfactory.h"
@@ -96,6 +97,7 @@ static const std::map<unsigned, ClassTest> &createdIds()
         {19, is<Core::Operations::MooreNeighborhoodEtchingOperation>()},
         {22, is<Core::Operations::PlanarizationOperation>()},
         {23, is<Core::Operations::SpinCoatingOperation>()},
+        {24, is<Core::Operations::SelectVolumesOperation>()},
         {20, is<Core::Operations::PhotolithographyOperation>()},
         {26, is<Core::Operations::SimpleSiOxidationOperation>()},
         {27, is<Core::Operations::AnisotropicFilmDepositionOperation>()},
@@ -142,6 +144,7 @@ void tst_OperationFactory::createsTheOperationOfItsId_data()
     QTest::newRow("19") << 19u << "Moore film deposition" << 19;
     QTest::newRow("22") << 22u << "Planarization" << 22;
     QTest::newRow("23") << 23u << "Spin Coating" << 23;
+    QTest::newRow("24") << 24u << "Select volumes" << 24;
     QTest::newRow("20") << 20u << "Photolithography" << 20;
     QTest::newRow("26") << 26u << "Simple Si Oxidation" << 26;
     QTest::newRow("27") << 27u << "Isotropic Deposition" << 13;

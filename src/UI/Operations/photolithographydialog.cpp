@@ -1,6 +1,7 @@
 #include "UI/Operations/photolithographydialog.h"
 
 #include "Core/Operations/photolithographyoperation.h"
+#include "UI/BatchRun/runprocessesdialog.h"
 #include "UI/Operations/materialcombobox.h"
 
 #include "ui_photolithographydialog.h"
@@ -28,8 +29,15 @@ QString &startFolder()
 } // namespace
 
 PhotolithographyDialog::PhotolithographyDialog(QWidget *parent, Core::Operations::PhotolithographyOperation *op)
-    : QDialog(parent), ui(new Ui::PhotolithographyBaseDialog), operation(op), topHeight(0), topWidth(0),
-      bottomHeight(0), bottomWidth(0)
+    : QDialog(parent), ui(new Ui::PhotolithographyBaseDialog), operation(op), batch(nullptr), topHeight(0),
+      topWidth(0), bottomHeight(0), bottomWidth(0)
+{
+    ui->setupUi(this);
+}
+
+PhotolithographyDialog::PhotolithographyDialog(QWidget *parent, Ui::RunProcessesDialog *b)
+    : QDialog(parent), ui(new Ui::PhotolithographyBaseDialog), operation(nullptr), batch(b), topHeight(0),
+      topWidth(0), bottomHeight(0), bottomWidth(0)
 {
     ui->setupUi(this);
 }
@@ -42,6 +50,7 @@ PhotolithographyDialog::~PhotolithographyDialog()
 void PhotolithographyDialog::setOperation(Core::Operations::PhotolithographyOperation *op)
 {
     operation = op;
+    batch = nullptr;
 }
 
 unsigned PhotolithographyDialog::material() const
@@ -134,6 +143,13 @@ bool PhotolithographyDialog::applyMask(const QString &path, QBitArray &bits, uns
 
 void PhotolithographyDialog::handOver(bool top)
 {
+    if (batch) {
+        if (top)
+            batch->setTopMask(topBits, int(topWidth), int(topHeight));
+        else
+            batch->setBottomMask(bottomBits, int(bottomWidth), int(bottomHeight));
+        return;
+    }
     if (!operation)
         return;
     if (top)

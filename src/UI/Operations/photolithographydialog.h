@@ -18,12 +18,13 @@ class PhotolithographyOperation;
 
 namespace Ui {
 class PhotolithographyBaseDialog;
+class RunProcessesDialog;
 
 namespace Operations {
 
 // The options of the photolithography: the resist film and the top and
-// bottom mask images. Apply reads a mask image and hands its bits to the
-// operation at once, which shows them on the volume.
+// bottom mask images. Apply reads a mask image and hands its bits at once to
+// the operation, or to the batch-run dialog, which show them on the volume.
 class PhotolithographyDialog : public QDialog
 {
     Q_OBJECT
@@ -31,6 +32,8 @@ class PhotolithographyDialog : public QDialog
 public:
     explicit PhotolithographyDialog(QWidget *parent = nullptr,
                                     Core::Operations::PhotolithographyOperation *operation = nullptr);
+    // For the batch editor: the mask previews go to the batch-run dialog.
+    PhotolithographyDialog(QWidget *parent, Ui::RunProcessesDialog *batch);
     ~PhotolithographyDialog() override;
 
     void setOperation(Core::Operations::PhotolithographyOperation *operation);
@@ -70,6 +73,7 @@ private:
 
     Ui::PhotolithographyBaseDialog *ui;
     Core::Operations::PhotolithographyOperation *operation;
+    Ui::RunProcessesDialog *batch;
     QBitArray topBits;
     unsigned topHeight, topWidth;
     QBitArray bottomBits;
