@@ -203,12 +203,12 @@ void threadCounts(benchmark::internal::Benchmark *b)
 
 } // namespace
 
-BENCHMARK(BM_WriteDocument)->Apply(threadCounts)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadDocument)->Apply(threadCounts)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BuildVolume)->Apply(threadCounts)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TokenizeDocument)->Apply(threadCounts)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WriteUndoRecord)->Apply(threadCounts)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadUndoRecord)->Apply(threadCounts)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ParseUndoRecord)->Apply(threadCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteDocument)->Apply(threadCounts)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadDocument)->Apply(threadCounts)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildVolume)->Apply(threadCounts)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TokenizeDocument)->Apply(threadCounts)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteUndoRecord)->Apply(threadCounts)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadUndoRecord)->Apply(threadCounts)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseUndoRecord)->Apply(threadCounts)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -60,7 +60,55 @@ struct Chunk
     // Just past the record's last id, when this chunk holds it.
     size_t lastEnd = 0;
     bool holdsLast = false;
+    // The index after the last id parsed.
+    uint64_t parsed = 0;
 };
+
+// Parses the ids of chunk c from its first index on, up to count.
+void parseChunk(Chunk &c, const char *text, uint64_t count, uint64_t limit, int32_t *values)
+{
+    uint64_t index = c.first;
+    size_t i = c.begin;
+    const size_t end = c.end;
+    while (index < count) {
+        // The common case: one space, one digit and white space.
+        if (i + 2 < end && text[i] == ' ' && isDigit(static_cast<unsigned char>(text[i + 1]))
+            && isSpace(static_cast<unsigned char>(text[i + 2]))) {
+            values[index++] = int32_t(text[i + 1] - '0');
+            i += 2;
+            if (index == count) {
+                c.holdsLast = true;
+                c.lastEnd = i;
+            }
+            continue;
+        }
+        while (i < end && isSpace(static_cast<unsigned char>(text[i])))
+            ++i;
+        if (i == end)
+            break;
+        uint64_t value = 0;
+        for (; i < end; ++i) {
+            const unsigned char d = static_cast<unsigned char>(text[i]);
+            if (!isDigit(d))
+                break;
+            value = value * 10 + (d - '0');
+            if (value > limit) {
+                c.bad = true;
+                return;
+            }
+        }
+        if (i < end && !isSpace(static_cast<unsigned char>(text[i]))) {
+            c.bad = true;
+            return;
+        }
+        values[index++] = int32_t(value);
+        if (index == count) {
+            c.holdsLast = true;
+            c.lastEnd = i;
+        }
+    }
+    c.parsed = index;
+}
 
 } // namespace
 
@@ -118,7 +166,8 @@ bool IdTextParser::parse(const char *head, size_t headSize, QIODevice &device, u
             while (parsed && !isSpace(static_cast<unsigned char>(text[parsed - 1])))
                 --parsed;
         }
-        const size_t chunkCount = size_t(std::min<uint64_t>(std::max<size_t>(parsed / minimumChunkBytes, 1), 4u * threads));
+        const size_t chunkCount =
+            threads == 1 ? 1 : size_t(std::min<uint64_t>(std::max<size_t>(parsed / minimumChunkBytes, 1), 4u * threads));
         chunks.assign(chunkCount, Chunk());
         size_t cut = 0;
         for (size_t k = 0; k < chunkCount; ++k) {
@@ -131,56 +180,35 @@ bool IdTextParser::parse(const char *head, size_t headSize, QIODevice &device, u
         Chunk *const chunk = chunks.data();
         // Each chunk starts after white space, so a word starts wherever a
         // character other than white space follows white space or the start.
-        Core::Operations::SlabPartition::forEachSlab(int(chunkCount), [=](int k0, int k1) {
-            for (int k = k0; k < k1; ++k) {
-                uint64_t words = 0;
-                bool space = true;
-                for (size_t i = chunk[k].begin; i < chunk[k].end; ++i) {
-                    const bool s = isSpace(static_cast<unsigned char>(text[i]));
-                    words += space && !s;
-                    space = s;
-                }
-                chunk[k].words = words;
-            }
-        });
         uint64_t first = done;
+        if (chunkCount > 1) {
+            Core::Operations::SlabPartition::forEachSlab(int(chunkCount), [=](int k0, int k1) {
+                for (int k = k0; k < k1; ++k) {
+                    uint64_t words = 0;
+                    bool space = true;
+                    for (size_t i = chunk[k].begin; i < chunk[k].end; ++i) {
+                        const bool s = isSpace(static_cast<unsigned char>(text[i]));
+                        words += space && !s;
+                        space = s;
+                    }
+                    chunk[k].words = words;
+                }
+            });
+        }
         for (size_t k = 0; k < chunkCount; ++k) {
             chunks[k].first = first;
             first += chunks[k].words;
         }
-        Core::Operations::SlabPartition::forEachSlab(int(chunkCount), [=](int k0, int k1) {
-            for (int k = k0; k < k1; ++k) {
-                Chunk &c = chunk[k];
-                uint64_t index = c.first;
-                size_t i = c.begin;
-                while (index < count) {
-                    while (i < c.end && isSpace(static_cast<unsigned char>(text[i])))
-                        ++i;
-                    if (i == c.end)
-                        break;
-                    uint64_t value = 0;
-                    for (; i < c.end; ++i) {
-                        const unsigned char d = static_cast<unsigned char>(text[i]);
-                        if (!isDigit(d))
-                            break;
-                        value = value * 10 + (d - '0');
-                        if (value > limit) {
-                            c.bad = true;
-                            return;
-                        }
-                    }
-                    if (i < c.end && !isSpace(static_cast<unsigned char>(text[i]))) {
-                        c.bad = true;
-                        return;
-                    }
-                    values[index++] = int32_t(value);
-                    if (index == count) {
-                        c.holdsLast = true;
-                        c.lastEnd = i;
-                    }
-                }
-            }
-        });
+        if (chunkCount == 1) {
+            // One chunk needs no count: its first id is known.
+            parseChunk(chunk[0], text, count, limit, values);
+            first = chunk[0].parsed;
+        } else {
+            Core::Operations::SlabPartition::forEachSlab(int(chunkCount), [=](int k0, int k1) {
+                for (int k = k0; k < k1; ++k)
+                    parseChunk(chunk[k], text, count, limit, values);
+            });
+        }
         for (const Chunk &c : chunks) {
             if (c.bad)
                 return false;
