@@ -120,7 +120,11 @@ IdTextParser::IdTextParser(size_t block, size_t minimumChunk)
 bool IdTextParser::parse(const char *head, size_t headSize, QIODevice &device, unsigned count, uint64_t limit,
                          int32_t *values) const
 {
-    const size_t capacity = std::max(blockBytes, headSize) + MaxCarry;
+    const unsigned threads = unsigned(std::max(1, QThreadPool::globalInstance()->maxThreadCount()));
+    // A megabyte per thread: a block that stays in the caches when there
+    // are few of them.
+    const size_t block = std::min(blockBytes, size_t(threads) << 20);
+    const size_t capacity = std::max(block, headSize) + MaxCarry;
     std::unique_ptr<char[]> buffer(new (std::nothrow) char[capacity]);
     if (!buffer) {
         qDebug() << "Model/Persistence/idtextparser" << __LINE__ << Q_FUNC_INFO << "no memory for the text buffer";
@@ -135,7 +139,6 @@ bool IdTextParser::parse(const char *head, size_t headSize, QIODevice &device, u
     // Where the white space after the last id starts, once it is parsed.
     bool trailing = count == 0;
     size_t from = 0;
-    const unsigned threads = unsigned(std::max(1, QThreadPool::globalInstance()->maxThreadCount()));
     std::vector<Chunk> chunks;
     for (;;) {
         while (have < capacity && !atEnd) {
