@@ -9,6 +9,8 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QThread>
+#include <QThreadPool>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -56,6 +58,7 @@ QByteArray writeToBytes(Core::OperationContext &context)
 
 void BM_WriteDocument(benchmark::State &state)
 {
+    QThreadPool::globalInstance()->setMaxThreadCount(int(state.range(0)));
     Core::OperationContext context;
     context.getDocument().addObject(makeVolume());
     qint64 size = 0;
@@ -69,6 +72,7 @@ void BM_WriteDocument(benchmark::State &state)
 
 void BM_ReadDocument(benchmark::State &state)
 {
+    QThreadPool::globalInstance()->setMaxThreadCount(int(state.range(0)));
     QByteArray bytes;
     {
         Core::OperationContext source;
@@ -93,6 +97,7 @@ void BM_ReadDocument(benchmark::State &state)
 // document read pays it after parsing.
 void BM_BuildVolume(benchmark::State &state)
 {
+    QThreadPool::globalInstance()->setMaxThreadCount(int(state.range(0)));
     const std::vector<int> ids(size_t(SizeX) * SizeY * SizeZ, 1);
     for (auto _ : state) {
         boost::shared_ptr<TotalVolume> volume =
@@ -107,6 +112,7 @@ void BM_BuildVolume(benchmark::State &state)
 // For comparison: the XML reader alone, passing over every token.
 void BM_TokenizeDocument(benchmark::State &state)
 {
+    QThreadPool::globalInstance()->setMaxThreadCount(int(state.range(0)));
     QByteArray bytes;
     {
         Core::OperationContext source;
@@ -128,6 +134,7 @@ void BM_TokenizeDocument(benchmark::State &state)
 
 void BM_WriteUndoRecord(benchmark::State &state)
 {
+    QThreadPool::globalInstance()->setMaxThreadCount(int(state.range(0)));
     Core::OperationContext context;
     const boost::shared_ptr<TotalVolume> volume = makeVolume();
     Core::Operations::TotalVolumeUndoRedoHelper helper("Doping", 0, &context);
@@ -146,6 +153,7 @@ void BM_WriteUndoRecord(benchmark::State &state)
 
 void BM_LoadUndoRecord(benchmark::State &state)
 {
+    QThreadPool::globalInstance()->setMaxThreadCount(int(state.range(0)));
     Core::OperationContext context;
     const boost::shared_ptr<TotalVolume> volume = makeVolume();
     // Two other records first, so that the load has to find its own.
@@ -167,6 +175,7 @@ void BM_LoadUndoRecord(benchmark::State &state)
 // without the copy into the volume's arrays and the painter rebuild.
 void BM_ParseUndoRecord(benchmark::State &state)
 {
+    QThreadPool::globalInstance()->setMaxThreadCount(int(state.range(0)));
     Core::OperationContext context;
     const boost::shared_ptr<TotalVolume> volume = makeVolume();
     Core::Operations::TotalVolumeUndoRedoHelper helper("Doping", 0, &context);
@@ -184,14 +193,22 @@ void BM_ParseUndoRecord(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * file.size());
 }
 
+// At one thread and at all.
+void threadCounts(benchmark::internal::Benchmark *b)
+{
+    b->Arg(1);
+    if (QThread::idealThreadCount() > 1)
+        b->Arg(QThread::idealThreadCount());
+}
+
 } // namespace
 
-BENCHMARK(BM_WriteDocument)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadDocument)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BuildVolume)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TokenizeDocument)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WriteUndoRecord)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadUndoRecord)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ParseUndoRecord)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteDocument)->Apply(threadCounts)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadDocument)->Apply(threadCounts)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildVolume)->Apply(threadCounts)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TokenizeDocument)->Apply(threadCounts)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteUndoRecord)->Apply(threadCounts)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadUndoRecord)->Apply(threadCounts)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseUndoRecord)->Apply(threadCounts)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -2,6 +2,7 @@
 
 #include "Core/Operations/slabpartition.h"
 #include "Model/Automaton/voxel.h"
+#include "Model/Persistence/idtextparser.h"
 #include "Util/memorybudget.h"
 
 #include <QByteArray>
@@ -28,11 +29,6 @@ const uint64_t MaxMaterialId = 2147483647u;
 inline bool isSpace(int c)
 {
     return c == ' ' || unsigned(c - '\t') < 5u;
-}
-
-inline bool isDigit(int c)
-{
-    return unsigned(c - '0') < 10u;
 }
 
 // Appends the decimal digits of v at out; returns the end.
@@ -127,54 +123,6 @@ public:
             ++p;
         }
         return any && (p == end || isSpace(static_cast<unsigned char>(*p)));
-    }
-
-    // Reads count ids, each after white space, as numbers no larger than
-    // limit. Ids that lie wholly inside the buffer are taken by the loop
-    // below; one at the buffer's end goes through peek and number.
-    bool ids(unsigned count, uint64_t limit, int32_t *values)
-    {
-        unsigned i = 0;
-        while (i < count) {
-            while (i < count && end - p > 2) {
-                const int a = static_cast<unsigned char>(p[0]);
-                const int b = static_cast<unsigned char>(p[1]);
-                const int c = static_cast<unsigned char>(p[2]);
-                // The common case: one space and one digit.
-                if (a == ' ' && isDigit(b) && isSpace(c)) {
-                    values[i++] = int32_t(b - '0');
-                    p += 2;
-                    continue;
-                }
-                if (!isSpace(a))
-                    return false;
-                const char *q = p + 1;
-                while (q != end && isSpace(static_cast<unsigned char>(*q)))
-                    ++q;
-                const char *const digits = q;
-                uint64_t value = 0;
-                while (q != end && isDigit(static_cast<unsigned char>(*q))) {
-                    value = value * 10 + uint64_t(*q - '0');
-                    if (value > limit)
-                        return false;
-                    ++q;
-                }
-                if (q == end)
-                    break;
-                if (q == digits || !isSpace(static_cast<unsigned char>(*q)))
-                    return false;
-                values[i++] = int32_t(value);
-                p = q;
-            }
-            if (i == count)
-                break;
-            skipSpace();
-            uint64_t value = 0;
-            if (peek() < 0 || !number(limit, value))
-                return false;
-            values[i++] = int32_t(value);
-        }
-        return true;
     }
 
     QIODevice &device;
@@ -273,12 +221,7 @@ bool UndoRecord::read(QIODevice &device, const QString &name, int id, unsigned c
     }
     // The first record under the key is the one; it is taken whole or not at all.
     std::unique_ptr<int32_t[]> values = allocate(count);
-    if (!values || !in.ids(count, MaxMaterialId, values.get()))
-        return false;
-    int c;
-    while ((c = in.peek()) >= 0 && c != '\n' && isSpace(c))
-        ++in.p;
-    if (c >= 0 && c != '\n')
+    if (!values || !IdTextParser().parse(in.p, size_t(in.end - in.p), device, count, MaxMaterialId, values.get()))
         return false;
     ids.swap(values);
     return true;
