@@ -156,7 +156,6 @@ private slots:
 
 private:
     Ui::MainWindow *newWindow();
-    QAction *menuAction(Ui::MainWindow *window, const char *name) const;
     // Batch Run from the menu; typed N when nothing is selected. The driver
     // works the dialog and closes it.
     void batchRun(Ui::MainWindow *window, bool withVolume, const std::function<void(RunProcessesDialog *)> &work);
@@ -313,19 +312,6 @@ Ui::MainWindow *tst_BatchRoad::newWindow()
     if (!QTest::qWaitForWindowActive(window))
         qWarning("the window did not become active");
     return window;
-}
-
-QAction *tst_BatchRoad::menuAction(Ui::MainWindow *window, const char *name) const
-{
-    for (QAction *menu : window->menuBar()->actions()) {
-        if (!menu->menu())
-            continue;
-        for (QAction *action : menu->menu()->actions())
-            if (action->objectName() == QLatin1String(name))
-                return action;
-    }
-    qFatal("no menu action %s", name);
-    return nullptr;
 }
 
 void tst_BatchRoad::batchRun(Ui::MainWindow *window, bool withVolume,

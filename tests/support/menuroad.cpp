@@ -40,15 +40,7 @@ Core::OperationContext &MenuRoad::context() const
 
 QAction *MenuRoad::menuAction(const char *name) const
 {
-    for (QAction *menu : window->menuBar()->actions()) {
-        if (!menu->menu())
-            continue;
-        for (QAction *action : menu->menu()->actions())
-            if (action->objectName() == QLatin1String(name))
-                return action;
-    }
-    qFatal("no menu action %s", name);
-    return nullptr;
+    return ::menuAction(window.data(), name);
 }
 
 QImage MenuRoad::frame()

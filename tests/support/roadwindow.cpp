@@ -36,7 +36,7 @@ void RoadWindow::closeWindow()
     files.reset();
 }
 
-QAction *RoadWindow::menuAction(const char *name) const
+QAction *menuAction(QMainWindow *window, const char *name)
 {
     for (QAction *menu : window->menuBar()->actions()) {
         if (!menu->menu())
@@ -47,6 +47,11 @@ QAction *RoadWindow::menuAction(const char *name) const
     }
     qFatal("no menu action %s", name);
     return nullptr;
+}
+
+QAction *RoadWindow::menuAction(const char *name) const
+{
+    return ::menuAction(window.data(), name);
 }
 
 void RoadWindow::pickVolumeAndPressReturn()

@@ -16,6 +16,7 @@
 #include <memory>
 
 class QAction;
+class QMainWindow;
 class QColor;
 class QDialog;
 
@@ -52,6 +53,9 @@ protected:
     FileDialogSeen saveDialog;
     QPoint volumePixel;
 };
+
+// The action of that object name as the window's menus hold it.
+QAction *menuAction(QMainWindow *window, const char *name);
 
 // Clicks the dialog's OK; always closes it, so that a failed check cannot
 // leave it open.
