@@ -32,26 +32,6 @@ const int Ni = 7;
 const int Au = 9;
 const int NSi = 14;
 
-void choose(QDialog *d, const char *box, const QString &text)
-{
-    QComboBox *combo = d->findChild<QComboBox *>(box);
-    if (combo)
-        combo->setCurrentIndex(combo->findText(text));
-    if (!combo || combo->currentText() != text)
-        QTest::qFail(qPrintable(QString("no item %1 in %2").arg(text, box)), __FILE__, __LINE__);
-}
-
-void type(QDialog *d, const char *spinBox, const QString &text)
-{
-    QAbstractSpinBox *spin = d->findChild<QAbstractSpinBox *>(spinBox);
-    if (!spin) {
-        QTest::qFail(qPrintable(QString("no spin box %1").arg(spinBox)), __FILE__, __LINE__);
-        return;
-    }
-    spin->selectAll();
-    QTest::keyClicks(spin, text);
-}
-
 // A column of the volume from z = 0 up, as material ids.
 QList<int> column(const VolumePtr &v, int x, int y, int top)
 {

@@ -5,7 +5,9 @@
 #include "UI/glwidget.h"
 
 #include <QAction>
+#include <QAbstractSpinBox>
 #include <QColor>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -120,6 +122,28 @@ long RoadWindow::aimAtChange(const QImage &before, const QImage &after)
     if (changed > 0)
         volumePixel = QPoint(int(sumX / changed), int(sumY / changed));
     return changed;
+}
+
+void choose(QDialog *d, const char *box, const QString &text)
+{
+    QComboBox *combo = d->findChild<QComboBox *>(box);
+    if (combo)
+        combo->setCurrentIndex(combo->findText(text));
+    if (!combo || combo->currentText() != text)
+        QTest::qFail(qPrintable(QString("no item %1 in %2").arg(text, box)), __FILE__, __LINE__);
+}
+
+void type(QDialog *d, const char *spinBox, const QString &text)
+{
+    QAbstractSpinBox *spin = d->findChild<QAbstractSpinBox *>(spinBox);
+    if (!spin) {
+        QTest::qFail(qPrintable(QString("no spin box %1").arg(spinBox)), __FILE__, __LINE__);
+        return;
+    }
+    spin->selectAll();
+    QTest::keyClicks(spin, text);
+    // The dialogs take a typed value once its editing finishes.
+    QTest::keyClick(spin, Qt::Key_Tab);
 }
 
 void clickOk(QDialog *dialog)

@@ -57,6 +57,12 @@ protected:
 // The action of that object name as the window's menus hold it.
 QAction *menuAction(QMainWindow *window, const char *name);
 
+// Picks the item of that text in the dialog's combo box.
+void choose(QDialog *dialog, const char *box, const QString &text);
+// Types the text into the dialog's spin box and leaves it with Tab, as a
+// user does: the value counts once its editing finishes.
+void type(QDialog *dialog, const char *spinBox, const QString &text);
+
 // Clicks the dialog's OK; always closes it, so that a failed check cannot
 // leave it open.
 void clickOk(QDialog *dialog);
