@@ -1,5 +1,6 @@
 #include "Model/Persistence/totalvolumearchiver.h"
 
+#include "Core/Operations/slabpartition.h"
 #include "Model/Automaton/totalvolume.h"
 #include "Model/Automaton/voxel.h"
 #include "Model/Materials/materialfactory.h"
@@ -14,6 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <new>
 
 namespace Model {
 namespace Persistence {
@@ -26,17 +29,39 @@ const unsigned WriteChunk = 65536;
 // The id list grows with the text actually read, never with the declared size.
 const uint64_t MaxReserve = uint64_t(1) << 24;
 
-// Room for count ids; false when they do not fit into the memory available
-// or cannot be allocated (the vector's own allocation throws).
-bool reserveIds(std::vector<int> &ids, size_t count)
+// Room for newCapacity ids keeping the count already in ids; false when they
+// do not fit into the memory available or cannot be allocated. With touch,
+// the new pages are first touched on the pool rather than one by one by the
+// parse; only for room the text is known to fill.
+bool reserveIds(std::unique_ptr<int[]> &ids, size_t &capacity, size_t count, size_t newCapacity, bool touch)
 {
-    if (!Util::MemoryBudget::fits(Util::MemoryBudget::bytesFor(count, sizeof(int))))
+    if (!Util::MemoryBudget::fits(Util::MemoryBudget::bytesFor(newCapacity, sizeof(int))))
         return false;
-    try {
-        ids.reserve(count);
-    } catch (const std::bad_alloc &) {
+    std::unique_ptr<int[]> grown(new (std::nothrow) int[newCapacity]);
+    if (!grown)
         return false;
+    if (!touch && count == 0) {
+        ids = std::move(grown);
+        capacity = newCapacity;
+        return true;
     }
+    int *target = grown.get();
+    const int *source = ids.get();
+    const size_t perPage = 4096 / sizeof(int);
+    const size_t pages = (newCapacity + perPage - 1) / perPage;
+    const size_t pagesPerPiece = std::max<size_t>(1, (pages + 65535) / 65536);
+    const int pieces = int((pages + pagesPerPiece - 1) / pagesPerPiece);
+    Core::Operations::SlabPartition::forEachSlab(pieces, [&](int p0, int p1) {
+        const size_t begin = size_t(p0) * pagesPerPiece * perPage;
+        const size_t end = std::min(newCapacity, size_t(p1) * pagesPerPiece * perPage);
+        const size_t copied = std::min(end, std::max(begin, count));
+        if (copied > begin)
+            std::memcpy(target + begin, source + begin, (copied - begin) * sizeof(int));
+        for (size_t i = copied; i < end; i += perPage)
+            target[i] = 0;
+    });
+    ids = std::move(grown);
+    capacity = newCapacity;
     return true;
 }
 
@@ -197,7 +222,8 @@ int TotalVolumeArchiver::resolveId(uint32_t fileId)
     return int(id);
 }
 
-bool TotalVolumeArchiver::readCellStates(std::vector<int> &ids, uint64_t maxCount, uint64_t &count)
+bool TotalVolumeArchiver::readCellStates(std::unique_ptr<int[]> &ids, size_t &capacity, uint64_t maxCount,
+                                         uint64_t &count)
 {
     QXmlStreamReader &r = *reader;
     count = 0;
@@ -227,11 +253,13 @@ bool TotalVolumeArchiver::readCellStates(std::vector<int> &ids, uint64_t maxCoun
             }
         }
         if (count <= maxCount && !outOfMemory) {
-            if (ids.size() == ids.capacity()
-                && !reserveIds(ids, size_t(std::min<uint64_t>(maxCount, std::max<uint64_t>(2 * ids.capacity(), 1024)))))
+            const size_t held = size_t(count - 1);
+            if (held == capacity
+                && !reserveIds(ids, capacity, held,
+                               size_t(std::min<uint64_t>(maxCount, std::max<uint64_t>(2 * uint64_t(capacity), 1024))), true))
                 outOfMemory = true;
             else
-                ids.push_back(id);
+                ids[held] = id;
         }
         numeric = true;
         value = 0;
@@ -305,10 +333,15 @@ boost::shared_ptr<Model::Object> TotalVolumeArchiver::loadObject()
 
     // Every id takes at least two characters of the file.
     uint64_t expected = std::min(n, MaxReserve);
-    if (r.device() && !r.device()->isSequential())
-        expected = std::min(expected, uint64_t(std::max<qint64>(0, r.device()->size() - r.characterOffset())) / 2 + 1);
-    std::vector<int> ids;
-    if (!reserveIds(ids, size_t(expected))) {
+    bool sizedByText = false;
+    if (r.device() && !r.device()->isSequential()) {
+        const uint64_t room = uint64_t(std::max<qint64>(0, r.device()->size() - r.characterOffset())) / 2 + 1;
+        sizedByText = room >= expected;
+        expected = std::min(expected, room);
+    }
+    std::unique_ptr<int[]> ids;
+    size_t capacity = 0;
+    if (!reserveIds(ids, capacity, 0, size_t(expected), sizedByText)) {
         r.skipCurrentElement();
         fail(QStringLiteral("there is not enough memory for %1 cells.").arg(n));
         return none;
@@ -323,7 +356,7 @@ boost::shared_ptr<Model::Object> TotalVolumeArchiver::loadObject()
     if (r.readNextStartElement()) {
         if (r.name() == QLatin1String("State")) {
             stateRead = true;
-            stateOk = readCellStates(ids, n, count);
+            stateOk = readCellStates(ids, capacity, n, count);
         }
         if (!stateRead)
             r.skipCurrentElement();
@@ -356,7 +389,7 @@ boost::shared_ptr<Model::Object> TotalVolumeArchiver::loadObject()
         return none;
     }
     const boost::shared_ptr<Model::Automaton::TotalVolume> volume =
-        Model::Automaton::TotalVolume::create(sx, sy, sz, csx, csy, csz, position, ids);
+        Model::Automaton::TotalVolume::create(sx, sy, sz, csx, csy, csz, position, ids.get(), size_t(count));
     if (!volume) {
         fail(QStringLiteral("there is not enough memory for %1 cells.").arg(n));
         return none;

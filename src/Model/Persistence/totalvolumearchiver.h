@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -39,7 +40,7 @@ public:
     // the current token) into ids, at most maxCount of them; count receives
     // the number of ids in the text. False on an id above 2147483647, on an
     // element inside "State" or on an XML error.
-    bool readCellStates(std::vector<int> &ids, uint64_t maxCount, uint64_t &count);
+    bool readCellStates(std::unique_ptr<int[]> &ids, size_t &capacity, uint64_t maxCount, uint64_t &count);
 
 private:
     // A cell's id as this process knows it: mapped through the id map, and 0

@@ -47,9 +47,15 @@ struct Loaded
     bool xmlError;
 };
 
-Loaded load(const QByteArray &xml, std::map<unsigned, unsigned> *map = nullptr)
+// From a device the reader sizes the id list by the text left in the file.
+Loaded load(const QByteArray &xml, std::map<unsigned, unsigned> *map = nullptr, bool fromDevice = false)
 {
-    QXmlStreamReader reader(xml);
+    QByteArray bytes = xml;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QXmlStreamReader reader(fromDevice ? QByteArray() : xml);
+    if (fromDevice)
+        reader.setDevice(&buffer);
     while (!reader.atEnd() && !(reader.readNext() == QXmlStreamReader::StartElement
                                  && reader.name() == QLatin1String("Object"))) {
     }
@@ -115,21 +121,23 @@ private slots:
             ids[i] = defined[(i * 7919) % 16];
         const auto volume = TotalVolume::create(40, 30, 20, 0.25f, 2, 3, Util::Vector3D(5, -6.5, 7), ids);
         const QByteArray xml = saved(volume);
-        const Loaded loaded = load(xml);
-        QVERIFY(loaded.volume);
-        QVERIFY(loaded.warnings.isEmpty());
-        QCOMPARE(loaded.volume->getSizeX(), 40u);
-        QCOMPARE(loaded.volume->getSizeY(), 30u);
-        QCOMPARE(loaded.volume->getSizeZ(), 20u);
-        QCOMPARE(loaded.volume->getCellSizeX(), 0.25f);
-        QCOMPARE(loaded.volume->getCellSizeZ(), 3.0f);
-        QCOMPARE(loaded.volume->getPosition().y, -6.5);
-        QVERIFY(materials(loaded.volume) == ids);
-        // Both arrays carry the loaded materials.
-        const Voxel *next = loaded.volume->lockNextCells();
-        QCOMPARE(next[1].material, ids[1]);
-        loaded.volume->unlockNextCells();
-        QCOMPARE(saved(loaded.volume), xml);
+        for (const bool fromDevice : {false, true}) {
+            const Loaded loaded = load(xml, nullptr, fromDevice);
+            QVERIFY(loaded.volume);
+            QVERIFY(loaded.warnings.isEmpty());
+            QCOMPARE(loaded.volume->getSizeX(), 40u);
+            QCOMPARE(loaded.volume->getSizeY(), 30u);
+            QCOMPARE(loaded.volume->getSizeZ(), 20u);
+            QCOMPARE(loaded.volume->getCellSizeX(), 0.25f);
+            QCOMPARE(loaded.volume->getCellSizeZ(), 3.0f);
+            QCOMPARE(loaded.volume->getPosition().y, -6.5);
+            QVERIFY(materials(loaded.volume) == ids);
+            // Both arrays carry the loaded materials.
+            const Voxel *next = loaded.volume->lockNextCells();
+            QCOMPARE(next[1].material, ids[1]);
+            loaded.volume->unlockNextCells();
+            QCOMPARE(saved(loaded.volume), xml);
+        }
     }
 
     void mapsTheFileIds()
@@ -172,16 +180,24 @@ private slots:
         QTest::newRow("not a number gives 0") << QByteArray("1 x 4 ") << std::vector<int>{1, 0, 4};
         QTest::newRow("comment inside") << QByteArray("1 3<!-- c --> 4 ") << std::vector<int>{1, 3, 4};
         QTest::newRow("split by a character reference") << QByteArray("1 1&#51; 4 ") << std::vector<int>{1, 13, 4};
+        QTest::newRow("space as a character reference") << QByteArray("1&#32;3 4 ") << std::vector<int>{1, 3, 4};
+        QTest::newRow("split by CDATA") << QByteArray("1 <![CDATA[3 ]]>4 ") << std::vector<int>{1, 3, 4};
+        QTest::newRow("inside CDATA") << QByteArray("<![CDATA[1 3 4 ]]>") << std::vector<int>{1, 3, 4};
+        QTest::newRow("line break is not a space") << QByteArray("1 \n 4 ") << std::vector<int>{1, 0, 4};
+        QTest::newRow("tab is not a space") << QByteArray("1 \t 4 ") << std::vector<int>{1, 0, 4};
     }
 
     void readsTheStateLeniently()
     {
         QFETCH(QByteArray, state);
         QFETCH(std::vector<int>, ids);
-        const Loaded loaded = load("<Object object-type=\"1\" size-x=\"3\" size-y=\"1\" size-z=\"1\"><State>" + state
-                                   + "</State></Object>");
-        QVERIFY(loaded.volume);
-        QCOMPARE(materials(loaded.volume), ids);
+        for (const bool fromDevice : {false, true}) {
+            const Loaded loaded = load("<Object object-type=\"1\" size-x=\"3\" size-y=\"1\" size-z=\"1\"><State>"
+                                           + state + "</State></Object>",
+                                       nullptr, fromDevice);
+            QVERIFY(loaded.volume);
+            QCOMPARE(materials(loaded.volume), ids);
+        }
     }
 
     void refusesHostileObjects_data()
