@@ -428,41 +428,57 @@ bool SiLattice::buildLocked()
         failed = failed || p.failed;
         total += p.count;
     }
-    if (failed || total > need.unitCells || !reserveCells(total)) {
+    if (failed) {
         qDebug() << "Model/Automaton/silattice" << __LINE__ << Q_FUNC_INFO
                  << "Silicon lattice not allocated:" << need.bytes << "bytes";
         return false;
     }
-    for (size_t s = 0; s < parts.size(); ++s) {
+    // Each slab's first layer to the last layer of the slab below it; the
+    // layer indexes go before the list is made.
+    const unsigned layer = unsigned(B) * unsigned(C);
+    const size_t K = size_t(k1 - k0 + 1);
+    for (size_t s = 1; s < parts.size(); ++s) {
         SlabCells &p = parts[s];
-        const size_t first = cells.size();
+        SiCell **lowerSlab = parts[s - 1].slab;
+        bool firstLayer = true;
+        for (size_t b = 0; firstLayer && b < p.blocks.size(); ++b) {
+            SiCell *c = reinterpret_cast<SiCell *>(p.blocks[b] + BlockHeader);
+            for (size_t n = 0; n < p.used[b]; ++n) {
+                SiCell *cell = c + n;
+                const unsigned key = cell->getKey();
+                if (int(key / layer) != p.x0) {
+                    firstLayer = false;
+                    break;
+                }
+                const int j = int(key % layer / unsigned(C));
+                const int k = int(key % unsigned(C));
+                const size_t here = size_t(j - j0) * K + size_t(k - k0);
+                if (lowerSlab[here])
+                    lowerSlab[here]->linkNeighbor(cell, SiCell::PlusI);
+                if (j > j0 && lowerSlab[here - K])
+                    lowerSlab[here - K]->linkNeighbor(cell, SiCell::PlusIJ);
+                if (k > k0 && lowerSlab[here - 1])
+                    lowerSlab[here - 1]->linkNeighbor(cell, SiCell::PlusIK);
+            }
+        }
+    }
+    for (SlabCells &p : parts) {
+        p.lowerStore.reset();
+        p.slabStore.reset();
+        p.slab = nullptr;
+    }
+
+    if (total > need.unitCells || !reserveCells(total)) {
+        qDebug() << "Model/Automaton/silattice" << __LINE__ << Q_FUNC_INFO
+                 << "Silicon lattice not allocated:" << need.bytes << "bytes";
+        return false;
+    }
+    for (const SlabCells &p : parts)
         for (size_t b = 0; b < p.blocks.size(); ++b) {
             SiCell *c = reinterpret_cast<SiCell *>(p.blocks[b] + BlockHeader);
             for (size_t n = 0; n < p.used[b]; ++n)
                 cells.push_back(c + n);
         }
-        if (s == 0)
-            continue;
-        // The slab's first layer to the last layer of the slab below it.
-        SiCell **lowerSlab = parts[s - 1].slab;
-        const unsigned layer = unsigned(B) * unsigned(C);
-        const size_t K = size_t(k1 - k0 + 1);
-        for (size_t n = first; n < cells.size(); ++n) {
-            SiCell *cell = cells[n];
-            const unsigned key = cell->getKey();
-            if (int(key / layer) != p.x0)
-                break;
-            const int j = int(key % layer / unsigned(C));
-            const int k = int(key % unsigned(C));
-            const size_t here = size_t(j - j0) * K + size_t(k - k0);
-            if (lowerSlab[here])
-                lowerSlab[here]->linkNeighbor(cell, SiCell::PlusI);
-            if (j > j0 && lowerSlab[here - K])
-                lowerSlab[here - K]->linkNeighbor(cell, SiCell::PlusIJ);
-            if (k > k0 && lowerSlab[here - 1])
-                lowerSlab[here - 1]->linkNeighbor(cell, SiCell::PlusIK);
-        }
-    }
     return true;
 }
 
