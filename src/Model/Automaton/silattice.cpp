@@ -3,10 +3,14 @@
 #include "Model/Automaton/totalvolume.h"
 #include "Model/Automaton/voxel.h"
 #include "Util/memorybudget.h"
+#include "Core/Operations/slabpartition.h"
+
+#include <QThreadPool>
 
 #include <QDebug>
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <memory>
@@ -88,7 +92,7 @@ SiLattice::SiLattice(TotalVolume *v)
       sizeX(v->getSizeX()), sizeY(v->getSizeY()), sizeZ(v->getSizeZ()),
       position(v->getPosition()),
       cellCountA(0), cellCountB(0), cellCountC(0),
-      currentArray(nullptr), nextArray(nullptr), gridInRange(false), lastBlock(nullptr), blockNext(nullptr), blockFree(0)
+      currentArray(nullptr), nextArray(nullptr), gridInRange(false), lastBlock(nullptr)
 {
     // The unit cell has edge 1 in world units, so the grid follows the
     // volume's world extent, not its cell counts.
@@ -130,25 +134,6 @@ const size_t BlockHeader = (sizeof(void *) + alignof(SiCell) - 1) / alignof(SiCe
 
 } // namespace
 
-SiCell *SiLattice::newCell(unsigned k, double ox, double oy, double oz)
-{
-    if (blockFree == 0) {
-        // Blocks grow with the lattice, so small lattices stay small.
-        const size_t count = std::min<size_t>(std::max<size_t>(cells.size(), 64), 4096);
-        char *block = static_cast<char *>(::operator new(BlockHeader + count * sizeof(SiCell), std::nothrow));
-        if (!block)
-            return nullptr;
-        *reinterpret_cast<void **>(block) = lastBlock;
-        lastBlock = block;
-        blockNext = reinterpret_cast<SiCell *>(block + BlockHeader);
-        blockFree = count;
-    }
-    SiCell *cell = new (blockNext) SiCell(k, ox, oy, oz);
-    ++blockNext;
-    --blockFree;
-    return cell;
-}
-
 bool SiLattice::reserveCells(size_t count)
 {
     // The list's type is part of the interface, so its growth cannot be
@@ -180,8 +165,6 @@ void SiLattice::releaseCells()
         ::operator delete(lastBlock);
         lastBlock = previous;
     }
-    blockNext = nullptr;
-    blockFree = 0;
 }
 
 unsigned SiLattice::key(int i, int j, int k) const
@@ -322,10 +305,11 @@ SiLattice::Estimate SiLattice::estimate(const Voxel *current, double siliconBox[
     // The grid is at most 2^32 cells, so these stay far inside 64 bits.
     e.unitCells = uint64_t(std::ceil(kept));
     e.atoms = e.unitCells * uint64_t(SiCell::AtomCount);
-    // The cells in their blocks and in the list, and the two slab indexes
-    // of the linking pass; nothing at all without silicon.
+    // The cells in their blocks and in the list, and the two layer indexes
+    // of each slab's linking; nothing at all without silicon.
+    const uint64_t slabs = uint64_t(std::max(1, QThreadPool::globalInstance()->maxThreadCount()));
     const uint64_t slabBytes =
-        e.unitCells ? 2 * uint64_t(cellCountB) * uint64_t(cellCountC) * sizeof(SiCell *) : 0;
+        e.unitCells ? 2 * slabs * uint64_t(cellCountB) * uint64_t(cellCountC) * sizeof(SiCell *) : 0;
     e.bytes = e.unitCells * (sizeof(SiCell) + sizeof(SiCell *)) + slabBytes;
     return e;
 }
@@ -383,27 +367,9 @@ bool SiLattice::buildLocked()
     if (need.unitCells == 0)
         return true;
 
-    const Util::Vector3D origin = volume->getPosition();
-    const float csx = volume->getCellSizeX();
-    const float csy = volume->getCellSizeY();
-    const float csz = volume->getCellSizeZ();
     const int A = cellCountA;
     const int B = cellCountB;
     const int C = cellCountC;
-    const SiCell::Rotation turn(0.0, 0.0, 45.0);
-
-    // Kept cells of the slabs i - 1 and i, indexed by j·C + k: a cell links
-    // to its lower neighbours as soon as it is made, in key order.
-    const size_t slabSize = size_t(B) * size_t(C);
-    std::unique_ptr<SiCell *[]> lowerSlabStore(new (std::nothrow) SiCell *[slabSize]());
-    std::unique_ptr<SiCell *[]> slabStore(new (std::nothrow) SiCell *[slabSize]());
-    if (!lowerSlabStore || !slabStore || !reserveCells(size_t(need.unitCells))) {
-        qDebug() << "Model/Automaton/silattice" << __LINE__ << Q_FUNC_INFO
-                 << "Silicon lattice not allocated:" << need.bytes << "bytes";
-        return false;
-    }
-    SiCell **lowerSlab = lowerSlabStore.get();
-    SiCell **slab = slabStore.get();
 
     // Only grid cells near the silicon can be kept, so the walk covers the
     // silicon's box in lattice coordinates (turned back by 45 degrees),
@@ -427,9 +393,162 @@ bool SiLattice::buildLocked()
     const int k0 = clampedIndex(std::floor(box[4] - offset.z - 1.0), C);
     const int k1 = clampedIndex(std::ceil(box[5] - offset.z + 1.0), C);
 
-    for (int i = i0; i <= i1; ++i) {
+    // The i range is cut into slabs built on the pool: each slab makes its
+    // cells in key order into its own blocks and links them among
+    // themselves; the links across slab faces and the list follow in slab
+    // order, so the lattice does not depend on the thread count.
+    const int width = i1 - i0 + 1;
+    const unsigned threads = unsigned(std::max(1, QThreadPool::globalInstance()->maxThreadCount()));
+    const Core::Operations::SlabPartition partition(width, threads);
+    std::vector<SlabCells> parts;
+    if (!reserveParts(parts, partition.count())) {
+        qDebug() << "Model/Automaton/silattice" << __LINE__ << Q_FUNC_INFO
+                 << "Silicon lattice not allocated:" << need.bytes << "bytes";
+        return false;
+    }
+    for (unsigned s = 0; s < partition.count(); ++s) {
+        parts[s].x0 = i0 + partition.x0(s);
+        parts[s].x1 = i0 + partition.x1(s);
+    }
+    // forEachSlab cuts the range as the partition above does.
+    Core::Operations::SlabPartition::forEachSlab(width, [&](int x0, int) {
+        for (SlabCells &p : parts)
+            if (p.x0 == i0 + x0)
+                buildSlab(p, j0, j1, k0, k1);
+    });
+    // The blocks join the lattice's storage before anything can fail, so
+    // that a failed build frees them.
+    bool failed = false;
+    size_t total = 0;
+    for (SlabCells &p : parts) {
+        for (char *block : p.blocks) {
+            *reinterpret_cast<void **>(block) = lastBlock;
+            lastBlock = block;
+        }
+        failed = failed || p.failed;
+        total += p.count;
+    }
+    if (failed) {
+        qDebug() << "Model/Automaton/silattice" << __LINE__ << Q_FUNC_INFO
+                 << "Silicon lattice not allocated:" << need.bytes << "bytes";
+        return false;
+    }
+    // Each slab's first layer to the last layer of the slab below it; the
+    // layer indexes go before the list is made.
+    const unsigned layer = unsigned(B) * unsigned(C);
+    const size_t K = size_t(k1 - k0 + 1);
+    for (size_t s = 1; s < parts.size(); ++s) {
+        SlabCells &p = parts[s];
+        SiCell **lowerSlab = parts[s - 1].slab;
+        bool firstLayer = true;
+        for (size_t b = 0; firstLayer && b < p.blocks.size(); ++b) {
+            SiCell *c = reinterpret_cast<SiCell *>(p.blocks[b] + BlockHeader);
+            for (size_t n = 0; n < p.used[b]; ++n) {
+                SiCell *cell = c + n;
+                const unsigned key = cell->getKey();
+                if (int(key / layer) != p.x0) {
+                    firstLayer = false;
+                    break;
+                }
+                const int j = int(key % layer / unsigned(C));
+                const int k = int(key % unsigned(C));
+                const size_t here = size_t(j - j0) * K + size_t(k - k0);
+                if (lowerSlab[here])
+                    lowerSlab[here]->linkNeighbor(cell, SiCell::PlusI);
+                if (j > j0 && lowerSlab[here - K])
+                    lowerSlab[here - K]->linkNeighbor(cell, SiCell::PlusIJ);
+                if (k > k0 && lowerSlab[here - 1])
+                    lowerSlab[here - 1]->linkNeighbor(cell, SiCell::PlusIK);
+            }
+        }
+    }
+    for (SlabCells &p : parts) {
+        p.lowerStore.reset();
+        p.slabStore.reset();
+        p.slab = nullptr;
+    }
+
+    if (total > need.unitCells || !reserveCells(total)) {
+        qDebug() << "Model/Automaton/silattice" << __LINE__ << Q_FUNC_INFO
+                 << "Silicon lattice not allocated:" << need.bytes << "bytes";
+        return false;
+    }
+    for (const SlabCells &p : parts)
+        for (size_t b = 0; b < p.blocks.size(); ++b) {
+            SiCell *c = reinterpret_cast<SiCell *>(p.blocks[b] + BlockHeader);
+            for (size_t n = 0; n < p.used[b]; ++n)
+                cells.push_back(c + n);
+        }
+    return true;
+}
+
+bool SiLattice::reserveParts(std::vector<SlabCells> &parts, unsigned count)
+{
+    try {
+        parts.resize(count);
+    } catch (const std::bad_alloc &) {
+        return false;
+    } catch (const std::length_error &) {
+        return false;
+    }
+    return true;
+}
+
+SiCell *SiLattice::newSlabCell(SlabCells &part, unsigned k, double ox, double oy, double oz)
+{
+    if (part.blocks.empty() || part.used.back() == part.capacity) {
+        // Small blocks keep the unused end of each slab's last block small.
+        const size_t count = 64;
+        char *block = static_cast<char *>(::operator new(BlockHeader + count * sizeof(SiCell), std::nothrow));
+        if (!block)
+            return nullptr;
+        try {
+            part.blocks.push_back(block);
+        } catch (const std::bad_alloc &) {
+            ::operator delete(block);
+            return nullptr;
+        }
+        try {
+            part.used.push_back(0);
+        } catch (const std::bad_alloc &) {
+            return nullptr;
+        }
+        part.capacity = count;
+    }
+    SiCell *cell = reinterpret_cast<SiCell *>(part.blocks.back() + BlockHeader) + part.used.back();
+    new (cell) SiCell(k, ox, oy, oz);
+    ++part.used.back();
+    ++part.count;
+    return cell;
+}
+
+void SiLattice::buildSlab(SlabCells &part, int j0, int j1, int k0, int k1)
+{
+    const Util::Vector3D origin = volume->getPosition();
+    const float csx = volume->getCellSizeX();
+    const float csy = volume->getCellSizeY();
+    const float csz = volume->getCellSizeZ();
+    const SiCell::Rotation turn(0.0, 0.0, 45.0);
+
+    // Kept cells of the layers i - 1 and i of this slab over the walk's j
+    // and k ranges, indexed by (j - j0)·K + k - k0: a cell links to its
+    // lower neighbours as soon as it is made, in key order. The first
+    // layer's lower neighbours belong to the slab below.
+    const size_t K = size_t(k1 - k0 + 1);
+    const size_t slabSize = size_t(j1 - j0 + 1) * K;
+    part.lowerStore.reset(new (std::nothrow) SiCell *[slabSize]());
+    part.slabStore.reset(new (std::nothrow) SiCell *[slabSize]());
+    if (!part.lowerStore || !part.slabStore) {
+        part.failed = true;
+        return;
+    }
+    SiCell **lowerSlab = part.lowerStore.get();
+    SiCell **slab = part.slabStore.get();
+
+    for (int i = part.x0; i < part.x1; ++i) {
         std::swap(lowerSlab, slab);
-        std::fill(slab + size_t(j0) * C, slab + size_t(j1 + 1) * C, nullptr);
+        std::fill(slab, slab + slabSize, nullptr);
+        const bool below = i > part.x0;
         for (int j = j0; j <= j1; ++j) {
             // The turn is about z, so an atom's x and y, and whether it lies
             // over the volume's rectangle, are the same for the whole column.
@@ -480,41 +599,51 @@ bool SiLattice::buildLocked()
                 if (!kept)
                     continue;
 
-                // The estimate bounds the kept cells, so the list never
-                // grows past its reservation.
-                SiCell *cell = cells.size() < cells.capacity() ? newCell(key(i, j, k), ax[0], ay[0], az[0])
-                                                                : nullptr;
+                SiCell *cell = newSlabCell(part, key(i, j, k), ax[0], ay[0], az[0]);
                 if (!cell) {
                     qDebug() << "Model/Automaton/silattice" << __LINE__ << Q_FUNC_INFO
-                             << "Silicon lattice not allocated after" << cells.size() << "cells";
-                    return false;
+                             << "Silicon lattice not allocated after" << part.count << "cells of a slab";
+                    part.failed = true;
+                    part.slab = slab;
+                    return;
                 }
                 for (int n = 0; n < SiCell::AtomCount; ++n) {
                     cell->placeAtom(n, ax[n], ay[n], az[n], voxelIndex[n], state[n]);
+                    // Atoms of neighbouring slabs can share a voxel.
                     if (state[n] == SiAtom::Present)
-                        countAtom(uint32_t(voxelIndex[n]));
+                        countAtomShared(uint32_t(voxelIndex[n]));
                 }
                 cell->linkInner();
-                cells.push_back(cell);
 
-                const size_t here = size_t(j) * C + k;
+                const size_t here = size_t(j - j0) * K + size_t(k - k0);
                 slab[here] = cell;
-                if (j > 0 && slab[here - C])
-                    slab[here - C]->linkNeighbor(cell, SiCell::PlusJ);
-                if (i > 0 && lowerSlab[here])
+                if (j > j0 && slab[here - K])
+                    slab[here - K]->linkNeighbor(cell, SiCell::PlusJ);
+                if (below && lowerSlab[here])
                     lowerSlab[here]->linkNeighbor(cell, SiCell::PlusI);
-                if (k > 0 && slab[here - 1])
+                if (k > k0 && slab[here - 1])
                     slab[here - 1]->linkNeighbor(cell, SiCell::PlusK);
-                if (i > 0 && j > 0 && lowerSlab[here - C])
-                    lowerSlab[here - C]->linkNeighbor(cell, SiCell::PlusIJ);
-                if (i > 0 && k > 0 && lowerSlab[here - 1])
+                if (below && j > j0 && lowerSlab[here - K])
+                    lowerSlab[here - K]->linkNeighbor(cell, SiCell::PlusIJ);
+                if (below && k > k0 && lowerSlab[here - 1])
                     lowerSlab[here - 1]->linkNeighbor(cell, SiCell::PlusIK);
-                if (j > 0 && k > 0 && slab[here - C - 1])
-                    slab[here - C - 1]->linkNeighbor(cell, SiCell::PlusJK);
+                if (j > j0 && k > k0 && slab[here - K - 1])
+                    slab[here - K - 1]->linkNeighbor(cell, SiCell::PlusJK);
             }
         }
     }
-    return true;
+    // The last layer, for the links of the slab above.
+    part.slab = slab;
+    if (slab == part.slabStore.get())
+        part.lowerStore.reset();
+    else
+        part.slabStore.reset();
+}
+
+void SiLattice::countAtomShared(uint32_t index)
+{
+    __atomic_add_fetch(&currentArray[index].atomCount, 1, __ATOMIC_RELAXED);
+    __atomic_add_fetch(&nextArray[index].atomCount, 1, __ATOMIC_RELAXED);
 }
 
 } // namespace Automaton

@@ -8,6 +8,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Model {
@@ -108,10 +109,30 @@ private:
     // The estimate, and the world box of the silicon cells (x, y and z
     // ranges, low before high) when there are any.
     Estimate estimate(const Voxel *currentCells, double siliconBox[6]) const;
-    // Null when no memory is left.
-    SiCell *newCell(unsigned key, double ox, double oy, double oz);
     bool reserveCells(size_t count);
     void releaseCells();
+
+    // The cells of the layers x0 to x1 - 1 made by one slab task: its
+    // blocks in order, the cells used in each, and its last layer's index.
+    struct SlabCells
+    {
+        int x0 = 0;
+        int x1 = 0;
+        std::vector<char *> blocks;
+        std::vector<size_t> used;
+        size_t capacity = 0;
+        size_t count = 0;
+        bool failed = false;
+        std::unique_ptr<SiCell *[]> lowerStore;
+        std::unique_ptr<SiCell *[]> slabStore;
+        SiCell **slab = nullptr;
+    };
+    static bool reserveParts(std::vector<SlabCells> &parts, unsigned count);
+    // Null when no memory is left.
+    SiCell *newSlabCell(SlabCells &part, unsigned key, double ox, double oy, double oz);
+    void buildSlab(SlabCells &part, int j0, int j1, int k0, int k1);
+    // countAtom for slabs built at once.
+    void countAtomShared(uint32_t index);
 
     AtomList boundaryAtoms;
     CellList cells;
@@ -131,8 +152,6 @@ private:
     // Storage of the cells, in key order: the newest block, each linked to
     // the one before.
     void *lastBlock;
-    SiCell *blockNext;
-    size_t blockFree;
 };
 
 } // namespace Automaton

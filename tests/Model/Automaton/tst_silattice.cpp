@@ -328,29 +328,52 @@ void TestSiLattice::matchesPlainBuild_data()
 {
     QTest::addColumn<VolumeShape>("shape");
     QTest::addColumn<int>("rule");
+    QTest::addColumn<int>("threads");
 
-    QTest::newRow("mixed 6x5x4 at origin") << VolumeShape{6, 5, 4, 1, 1, 1, Vector3D()} << 0;
-    QTest::newRow("mixed 5x7x3 moved") << VolumeShape{5, 7, 3, 1, 1, 1, Vector3D(2.5, -3.25, 1.5)} << 0;
-    QTest::newRow("full 4x4x4") << VolumeShape{4, 4, 4, 1, 1, 1, Vector3D()} << 1;
-    QTest::newRow("full 1x1x1") << VolumeShape{1, 1, 1, 1, 1, 1, Vector3D()} << 1;
-    QTest::newRow("cell size 2") << VolumeShape{4, 3, 3, 2, 2, 2, Vector3D(-1, 0.5, 0)} << 0;
-    QTest::newRow("cell sizes 1.5 0.75 2") << VolumeShape{5, 3, 4, 1.5f, 0.75f, 2, Vector3D()} << 0;
-    // Silicon in a small part of the volume: the walk covers only its box.
-    QTest::newRow("block off-centre") << VolumeShape{9, 6, 4, 1, 1, 1, Vector3D(3, -1, 0.5)} << 2;
-    QTest::newRow("block, cell sizes 2 0.5 1.5") << VolumeShape{9, 6, 4, 2, 0.5f, 1.5f, Vector3D()} << 2;
-    QTest::newRow("one cell, size 0.8") << VolumeShape{5, 4, 3, 0.8f, 0.8f, 0.8f, Vector3D(-1, 0, 0)} << 3;
-    QTest::newRow("diagonal, cell size 2") << VolumeShape{8, 8, 2, 2, 2, 2, Vector3D()} << 4;
+    struct Case
+    {
+        const char *name;
+        VolumeShape shape;
+        int rule;
+    };
+    const Case cases[] = {
+        {"mixed 6x5x4 at origin", {6, 5, 4, 1, 1, 1, Vector3D()}, 0},
+        {"mixed 5x7x3 moved", {5, 7, 3, 1, 1, 1, Vector3D(2.5, -3.25, 1.5)}, 0},
+        {"full 4x4x4", {4, 4, 4, 1, 1, 1, Vector3D()}, 1},
+        {"full 1x1x1", {1, 1, 1, 1, 1, 1, Vector3D()}, 1},
+        {"cell size 2", {4, 3, 3, 2, 2, 2, Vector3D(-1, 0.5, 0)}, 0},
+        {"cell sizes 1.5 0.75 2", {5, 3, 4, 1.5f, 0.75f, 2, Vector3D()}, 0},
+        // Silicon in a small part of the volume: the walk covers only its box.
+        {"block off-centre", {9, 6, 4, 1, 1, 1, Vector3D(3, -1, 0.5)}, 2},
+        {"block, cell sizes 2 0.5 1.5", {9, 6, 4, 2, 0.5f, 1.5f, Vector3D()}, 2},
+        {"one cell, size 0.8", {5, 4, 3, 0.8f, 0.8f, 0.8f, Vector3D(-1, 0, 0)}, 3},
+        {"diagonal, cell size 2", {8, 8, 2, 2, 2, 2, Vector3D()}, 4},
+        // Wide enough for a slab per thread at every pool size below.
+        {"mixed 30x22x5", {30, 22, 5, 1, 1, 1, Vector3D(-4, 2, 0)}, 0},
+        {"full 26x20x3", {26, 20, 3, 1, 1, 1, Vector3D()}, 1},
+    };
+    // The lattice must not depend on how many slabs build it.
+    for (const Case &c : cases)
+        for (int threads : {1, 3, 8, 13})
+            QTest::newRow(qPrintable(QString("%1, %2 threads").arg(c.name).arg(threads)))
+                << c.shape << c.rule << threads;
 }
 
 void TestSiLattice::matchesPlainBuild()
 {
     QFETCH(VolumeShape, shape);
     QFETCH(int, rule);
+    QFETCH(int, threads);
 
     const MaterialRule rules[] = {scattered, allSilicon, siliconBlock, oneSilicon, siliconDiagonal};
     boost::shared_ptr<TotalVolume> volume = makeVolume(shape, rules[rule]);
     QVERIFY(volume);
-    QVERIFY(volume->rebuildSiLattice());
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int poolSize = pool->maxThreadCount();
+    pool->setMaxThreadCount(threads);
+    const bool built = volume->rebuildSiLattice();
+    pool->setMaxThreadCount(poolSize);
+    QVERIFY(built);
     const SiLattice &lattice = *volume->getSiLattice();
     Reference ref;
     buildReference(*volume, lattice, ref);
