@@ -4,6 +4,7 @@
 
 #include "Model/Automaton/silattice.h"
 #include "Model/Automaton/totalvolume.h"
+#include "benchsupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -115,19 +116,9 @@ void BM_SiLatticeRebuild(benchmark::State &state)
 }
 BENCHMARK(BM_SiLatticeRebuild)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-void quiet(QtMsgType, const QMessageLogContext &, const QString &)
-{
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qInstallMessageHandler(quiet);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::runQuietly(argc, argv);
 }

@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QtGlobal>
+
 #include <boost/shared_ptr.hpp>
 
 #include <cstdio>
@@ -117,6 +119,19 @@ inline int runWithSpeedups(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     SpeedupReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
+
+// The whole main of a benchmark whose algorithms' debug lines would drown
+// the report.
+inline int runQuietly(int argc, char **argv)
+{
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

@@ -17,16 +17,6 @@ using Geometry::QuadFace;
 
 namespace {
 
-// Corner offsets of the face codes, in units of the node size.
-const unsigned char FaceCorners[6][4][3] = {
-    {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
-    {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}},
-    {{0, 0, 0}, {0, 0, 1}, {0, 1, 1}, {0, 1, 0}},
-    {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}},
-    {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}},
-    {{0, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 1, 0}},
-};
-
 // The shared normal of each face code (the shared constants run −z, +z, −y, +y, −x, +x).
 const int NormalOf[6] = {1, 0, 4, 5, 2, 3};
 
@@ -281,9 +271,9 @@ void OctreeSurfaceGenerator::emitFace(const OctreeNode *node, int f, bool includ
 
     QuadFace face;
     for (int k = 0; k < 4; ++k) {
-        face.corners[k][0] = float(node->x + node->size * FaceCorners[f][k][0]) * cellSizeX;
-        face.corners[k][1] = float(node->y + node->size * FaceCorners[f][k][1]) * cellSizeY;
-        face.corners[k][2] = float(node->z + node->size * FaceCorners[f][k][2]) * cellSizeZ;
+        face.corners[k][0] = float(node->x + node->size * QuadFace::Corners[NormalOf[f]][k][0]) * cellSizeX;
+        face.corners[k][1] = float(node->y + node->size * QuadFace::Corners[NormalOf[f]][k][1]) * cellSizeY;
+        face.corners[k][2] = float(node->z + node->size * QuadFace::Corners[NormalOf[f]][k][2]) * cellSizeZ;
     }
     face.normal = QuadFace::Normals[NormalOf[f]];
     std::copy(look.color, look.color + 4, face.color);

@@ -22,17 +22,6 @@ using Geometry::QuadFace;
 
 namespace {
 
-// Corner offsets (dx, dy, dz) of the faces −z, +z, −y, +y, −x, +x, counter-
-// clockwise seen from outside.
-const unsigned char Corners[6][4][3] = {
-    {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}},
-    {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
-    {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}},
-    {{0, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 1, 0}},
-    {{0, 0, 0}, {0, 0, 1}, {0, 1, 1}, {0, 1, 0}},
-    {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}},
-};
-
 const float OutlineGrey[4] = {0.8f, 0.8f, 0.8f, 1.0f};
 const float MaskColor[4] = {0.2f, 0.8f, 0.2f, 0.3f};
 
@@ -148,9 +137,9 @@ void TotalVolumePainter::appendFace(FaceList &list, unsigned x, unsigned y, unsi
 {
     QuadFace face;
     for (int k = 0; k < 4; ++k) {
-        face.corners[k][0] = float(x + Corners[f][k][0]) * cellSizeX;
-        face.corners[k][1] = float(y + Corners[f][k][1]) * cellSizeY;
-        face.corners[k][2] = float(z + Corners[f][k][2]) * cellSizeZ;
+        face.corners[k][0] = float(x + QuadFace::Corners[f][k][0]) * cellSizeX;
+        face.corners[k][1] = float(y + QuadFace::Corners[f][k][1]) * cellSizeY;
+        face.corners[k][2] = float(z + QuadFace::Corners[f][k][2]) * cellSizeZ;
     }
     face.normal = QuadFace::Normals[f];
     std::copy(color, color + 4, face.color);

@@ -15,6 +15,9 @@ struct QuadFace
 {
     // The outward normals of the faces −z, +z, −y, +y, −x, +x.
     static const float Normals[6][3];
+    // The corner offsets (dx, dy, dz) of a unit cell's face in those
+    // directions, counter-clockwise seen from outside.
+    static const unsigned char Corners[6][4][3];
 
     QuadFace();
 
