@@ -83,8 +83,7 @@ void BM_ReadDocument(benchmark::State &state)
     for (auto _ : state) {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
-        QXmlStreamReader reader(&buffer);
-        if (!Model::Persistence::DocumentArchiver::readDocument(reader, context))
+        if (!Model::Persistence::DocumentArchiver::readDocument(buffer, context))
             std::abort();
         state.PauseTiming();
         context.getDocument().reset();

@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QXmlStreamReader>
 
 namespace Core {
 namespace Operations {
@@ -101,13 +100,12 @@ bool OpenDocumentOperation::openDocumentFile(const QString &fileName, OperationC
         reportReadError(fileName, file.errorString() + ".", context);
         return false;
     }
-    QXmlStreamReader reader(&file);
     QString reason;
-    const bool read = Model::Persistence::DocumentArchiver::readDocument(reader, context, &reason);
+    const bool read = Model::Persistence::DocumentArchiver::readDocument(file, context, &reason);
     file.close();
     if (!read) {
         qDebug() << "Core/Operations/opendocumentoperation" << __LINE__ << Q_FUNC_INFO << "Cannot read"
-                 << fileName << reader.errorString();
+                 << fileName << reason;
         reportReadError(fileName, reason, context);
         return false;
     }

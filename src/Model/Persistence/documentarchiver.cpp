@@ -5,10 +5,12 @@
 #include "Model/Persistence/archiverregistry.h"
 #include "Model/Persistence/materialarchiver.h"
 #include "Model/Persistence/objectarchiver.h"
+#include "Model/Persistence/statetexts.h"
 #include "Model/document.h"
 #include "Model/object.h"
 #include "UI/Console/consolemodel.h"
 
+#include <QBuffer>
 #include <QDebug>
 #include <QFileDevice>
 #include <QStringList>
@@ -30,7 +32,14 @@ void writeConsole(Core::OperationContext &context, const QString &text)
     context.getConsoleModel().writeMessage(text.toStdString());
 }
 
-QString xmlError(const QXmlStreamReader &reader)
+// The column is the document's, counting the texts cut out of what the
+// reader read.
+qint64 documentColumn(const QXmlStreamReader &reader, const StateTexts *texts)
+{
+    return texts ? texts->documentColumn(reader.characterOffset(), reader.columnNumber()) : reader.columnNumber();
+}
+
+QString xmlError(const QXmlStreamReader &reader, const StateTexts *texts)
 {
     QString text = reader.errorString();
     if (text.endsWith(QLatin1Char('.')))
@@ -38,7 +47,7 @@ QString xmlError(const QXmlStreamReader &reader)
     return QStringLiteral("%1 at line %2, column %3.")
         .arg(text)
         .arg(reader.lineNumber())
-        .arg(reader.columnNumber());
+        .arg(documentColumn(reader, texts));
 }
 
 // A conflicting material finds no free id once the registry's range is full:
@@ -79,7 +88,8 @@ void readMaterial(QXmlStreamReader &reader, Core::OperationContext &context, IdM
 
 // False when the object's archiver could not build it; failure then holds
 // its first warning.
-bool readObject(QXmlStreamReader &reader, Core::OperationContext &context, IdMap &idMap, QString &failure)
+bool readObject(QXmlStreamReader &reader, Core::OperationContext &context, IdMap &idMap, StateTexts *texts,
+                QString &failure)
 {
     const QXmlStreamAttributes attributes = reader.attributes();
     if (!attributes.hasAttribute(QLatin1String("object-type")))
@@ -93,9 +103,11 @@ bool readObject(QXmlStreamReader &reader, Core::OperationContext &context, IdMap
         return true;
     archiver->setReader(&reader);
     archiver->setMaterialIdMap(&idMap);
+    archiver->setStateTexts(texts);
     const boost::shared_ptr<Model::Object> object = archiver->loadObject();
     archiver->setReader(nullptr);
     archiver->setMaterialIdMap(nullptr);
+    archiver->setStateTexts(nullptr);
     const QStringList warnings = archiver->takeWarnings();
     for (const QString &warning : warnings)
         writeConsole(context, warning);
@@ -107,6 +119,8 @@ bool readObject(QXmlStreamReader &reader, Core::OperationContext &context, IdMap
     context.getDocument().addObject(object);
     return true;
 }
+
+bool read(QXmlStreamReader &reader, Core::OperationContext &context, QString *reason, StateTexts *texts);
 
 } // namespace
 
@@ -146,11 +160,32 @@ bool DocumentArchiver::writeDocument(QXmlStreamWriter &writer, Core::OperationCo
 
 bool DocumentArchiver::readDocument(QXmlStreamReader &reader, Core::OperationContext &context, QString *reason)
 {
+    return read(reader, context, reason, nullptr);
+}
+
+bool DocumentArchiver::readDocument(QIODevice &device, Core::OperationContext &context, QString *reason)
+{
+    StateTexts texts;
+    if (!texts.read(device)) {
+        QXmlStreamReader reader(&device);
+        return read(reader, context, reason, nullptr);
+    }
+    QBuffer buffer;
+    buffer.setData(texts.text());
+    buffer.open(QIODevice::ReadOnly);
+    QXmlStreamReader reader(&buffer);
+    return read(reader, context, reason, &texts);
+}
+
+namespace {
+
+bool read(QXmlStreamReader &reader, Core::OperationContext &context, QString *reason, StateTexts *texts)
+{
     QString failure;
     bool rangeFullReported = false;
     const auto fail = [&](const QString &why) {
         if (reason)
-            *reason = reader.hasError() ? xmlError(reader) : why;
+            *reason = reader.hasError() ? xmlError(reader, texts) : why;
         return false;
     };
     IdMap idMap;
@@ -163,7 +198,7 @@ bool DocumentArchiver::readDocument(QXmlStreamReader &reader, Core::OperationCon
         if (reader.readNext() != QXmlStreamReader::StartElement)
             continue;
         if (reader.name() == QLatin1String("Object")) {
-            if (!readObject(reader, context, idMap, failure) && complete) {
+            if (!readObject(reader, context, idMap, texts, failure) && complete) {
                 complete = false;
                 if (failure.startsWith(QLatin1String("WARNING: ")))
                     failure.remove(0, 9);
@@ -174,13 +209,15 @@ bool DocumentArchiver::readDocument(QXmlStreamReader &reader, Core::OperationCon
     }
     if (reader.hasError()) {
         qDebug() << "Model/Persistence/documentarchiver" << __LINE__ << Q_FUNC_INFO << reader.errorString()
-                 << "at line" << reader.lineNumber() << "column" << reader.columnNumber();
+                 << "at line" << reader.lineNumber() << "column" << documentColumn(reader, texts);
         return fail(QString());
     }
     if (!complete)
         return fail(failure.isEmpty() ? QStringLiteral("An object in it cannot be read.") : failure);
     return true;
 }
+
+} // namespace
 
 } // namespace Persistence
 } // namespace Model

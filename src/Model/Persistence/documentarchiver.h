@@ -1,6 +1,7 @@
 #ifndef MODEL_PERSISTENCE_DOCUMENTARCHIVER_H
 #define MODEL_PERSISTENCE_DOCUMENTARCHIVER_H
 
+class QIODevice;
 class QString;
 class QXmlStreamReader;
 class QXmlStreamWriter;
@@ -28,6 +29,9 @@ public:
     // read; objects read before the fault stay in the document. On false,
     // reason (when given) tells the user what was wrong.
     static bool readDocument(QXmlStreamReader &reader, Core::OperationContext &context, QString *reason = nullptr);
+    // The same from the device's position on. A device that can be read
+    // ahead is read whole first and its volumes' ids parsed on the pool.
+    static bool readDocument(QIODevice &device, Core::OperationContext &context, QString *reason = nullptr);
 
 private:
     DocumentArchiver() = delete;

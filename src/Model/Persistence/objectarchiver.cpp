@@ -5,6 +5,8 @@ namespace Persistence {
 
 ObjectArchiver::~ObjectArchiver() = default;
 
+void ObjectArchiver::setStateTexts(StateTexts *) {}
+
 QStringList ObjectArchiver::takeWarnings()
 {
     return QStringList();

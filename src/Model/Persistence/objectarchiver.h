@@ -16,6 +16,8 @@ class Object;
 
 namespace Persistence {
 
+class StateTexts;
+
 // Writes and reads the "Object" element of one object type. The writer,
 // reader and id map are valid only during the write or read that set them.
 class ObjectArchiver
@@ -25,6 +27,9 @@ public:
     virtual void setWriter(QXmlStreamWriter *writer) = 0;
     virtual void setReader(QXmlStreamReader *reader) = 0;
     virtual void setMaterialIdMap(std::map<unsigned, unsigned> *map) = 0;
+    // Texts of the document read ahead, for archivers that can take them;
+    // the others ignore it.
+    virtual void setStateTexts(StateTexts *texts);
     virtual void saveObject(const boost::shared_ptr<Model::Object> &object) = 0;
     virtual boost::shared_ptr<Model::Object> loadObject() = 0;
     // The console warnings of the last loadObject calls, oldest first; the

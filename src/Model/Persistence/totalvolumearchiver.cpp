@@ -14,6 +14,7 @@
 #include <QXmlStreamWriter>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -115,7 +116,10 @@ bool materialDefined(uint32_t id)
 
 } // namespace
 
-TotalVolumeArchiver::TotalVolumeArchiver() : writer(nullptr), reader(nullptr), materialIdMap(nullptr) {}
+TotalVolumeArchiver::TotalVolumeArchiver()
+    : writer(nullptr), reader(nullptr), materialIdMap(nullptr), stateTexts(nullptr)
+{
+}
 
 void TotalVolumeArchiver::setWriter(QXmlStreamWriter *w)
 {
@@ -130,6 +134,11 @@ void TotalVolumeArchiver::setReader(QXmlStreamReader *r)
 void TotalVolumeArchiver::setMaterialIdMap(std::map<unsigned, unsigned> *map)
 {
     materialIdMap = map;
+}
+
+void TotalVolumeArchiver::setStateTexts(StateTexts *texts)
+{
+    stateTexts = texts;
 }
 
 QStringList TotalVolumeArchiver::takeWarnings()
@@ -222,18 +231,84 @@ int TotalVolumeArchiver::resolveId(uint32_t fileId)
     return int(id);
 }
 
+void TotalVolumeArchiver::takeCutCells(StateTexts::Cells &cells, std::unique_ptr<int[]> &ids, size_t &capacity,
+                                       uint64_t &count)
+{
+    // Resolved in the order the ids first appear, so that the warnings come
+    // in the order a reading of the text gives them.
+    resolveId(0);
+    bool same = true;
+    uint32_t largest = 0;
+    for (const uint32_t fileId : cells.distinct) {
+        same = same && resolveId(fileId) == int(fileId);
+        largest = std::max(largest, fileId);
+    }
+    count = cells.count;
+    capacity = size_t(cells.count);
+    ids.reset(cells.ids.release());
+    // A volume with an id that is too large is refused: its ids need no map.
+    if (same || count == 0 || cells.tooLarge)
+        return;
+    // A table when the ids are small, as a document's are; a search otherwise.
+    std::vector<int> table;
+    std::vector<std::pair<uint32_t, int>> sorted;
+    if (largest < 65536u) {
+        table.assign(size_t(largest) + 1, 0);
+        for (const uint32_t fileId : cells.distinct)
+            table[fileId] = resolved[fileId];
+    } else {
+        for (const uint32_t fileId : cells.distinct)
+            sorted.emplace_back(fileId, resolved[fileId]);
+        std::sort(sorted.begin(), sorted.end());
+    }
+    int *const values = ids.get();
+    const size_t n = size_t(count);
+    const size_t perPiece = 1u << 16;
+    const int pieces = int((n + perPiece - 1) / perPiece);
+    Core::Operations::SlabPartition::forEachSlab(pieces, [&](int p0, int p1) {
+        const size_t end = std::min(n, size_t(p1) * perPiece);
+        if (!table.empty()) {
+            for (size_t i = size_t(p0) * perPiece; i < end; ++i)
+                values[i] = table[size_t(values[i])];
+            return;
+        }
+        for (size_t i = size_t(p0) * perPiece; i < end; ++i) {
+            const auto found = std::lower_bound(sorted.begin(), sorted.end(), std::make_pair(uint32_t(values[i]), INT_MIN));
+            values[i] = found->second;
+        }
+    });
+}
+
 bool TotalVolumeArchiver::readCellStates(std::unique_ptr<int[]> &ids, size_t &capacity, uint64_t maxCount,
                                          uint64_t &count)
 {
     QXmlStreamReader &r = *reader;
     count = 0;
+    bool tooLarge = false;
+    StateTexts::Cells cut;
+    if (stateTexts && stateTexts->take(r.characterOffset(), cut)) {
+        tooLarge = cut.tooLarge;
+        takeCutCells(cut, ids, capacity, count);
+    } else {
+        // Every id takes at least two characters of the file.
+        uint64_t expected = std::min(maxCount, MaxReserve);
+        bool sizedByText = false;
+        if (r.device() && !r.device()->isSequential()) {
+            const uint64_t room = uint64_t(std::max<qint64>(0, r.device()->size() - r.characterOffset())) / 2 + 1;
+            sizedByText = room >= expected;
+            expected = std::min(expected, room);
+        }
+        if (!reserveIds(ids, capacity, 0, size_t(expected), sizedByText)) {
+            r.skipCurrentElement();
+            return fail(QStringLiteral("there is not enough memory for %1 cells.").arg(maxCount));
+        }
+    }
     // One part of the text may span several character tokens.
     bool inPart = false;
     bool numeric = true;
     uint64_t value = 0;
     uint32_t lastFileId = 0;
     int lastId = resolveId(0);
-    bool tooLarge = false;
     bool outOfMemory = false;
     bool nested = false;
 
@@ -331,21 +406,8 @@ boost::shared_ptr<Model::Object> TotalVolumeArchiver::loadObject()
         return none;
     }
 
-    // Every id takes at least two characters of the file.
-    uint64_t expected = std::min(n, MaxReserve);
-    bool sizedByText = false;
-    if (r.device() && !r.device()->isSequential()) {
-        const uint64_t room = uint64_t(std::max<qint64>(0, r.device()->size() - r.characterOffset())) / 2 + 1;
-        sizedByText = room >= expected;
-        expected = std::min(expected, room);
-    }
     std::unique_ptr<int[]> ids;
     size_t capacity = 0;
-    if (!reserveIds(ids, capacity, 0, size_t(expected), sizedByText)) {
-        r.skipCurrentElement();
-        fail(QStringLiteral("there is not enough memory for %1 cells.").arg(n));
-        return none;
-    }
     uint64_t count = 0;
     bool stateRead = false;
     bool stateOk = true;

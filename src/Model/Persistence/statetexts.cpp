@@ -1,0 +1,403 @@
+#include "Model/Persistence/statetexts.h"
+
+#include "Core/Operations/slabpartition.h"
+#include "Util/memorybudget.h"
+
+#include <QBuffer>
+#include <QDebug>
+#include <QIODevice>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <new>
+#include <unordered_set>
+
+namespace Model {
+namespace Persistence {
+
+namespace {
+
+const uint64_t MaxMaterialId = 2147483647u;
+
+inline bool isDigit(unsigned char c)
+{
+    return unsigned(c - '0') < 10u;
+}
+
+bool startsWith(const char *p, const char *end, const char *prefix)
+{
+    const size_t n = std::strlen(prefix);
+    return size_t(end - p) >= n && std::memcmp(p, prefix, n) == 0;
+}
+
+const char *find(const char *from, const char *end, const char *what)
+{
+    const size_t n = std::strlen(what);
+    for (const char *p = from; size_t(end - p) >= n; ++p) {
+        p = static_cast<const char *>(std::memchr(p, what[0], size_t(end - p)));
+        if (!p || size_t(end - p) < n)
+            return nullptr;
+        if (std::memcmp(p, what, n) == 0)
+            return p;
+    }
+    return nullptr;
+}
+
+// Adds the UTF-16 length of UTF-8 text to units, as the XML reader counts its
+// character offset; false for anything but well-formed UTF-8, where the
+// reader's decoder and this count could part.
+bool addUtf16Length(const unsigned char *p, const unsigned char *end, int64_t &units)
+{
+    while (p < end) {
+        if (size_t(end - p) >= 8) {
+            uint64_t word;
+            std::memcpy(&word, p, 8);
+            if (!(word & 0x8080808080808080ull)) {
+                p += 8;
+                units += 8;
+                continue;
+            }
+        }
+        const unsigned c = *p;
+        if (c < 0x80) {
+            ++p;
+            ++units;
+            continue;
+        }
+        unsigned more;
+        uint32_t code;
+        uint32_t least;
+        if ((c & 0xE0) == 0xC0) {
+            more = 1;
+            code = c & 0x1F;
+            least = 0x80;
+        } else if ((c & 0xF0) == 0xE0) {
+            more = 2;
+            code = c & 0x0F;
+            least = 0x800;
+        } else if ((c & 0xF8) == 0xF0) {
+            more = 3;
+            code = c & 0x07;
+            least = 0x10000;
+        } else {
+            return false;
+        }
+        if (size_t(end - p) <= more)
+            return false;
+        for (unsigned k = 1; k <= more; ++k) {
+            if ((p[k] & 0xC0) != 0x80)
+                return false;
+            code = code << 6 | (p[k] & 0x3F);
+        }
+        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        units += code >= 0x10000 ? 2 : 1;
+        p += more + 1;
+    }
+    return true;
+}
+
+// Whether the XML declaration at the start of a document, if any, leaves it
+// in UTF-8.
+bool declaresUtf8(const char *p, const char *end)
+{
+    if (!startsWith(p, end, "<?xml"))
+        return true;
+    const char *close = find(p, end, "?>");
+    if (!close)
+        return false;
+    const char *key = find(p, close, "encoding");
+    if (!key)
+        return true;
+    const char *q = key + 8;
+    while (q < close && (*q == ' ' || *q == '\t' || *q == '\r' || *q == '\n' || *q == '='))
+        ++q;
+    if (q == close || (*q != '"' && *q != '\''))
+        return false;
+    const char quote = *q++;
+    const char *valueEnd = static_cast<const char *>(std::memchr(q, quote, size_t(close - q)));
+    return valueEnd && valueEnd - q == 5 && qstrnicmp(q, "UTF-8", 5) == 0;
+}
+
+// One piece of a text, parsed in two passes: count, then parse into place.
+struct Chunk
+{
+    size_t begin = 0;
+    size_t end = 0;
+    uint64_t words = 0;
+    uint64_t first = 0;
+    bool bad = false;
+    bool tooLarge = false;
+    std::vector<uint32_t> distinct;
+};
+
+void countChunk(Chunk &c, const unsigned char *text)
+{
+    uint64_t words = 0;
+    unsigned bad = 0;
+    unsigned space = 1;
+    for (size_t i = c.begin; i < c.end; ++i) {
+        const unsigned char b = text[i];
+        const unsigned s = b == ' ';
+        const unsigned d = isDigit(b);
+        bad |= !(s | d);
+        words += space & d;
+        space = s;
+    }
+    c.words = words;
+    c.bad = bad != 0;
+}
+
+void parseChunk(Chunk &c, const unsigned char *text, int32_t *ids)
+{
+    int32_t *out = ids + c.first;
+    std::unordered_set<uint32_t> seen;
+    uint32_t last = UINT32_MAX;
+    size_t i = c.begin;
+    const size_t end = c.end;
+    while (i < end) {
+        while (i < end && text[i] == ' ')
+            ++i;
+        if (i == end)
+            break;
+        uint64_t value = 0;
+        for (; i < end && text[i] != ' '; ++i) {
+            // Saturates above the id limit; the exact value no longer matters.
+            if (value <= MaxMaterialId)
+                value = value * 10 + (text[i] - '0');
+        }
+        if (value > MaxMaterialId) {
+            c.tooLarge = true;
+            *out++ = 0;
+            continue;
+        }
+        const uint32_t id = uint32_t(value);
+        *out++ = int32_t(id);
+        if (id != last) {
+            last = id;
+            if (seen.insert(id).second)
+                c.distinct.push_back(id);
+        }
+    }
+}
+
+} // namespace
+
+StateTexts::StateTexts(size_t minimumChunk) : minimumChunkBytes(std::max<size_t>(minimumChunk, 1)) {}
+
+bool StateTexts::read(QIODevice &device)
+{
+    if (device.isSequential() || !device.isReadable())
+        return false;
+    const qint64 start = device.pos();
+    const qint64 size = device.size() - start;
+    if (size < 0 || size >= qint64(INT_MAX))
+        return false;
+    QBuffer *buffer = qobject_cast<QBuffer *>(&device);
+    if (buffer && !(device.openMode() & QIODevice::Text)) {
+        const QByteArray &data = buffer->data();
+        cut(start == 0 ? data : data.mid(int(start)));
+        device.seek(device.size());
+        return true;
+    }
+    if (!Util::MemoryBudget::fits(uint64_t(size)))
+        return false;
+    QByteArray document(int(size), Qt::Uninitialized);
+    qint64 have = 0;
+    while (have < size) {
+        const qint64 got = device.read(document.data() + have, size - have);
+        if (got < 0) {
+            qDebug() << "Model/Persistence/statetexts" << __LINE__ << Q_FUNC_INFO << device.errorString();
+            device.seek(start);
+            return false;
+        }
+        if (got == 0)
+            break;
+        have += got;
+    }
+    // A text-mode device drops carriage returns, so less may come.
+    document.resize(int(have));
+    cut(document);
+    return true;
+}
+
+void StateTexts::cut(const QByteArray &document)
+{
+    cuts.clear();
+    served = document;
+    const char *const begin = document.constData();
+    const char *const end = begin + document.size();
+    const char *p = begin;
+    // The reader drops a byte order mark without counting it; one of
+    // UTF-16 or UTF-32 leaves the document as it is.
+    if (startsWith(p, end, "\xEF\xBB\xBF"))
+        p += 3;
+    else if (p != end && (static_cast<unsigned char>(*p) >= 0x80 || *p == 0))
+        return;
+    if (!declaresUtf8(p, end))
+        return;
+
+    QByteArray text;
+    const char *copied = begin;
+    const char *counted = p;
+    int64_t units = 0;
+    const auto count = [&](const char *to) {
+        const bool ok = addUtf16Length(reinterpret_cast<const unsigned char *>(counted),
+                                       reinterpret_cast<const unsigned char *>(to), units);
+        counted = to;
+        return ok;
+    };
+    const auto giveUp = [&]() {
+        cuts.clear();
+        served = document;
+    };
+    for (;;) {
+        p = static_cast<const char *>(std::memchr(p, '<', size_t(end - p)));
+        if (!p)
+            break;
+        const char *next = nullptr;
+        if (startsWith(p, end, "<!--")) {
+            next = find(p + 4, end, "-->");
+            next = next ? next + 3 : nullptr;
+        } else if (startsWith(p, end, "<![CDATA[")) {
+            next = find(p + 9, end, "]]>");
+            next = next ? next + 3 : nullptr;
+        } else if (startsWith(p, end, "<?")) {
+            next = find(p + 2, end, "?>");
+            next = next ? next + 2 : nullptr;
+        } else if (startsWith(p, end, "<!")) {
+            // A document type may declare entities and defaults: not cut.
+            giveUp();
+            return;
+        } else if (startsWith(p, end, "<State>")) {
+            const char *textBegin = p + 7;
+            const char *textEnd = static_cast<const char *>(std::memchr(textBegin, '<', size_t(end - textBegin)));
+            next = textBegin;
+            Cells cells;
+            if (textEnd && textEnd != textBegin && startsWith(textEnd, end, "</State>")
+                && parse(textBegin, size_t(textEnd - textBegin), cells)) {
+                if (!count(textBegin)) {
+                    giveUp();
+                    return;
+                }
+                text.append(copied, int(textBegin - copied));
+                Cut c;
+                c.offset = units;
+                c.length = int64_t(textEnd - textBegin);
+                c.cells = std::move(cells);
+                cuts.push_back(std::move(c));
+                copied = counted = next = textEnd;
+            }
+        } else {
+            // A tag: its end is the first '>' outside quotes.
+            const char *q = p + 1;
+            while (q < end && *q != '>' && *q != '<') {
+                if (*q == '"' || *q == '\'') {
+                    q = static_cast<const char *>(std::memchr(q + 1, *q, size_t(end - q - 1)));
+                    if (!q)
+                        break;
+                }
+                ++q;
+            }
+            next = q && q < end && *q == '>' ? q + 1 : q;
+        }
+        if (!next)
+            break;
+        p = next;
+    }
+    if (cuts.empty())
+        return;
+    if (!count(end)) {
+        giveUp();
+        return;
+    }
+    text.append(copied, int(end - copied));
+    served = text;
+}
+
+bool StateTexts::parse(const char *text, size_t size, Cells &cells) const
+{
+    const unsigned char *const bytes = reinterpret_cast<const unsigned char *>(text);
+    const unsigned threads = unsigned(std::max(1, QThreadPool::globalInstance()->maxThreadCount()));
+    const size_t chunkCount =
+        threads == 1 ? 1 : size_t(std::min<uint64_t>(std::max<size_t>(size / minimumChunkBytes, 1), 4u * threads));
+    // Every chunk but the first starts after a space, so no word spans two.
+    std::vector<Chunk> chunks(chunkCount);
+    size_t cutAt = 0;
+    for (size_t k = 0; k < chunkCount; ++k) {
+        chunks[k].begin = cutAt;
+        size_t next = k + 1 == chunkCount ? size : std::max(cutAt, size / chunkCount * (k + 1));
+        while (next < size && bytes[next - 1] != ' ')
+            ++next;
+        chunks[k].end = cutAt = next;
+    }
+    Chunk *const chunk = chunks.data();
+    const auto eachChunk = [&](const std::function<void(Chunk &)> &task) {
+        if (chunkCount == 1) {
+            task(chunk[0]);
+            return;
+        }
+        Core::Operations::SlabPartition::forEachSlab(int(chunkCount), [&](int k0, int k1) {
+            for (int k = k0; k < k1; ++k)
+                task(chunk[k]);
+        });
+    };
+    eachChunk([bytes](Chunk &c) { countChunk(c, bytes); });
+    uint64_t words = 0;
+    for (Chunk &c : chunks) {
+        if (c.bad)
+            return false;
+        c.first = words;
+        words += c.words;
+    }
+    std::unique_ptr<int32_t[]> ids;
+    if (words) {
+        if (!Util::MemoryBudget::fits(Util::MemoryBudget::bytesFor(words, sizeof(int32_t))))
+            return false;
+        ids.reset(new (std::nothrow) int32_t[size_t(words)]);
+        if (!ids)
+            return false;
+    }
+    int32_t *const out = ids.get();
+    eachChunk([bytes, out](Chunk &c) { parseChunk(c, bytes, out); });
+    std::unordered_set<uint32_t> seen;
+    for (const Chunk &c : chunks) {
+        cells.tooLarge = cells.tooLarge || c.tooLarge;
+        for (const uint32_t id : c.distinct) {
+            if (seen.insert(id).second)
+                cells.distinct.push_back(id);
+        }
+    }
+    cells.ids = std::move(ids);
+    cells.count = words;
+    return true;
+}
+
+bool StateTexts::take(int64_t characterOffset, Cells &cells)
+{
+    const auto found = std::lower_bound(cuts.begin(), cuts.end(), characterOffset,
+                                        [](const Cut &c, int64_t offset) { return c.offset < offset; });
+    if (found == cuts.end() || found->offset != characterOffset || found->taken)
+        return false;
+    found->taken = true;
+    cells = std::move(found->cells);
+    return true;
+}
+
+int64_t StateTexts::documentColumn(int64_t characterOffset, int64_t columnNumber) const
+{
+    const int64_t lineStart = characterOffset - columnNumber;
+    int64_t column = columnNumber;
+    for (const Cut &c : cuts) {
+        if (c.offset > characterOffset)
+            break;
+        if (c.offset >= lineStart)
+            column += c.length;
+    }
+    return column;
+}
+
+} // namespace Persistence
+} // namespace Model
