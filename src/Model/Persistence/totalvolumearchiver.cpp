@@ -240,7 +240,8 @@ void TotalVolumeArchiver::takeCutCells(StateTexts::Cells &cells, std::unique_ptr
     bool same = true;
     uint32_t largest = 0;
     for (const uint32_t fileId : cells.distinct) {
-        same = same && resolveId(fileId) == int(fileId);
+        const int id = resolveId(fileId);
+        same = same && id == int(fileId);
         largest = std::max(largest, fileId);
     }
     count = cells.count;

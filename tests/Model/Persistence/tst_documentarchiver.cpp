@@ -4,9 +4,11 @@
 #include "Model/Persistence/documentarchiver.h"
 #include "Model/Persistence/materialarchiver.h"
 #include "UI/Console/consolemodel.h"
+#include "cellvolumes.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QTemporaryFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <QtTest>
@@ -92,6 +94,65 @@ QByteArray volumeElement(const QByteArray &attributes, const QByteArray &childre
 }
 
 } // namespace
+
+// What a read leaves: its answer, the reason, the console and the cells.
+struct Outcome
+{
+    bool read = false;
+    QString reason;
+    QStringList console;
+    std::vector<std::vector<int>> cells;
+};
+
+// Reads bytes with the registry's default materials, through an XML reader
+// of the device or read ahead from the device; from a text-mode file or from
+// memory.
+Outcome readThrough(const QByteArray &bytes, bool ahead, bool fromFile)
+{
+    MaterialFactory::instance()->loadDefaultMaterials();
+    Window window;
+    Outcome outcome;
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    QTemporaryFile written;
+    QFile file;
+    QIODevice *device = &buffer;
+    if (fromFile) {
+        written.open();
+        written.write(bytes);
+        written.flush();
+        file.setFileName(written.fileName());
+        file.open(QIODevice::ReadOnly | QIODevice::Text);
+        device = &file;
+    } else {
+        buffer.open(QIODevice::ReadOnly);
+    }
+    if (ahead) {
+        outcome.read = DocumentArchiver::readDocument(*device, window.context, &outcome.reason);
+    } else {
+        QXmlStreamReader reader(device);
+        outcome.read = DocumentArchiver::readDocument(reader, window.context, &outcome.reason);
+    }
+    outcome.console = window.console->lines;
+    // A renumbered material draws its new id at random.
+    for (const auto &object : window.context.getDocument().getObjects()) {
+        std::vector<int> cells = materials(object);
+        for (int &id : cells)
+            id = id >= int(MaterialFactory::FirstFreeId) ? -1 : id;
+        outcome.cells.push_back(cells);
+    }
+    MaterialFactory::instance()->loadDefaultMaterials();
+    return outcome;
+}
+
+// "State" texts of n ids, mostly 1, with undefined ids first met far apart.
+QByteArray largeState(unsigned n)
+{
+    QByteArray text;
+    for (unsigned i = 0; i < n; ++i)
+        text += i == n / 3 ? "70000 " : (i == n / 2 ? "99 " : (i % 1000 == 999 ? "13 " : (i > 2 * n / 3 ? "2 " : "1 ")));
+    return text;
+}
 
 Q_DECLARE_METATYPE(std::vector<int>)
 
@@ -243,6 +304,61 @@ private slots:
         }
         if (warning.contains("not defined"))
             QCOMPARE(materials(window.context.getDocument().getObjects()[0]), (std::vector<int>{1, 0}));
+    }
+
+    // Read ahead, a document gives what its XML reader gives: the same
+    // cells, warnings in the same order and the same reasons, columns
+    // included.
+    void readsAheadAsTheReaderReads_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        const QByteArray body = volumeElement("size-x=\"1\" size-y=\"1\" size-z=\"4\"", "<State>1 3 4 1 </State><Position/>");
+        const QByteArray mine = "<Material version=\"1\" name=\"M\xC3\xAFne \xF0\x9F\x98\x80\" material-id=\"40\"/>";
+        QTest::newRow("two volumes") << Head + body + body + "</Document>";
+        QTest::newRow("byte order mark") << "\xEF\xBB\xBF" + Head + body + "</Document>";
+        QTest::newRow("renumbered and new materials")
+            << Head + "<Material version=\"1\" name=\"Cu (bulk)\" material-id=\"5\" color=\"#FF0000FF\"/>" + mine
+                   + volumeElement("size-x=\"1\" size-y=\"2\" size-z=\"2\"", "<State>5 40 5 1</State><Position/>")
+                   + "</Document>";
+        QTest::newRow("undefined ids far apart")
+            << Head + volumeElement("size-x=\"300\" size-y=\"100\" size-z=\"10\"", "<State>" + largeState(300000) + "</State>")
+                   + "</Document>";
+        QTest::newRow("id above the limit")
+            << Head + volumeElement("size-x=\"1\" size-y=\"1\" size-z=\"3\"", "<State>2 4294967296 99</State>")
+                   + "</Document>";
+        QTest::newRow("too many ids")
+            << Head + volumeElement("size-x=\"1\" size-y=\"1\" size-z=\"3\"", "<State>1 1 1 1 </State>") + "</Document>";
+        QTest::newRow("state in a comment, one not plain")
+            << Head + "<!-- <State>1 2</State> -->"
+                   + volumeElement("size-x=\"1\" size-y=\"1\" size-z=\"3\"", "<State>1 <![CDATA[3]]>1 3</State>") + body
+                   + "</Document>";
+        QTest::newRow("state of an unknown object")
+            << Head + "<Object object-type=\"9\"><State>1 2</State></Object>" + body + "</Document>";
+        QTest::newRow("document type") << "<!DOCTYPE Document>" + Head.mid(38) + body + "</Document>";
+        QTest::newRow("XML error after the states, same line") << Head + mine + body + body + "<Object <";
+        QTest::newRow("XML error after the states, later line")
+            << Head + "\r\n" + body + "\n" + mine + body + "\r\n" + body + "<Position pos-x=\"1\"/><E></F>";
+        QTest::newRow("carriage returns") << Head + "\r" + body + "\r\r\n" + body + "<E a=\"\r\"/><F></E>";
+        QTest::newRow("bad UTF-8 after the states") << Head + body + "<E a=\"\xC3\"/>" + body + "</Document>";
+        QTest::newRow("cut inside the state") << Head + body + "<Object object-type=\"1\" size-x=\"1\"><State>1 ";
+    }
+
+    void readsAheadAsTheReaderReads()
+    {
+        QFETCH(QByteArray, file);
+        for (const bool fromFile : {false, true}) {
+            for (const int threads : {1, 4}) {
+                PoolSize pool(threads);
+                const Outcome expected = readThrough(file, false, fromFile);
+                const Outcome ahead = readThrough(file, true, fromFile);
+                const QString where = QString(fromFile ? "file, pool %1" : "memory, pool %1").arg(threads);
+                QVERIFY2(ahead.read == expected.read, qPrintable(where));
+                QVERIFY2(ahead.reason == expected.reason, qPrintable(where + ": " + ahead.reason + " | " + expected.reason));
+                QVERIFY2(ahead.console == expected.console,
+                         qPrintable(where + ": " + ahead.console.join('|') + " | " + expected.console.join('|')));
+                QVERIFY2(ahead.cells == expected.cells, qPrintable(where));
+            }
+        }
     }
 
     void mergesTheFileMaterials()
