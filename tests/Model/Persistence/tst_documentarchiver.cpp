@@ -198,14 +198,20 @@ private slots:
         first.context.getDocument().addObject(TotalVolume::create(2, 1, 1, 1, 1, 1, Util::Vector3D(), {16, 13}));
         const QByteArray bytes = save(first.context);
 
-        Window second;
-        QVERIFY(open(bytes, second.context));
-        const auto objects = second.context.getDocument().getObjects();
-        QCOMPARE(int(objects.size()), 2);
-        QVERIFY(materials(objects[0]) == ids);
-        QCOMPARE(materials(objects[1]), (std::vector<int>{16, 13}));
-        QVERIFY(second.console->lines.isEmpty());
-        QCOMPARE(save(second.context), bytes);
+        // Through the XML reader and read ahead.
+        for (const bool ahead : {false, true}) {
+            Window second;
+            QByteArray copy = bytes;
+            QBuffer buffer(&copy);
+            buffer.open(QIODevice::ReadOnly);
+            QVERIFY(ahead ? DocumentArchiver::readDocument(buffer, second.context) : open(bytes, second.context));
+            const auto objects = second.context.getDocument().getObjects();
+            QCOMPARE(int(objects.size()), 2);
+            QVERIFY(materials(objects[0]) == ids);
+            QCOMPARE(materials(objects[1]), (std::vector<int>{16, 13}));
+            QVERIFY(second.console->lines.isEmpty());
+            QCOMPARE(save(second.context), bytes);
+        }
     }
 
     void refusesAFileWithoutDocumentAndHeader_data()
