@@ -60,7 +60,6 @@ private:
     QStringList warnings;
     // Resolved ids of the current read; a volume has few distinct ids.
     std::unordered_map<uint32_t, int> resolved;
-    std::map<unsigned, unsigned> undefinedIds;
 };
 
 } // namespace Persistence
