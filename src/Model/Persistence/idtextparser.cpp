@@ -1,6 +1,7 @@
 #include "Model/Persistence/idtextparser.h"
 
 #include "Core/Operations/slabpartition.h"
+#include "Model/Persistence/textchunks.h"
 
 #include <QDebug>
 #include <QIODevice>
@@ -169,16 +170,13 @@ bool IdTextParser::parse(const char *head, size_t headSize, QIODevice &device, u
             while (parsed && !isSpace(static_cast<unsigned char>(text[parsed - 1])))
                 --parsed;
         }
-        const size_t chunkCount =
-            threads == 1 ? 1 : size_t(std::min<uint64_t>(std::max<size_t>(parsed / minimumChunkBytes, 1), 4u * threads));
+        const std::vector<size_t> ends =
+            TextChunks::ends(reinterpret_cast<const unsigned char *>(text), parsed, minimumChunkBytes, isSpace);
+        const size_t chunkCount = ends.size();
         chunks.assign(chunkCount, Chunk());
-        size_t cut = 0;
         for (size_t k = 0; k < chunkCount; ++k) {
-            chunks[k].begin = cut;
-            size_t next = k + 1 == chunkCount ? parsed : std::max(cut, parsed / chunkCount * (k + 1));
-            while (next < parsed && !isSpace(static_cast<unsigned char>(text[next - 1])))
-                ++next;
-            chunks[k].end = cut = next;
+            chunks[k].begin = k ? ends[k - 1] : 0;
+            chunks[k].end = ends[k];
         }
         Chunk *const chunk = chunks.data();
         // Each chunk starts after white space, so a word starts wherever a

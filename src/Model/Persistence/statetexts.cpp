@@ -1,16 +1,17 @@
 #include "Model/Persistence/statetexts.h"
 
 #include "Core/Operations/slabpartition.h"
+#include "Model/Persistence/textchunks.h"
 #include "Util/memorybudget.h"
 
 #include <QBuffer>
 #include <QDebug>
 #include <QIODevice>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <unordered_set>
 
@@ -320,18 +321,13 @@ void StateTexts::cut(const QByteArray &document)
 bool StateTexts::parse(const char *text, size_t size, Cells &cells) const
 {
     const unsigned char *const bytes = reinterpret_cast<const unsigned char *>(text);
-    const unsigned threads = unsigned(std::max(1, QThreadPool::globalInstance()->maxThreadCount()));
-    const size_t chunkCount =
-        threads == 1 ? 1 : size_t(std::min<uint64_t>(std::max<size_t>(size / minimumChunkBytes, 1), 4u * threads));
-    // Every chunk but the first starts after a space, so no word spans two.
+    const std::vector<size_t> ends =
+        TextChunks::ends(bytes, size, minimumChunkBytes, [](unsigned char c) { return c == ' '; });
+    const size_t chunkCount = ends.size();
     std::vector<Chunk> chunks(chunkCount);
-    size_t cutAt = 0;
     for (size_t k = 0; k < chunkCount; ++k) {
-        chunks[k].begin = cutAt;
-        size_t next = k + 1 == chunkCount ? size : std::max(cutAt, size / chunkCount * (k + 1));
-        while (next < size && bytes[next - 1] != ' ')
-            ++next;
-        chunks[k].end = cutAt = next;
+        chunks[k].begin = k ? ends[k - 1] : 0;
+        chunks[k].end = ends[k];
     }
     Chunk *const chunk = chunks.data();
     const auto eachChunk = [&](const std::function<void(Chunk &)> &task) {
