@@ -120,7 +120,45 @@ bool readObject(QXmlStreamReader &reader, Core::OperationContext &context, IdMap
     return true;
 }
 
-bool read(QXmlStreamReader &reader, Core::OperationContext &context, QString *reason, StateTexts *texts);
+// texts, when given, hold the ids of the volumes the reader reads, cut out
+// of its text ahead.
+bool read(QXmlStreamReader &reader, Core::OperationContext &context, QString *reason, StateTexts *texts)
+{
+    QString failure;
+    bool rangeFullReported = false;
+    const auto fail = [&](const QString &why) {
+        if (reason)
+            *reason = reader.hasError() ? xmlError(reader, texts) : why;
+        return false;
+    };
+    IdMap idMap;
+    if (!reader.readNextStartElement() || reader.name() != QLatin1String("Document"))
+        return fail(QStringLiteral("It does not begin with a \"Document\" element."));
+    if (!reader.readNextStartElement() || reader.name() != QLatin1String("Header"))
+        return fail(QStringLiteral("Its \"Document\" does not begin with a \"Header\"."));
+    bool complete = true;
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (reader.name() == QLatin1String("Object")) {
+            if (!readObject(reader, context, idMap, texts, failure) && complete) {
+                complete = false;
+                if (failure.startsWith(QLatin1String("WARNING: ")))
+                    failure.remove(0, 9);
+            }
+        } else if (reader.name() == QLatin1String("Material")) {
+            readMaterial(reader, context, idMap, rangeFullReported);
+        }
+    }
+    if (reader.hasError()) {
+        qDebug() << "Model/Persistence/documentarchiver" << __LINE__ << Q_FUNC_INFO << reader.errorString()
+                 << "at line" << reader.lineNumber() << "column" << documentColumn(reader, texts);
+        return fail(QString());
+    }
+    if (!complete)
+        return fail(failure.isEmpty() ? QStringLiteral("An object in it cannot be read.") : failure);
+    return true;
+}
 
 } // namespace
 
@@ -176,48 +214,6 @@ bool DocumentArchiver::readDocument(QIODevice &device, Core::OperationContext &c
     QXmlStreamReader reader(&buffer);
     return read(reader, context, reason, &texts);
 }
-
-namespace {
-
-bool read(QXmlStreamReader &reader, Core::OperationContext &context, QString *reason, StateTexts *texts)
-{
-    QString failure;
-    bool rangeFullReported = false;
-    const auto fail = [&](const QString &why) {
-        if (reason)
-            *reason = reader.hasError() ? xmlError(reader, texts) : why;
-        return false;
-    };
-    IdMap idMap;
-    if (!reader.readNextStartElement() || reader.name() != QLatin1String("Document"))
-        return fail(QStringLiteral("It does not begin with a \"Document\" element."));
-    if (!reader.readNextStartElement() || reader.name() != QLatin1String("Header"))
-        return fail(QStringLiteral("Its \"Document\" does not begin with a \"Header\"."));
-    bool complete = true;
-    while (!reader.atEnd()) {
-        if (reader.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        if (reader.name() == QLatin1String("Object")) {
-            if (!readObject(reader, context, idMap, texts, failure) && complete) {
-                complete = false;
-                if (failure.startsWith(QLatin1String("WARNING: ")))
-                    failure.remove(0, 9);
-            }
-        } else if (reader.name() == QLatin1String("Material")) {
-            readMaterial(reader, context, idMap, rangeFullReported);
-        }
-    }
-    if (reader.hasError()) {
-        qDebug() << "Model/Persistence/documentarchiver" << __LINE__ << Q_FUNC_INFO << reader.errorString()
-                 << "at line" << reader.lineNumber() << "column" << documentColumn(reader, texts);
-        return fail(QString());
-    }
-    if (!complete)
-        return fail(failure.isEmpty() ? QStringLiteral("An object in it cannot be read.") : failure);
-    return true;
-}
-
-} // namespace
 
 } // namespace Persistence
 } // namespace Model
