@@ -1,15 +1,14 @@
 #include "Model/Persistence/materialarchiver.h"
 
+#include "Model/Persistence/decimaltext.h"
+
 #include <QColor>
 #include <QDebug>
 #include <QXmlStreamAttributes>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
-#include <cstdio>
 #include <limits>
-
-#include <locale.h>
 
 namespace Model {
 namespace Persistence {
@@ -28,16 +27,7 @@ QString hexChannel(float channel)
 
 QString MaterialArchiver::formatNumber(double value)
 {
-    // The C library's %g under the "C" locale for this thread only: the
-    // application object sets LC_NUMERIC from the user's locale, and Qt's own
-    // %g rounds halves differently.
-    static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", locale_t(nullptr));
-    char buffer[32];
-    const locale_t previous = cLocale ? uselocale(cLocale) : locale_t(nullptr);
-    std::snprintf(buffer, sizeof buffer, "%g", value);
-    if (previous)
-        uselocale(previous);
-    return QString::fromLatin1(buffer);
+    return DecimalText::general(value);
 }
 
 QString MaterialArchiver::formatColor(const Material::Color &color)

@@ -4,7 +4,7 @@
 #include "Model/Automaton/totalvolume.h"
 #include "Model/Automaton/voxel.h"
 #include "Model/Materials/materialfactory.h"
-#include "Model/Persistence/materialarchiver.h"
+#include "Model/Persistence/decimaltext.h"
 #include "Model/object.h"
 #include "Util/memorybudget.h"
 
@@ -159,17 +159,17 @@ void TotalVolumeArchiver::saveObject(const boost::shared_ptr<Model::Object> &obj
     writer->writeAttribute(QStringLiteral("size-x"), QString::number(volume->getSizeX()));
     writer->writeAttribute(QStringLiteral("size-y"), QString::number(volume->getSizeY()));
     writer->writeAttribute(QStringLiteral("size-z"), QString::number(volume->getSizeZ()));
-    writer->writeAttribute(QStringLiteral("cellsize-x"), MaterialArchiver::formatNumber(volume->getCellSizeX()));
-    writer->writeAttribute(QStringLiteral("cellsize-y"), MaterialArchiver::formatNumber(volume->getCellSizeY()));
-    writer->writeAttribute(QStringLiteral("cellsize-z"), MaterialArchiver::formatNumber(volume->getCellSizeZ()));
+    writer->writeAttribute(QStringLiteral("cellsize-x"), DecimalText::shortestFloat(volume->getCellSizeX()));
+    writer->writeAttribute(QStringLiteral("cellsize-y"), DecimalText::shortestFloat(volume->getCellSizeY()));
+    writer->writeAttribute(QStringLiteral("cellsize-z"), DecimalText::shortestFloat(volume->getCellSizeZ()));
     const Model::Automaton::Voxel *cells = volume->lockCells();
     writeCellStates(cells, volume->getCellCount());
     volume->unlockCells();
     const Util::Vector3D position = volume->getPosition();
     writer->writeEmptyElement(QStringLiteral("Position"));
-    writer->writeAttribute(QStringLiteral("pos-x"), MaterialArchiver::formatNumber(position.x));
-    writer->writeAttribute(QStringLiteral("pos-y"), MaterialArchiver::formatNumber(position.y));
-    writer->writeAttribute(QStringLiteral("pos-z"), MaterialArchiver::formatNumber(position.z));
+    writer->writeAttribute(QStringLiteral("pos-x"), DecimalText::shortestFloat(position.x));
+    writer->writeAttribute(QStringLiteral("pos-y"), DecimalText::shortestFloat(position.y));
+    writer->writeAttribute(QStringLiteral("pos-z"), DecimalText::shortestFloat(position.z));
     writer->writeEndElement();
 }
 

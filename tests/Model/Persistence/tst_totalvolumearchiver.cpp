@@ -7,6 +7,8 @@
 #include <QXmlStreamWriter>
 #include <QtTest>
 
+#include <cmath>
+#include <cstdlib>
 #include <limits>
 
 using Model::Automaton::TotalVolume;
@@ -87,16 +89,55 @@ private slots:
                             "<Position pos-x=\"0\" pos-y=\"0\" pos-z=\"0\"/></Object>"));
     }
 
-    void writesNumbersInTheGForm()
+    // Cell sizes and positions are floats once read: each is written in the
+    // fewest digits, six to nine, that read back to the same float, so a value
+    // that six digits held keeps its text.
+    void writesNumbersThatReadBack_data()
     {
-        // The C library's %g rounds the exact half 123456.5 to even, as the
-        // materials are written; Qt's own %g would give 123457.
-        const auto volume = TotalVolume::create(2, 1, 1, 0.5f, 1e-05f, 123456.5f,
-                                                Util::Vector3D(123456.5, -2.5, 1e-7), {0, 2147483647});
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("seven digits") << 98765.4321 << "98765.43";
+        QTest::newRow("eight digits") << 0.123456789 << "0.12345679";
+        QTest::newRow("nine digits") << double(0.104274996f) << "0.104274996";
+        QTest::newRow("six hold it") << 0.001 << "0.001";
+        QTest::newRow("a float that six hold") << double(0.1f) << "0.1";
+        QTest::newRow("small") << 1e-7 << "1e-07";
+        QTest::newRow("negative") << -98765.4321 << "-98765.43";
+        QTest::newRow("negative, six hold it") << -2.5 << "-2.5";
+        // The C library rounds the exact half to even, as the materials are written.
+        QTest::newRow("half") << 123456.5 << "123456.5";
+        QTest::newRow("double between floats") << 1234.5678 << "1234.5677";
+        QTest::newRow("integer beyond the float's") << 16777217.0 << "16777216";
+        QTest::newRow("largest float") << double(std::numeric_limits<float>::max()) << "3.40282346e+38";
+        QTest::newRow("largest float, negative") << -double(std::numeric_limits<float>::max()) << "-3.40282346e+38";
+        QTest::newRow("denormal") << 1e-40 << "9.99995e-41";
+        QTest::newRow("smallest denormal") << double(std::numeric_limits<float>::denorm_min()) << "1.4013e-45";
+        QTest::newRow("below every float") << 1e-50 << "0";
+        QTest::newRow("below every float, negative") << -1e-50 << "-0";
+        QTest::newRow("zero") << 0.0 << "0";
+    }
+
+    void writesNumbersThatReadBack()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        const float expected = float(value);
+        const double cellSize = value > 0 && value < 1e6 && std::isnormal(expected) ? value : 1.0;
+        const auto volume = TotalVolume::create(1, 1, 1, float(cellSize), 1, 1, Util::Vector3D(value, 2, 0), {1});
         const QByteArray xml = saved(volume);
-        QVERIFY2(xml.contains("cellsize-x=\"0.5\" cellsize-y=\"1e-05\" cellsize-z=\"123456\""), xml);
-        QVERIFY2(xml.contains("<State>0 2147483647 </State>"), xml);
-        QVERIFY2(xml.contains("pos-x=\"123456\" pos-y=\"-2.5\" pos-z=\"1e-07\""), xml);
+        QVERIFY2(xml.contains("pos-x=\"" + text.toLatin1() + "\" pos-y=\"2\""), xml);
+        if (cellSize == value)
+            QVERIFY2(xml.contains("cellsize-x=\"" + text.toLatin1() + "\""), xml);
+        // The C library's reading gives the same float as the reader's.
+        QCOMPARE(std::strtof(text.toLatin1().constData(), nullptr), expected);
+
+        // Opened again, the volume keeps its place and size exactly, and
+        // writes the same bytes.
+        const Loaded loaded = load(xml);
+        QVERIFY(loaded.volume);
+        QCOMPARE(loaded.volume->getPosition().x, double(expected));
+        QCOMPARE(loaded.volume->getCellSizeX(), float(cellSize));
+        QCOMPARE(saved(loaded.volume), xml);
     }
 
     void writesNothingForOtherObjectsOrWithoutAWriter()
