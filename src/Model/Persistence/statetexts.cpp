@@ -232,10 +232,12 @@ void StateTexts::cut(const QByteArray &document)
     const char *const end = begin + document.size();
     const char *p = begin;
     // The reader drops a byte order mark without counting it; one of
-    // UTF-16 or UTF-32 leaves the document as it is.
+    // UTF-16 or UTF-32 leaves the document as it is, and so does a zero byte
+    // next to the first '<', from which the reader takes UTF-16 or UTF-32
+    // without a mark.
     if (startsWith(p, end, "\xEF\xBB\xBF"))
         p += 3;
-    else if (p != end && (static_cast<unsigned char>(*p) >= 0x80 || *p == 0))
+    else if (p != end && (static_cast<unsigned char>(*p) >= 0x80 || *p == 0 || (end - p >= 2 && p[1] == 0)))
         return;
     if (!declaresUtf8(p, end))
         return;

@@ -93,6 +93,18 @@ QByteArray volumeElement(const QByteArray &attributes, const QByteArray &childre
     return "<Object object-type=\"1\" " + attributes + ">" + children + "</Object>";
 }
 
+// ASCII text in UTF-16 or UTF-32 (width 2 or 4), little or big endian.
+QByteArray wide(const QByteArray &ascii, int width, bool bigEndian)
+{
+    QByteArray bytes;
+    for (const char c : ascii) {
+        QByteArray unit(width, '\0');
+        unit[bigEndian ? width - 1 : 0] = c;
+        bytes += unit;
+    }
+    return bytes;
+}
+
 } // namespace
 
 // What a read leaves: its answer, the reason, the console and the cells.
@@ -347,6 +359,18 @@ private slots:
         QTest::newRow("carriage returns") << Head + "\r" + body + "\r\r\n" + body + "<E a=\"\r\"/><F></E>";
         QTest::newRow("bad UTF-8 after the states") << Head + body + "<E a=\"\xC3\"/>" + body + "</Document>";
         QTest::newRow("cut inside the state") << Head + body + "<Object object-type=\"1\" size-x=\"1\"><State>1 ";
+        // Without a byte order mark the reader takes "<\0" for UTF-16LE and
+        // "<\0\0\0" for UTF-32LE, "\0<" and "\0\0\0<" for big endian. Bytes
+        // that read as a plain state in UTF-8 are other characters there.
+        const QByteArray document = "<Document><Header version=\"1\"/>";
+        for (const bool bigEndian : {false, true}) {
+            const char *order = bigEndian ? "BE" : "LE";
+            QTest::newRow(qPrintable(QString("UTF-16%1 without order mark").arg(order)))
+                << wide(document + "<E>", 2, bigEndian) + "<State>1</State>"
+                       + wide("</E>" + body + "</Document>", 2, bigEndian);
+            QTest::newRow(qPrintable(QString("UTF-32%1 without order mark").arg(order)))
+                << wide(document + body, 4, bigEndian) + "<State>1</State>" + wide("</Document>", 4, bigEndian);
+        }
     }
 
     void readsAheadAsTheReaderReads()

@@ -31,6 +31,11 @@ private slots:
                                          << QByteArray("\xEF\xBB\xBF<D><State></State><State></State></D>");
         QTest::newRow("declared Latin-1") << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + plain << QByteArray();
         QTest::newRow("UTF-16 order mark") << "\xFF\xFE" + plain << QByteArray();
+        // The reader takes these for UTF-16 and UTF-32 without a mark.
+        QTest::newRow("UTF-16LE without order mark") << QByteArray("<\0", 2) + plain << QByteArray();
+        QTest::newRow("UTF-32LE without order mark") << QByteArray("<\0\0\0", 4) + plain << QByteArray();
+        QTest::newRow("UTF-16BE without order mark") << QByteArray("\0<", 2) + plain << QByteArray();
+        QTest::newRow("UTF-32BE without order mark") << QByteArray("\0\0\0<", 4) + plain << QByteArray();
         QTest::newRow("document type") << "<!DOCTYPE D>" + plain << QByteArray();
         QTest::newRow("document type after a cut") << plain + "<!DOCTYPE D>" << QByteArray();
         QTest::newRow("bad UTF-8 before") << QByteArray("<D a=\"\xC3\"><State>1 </State></D>") << QByteArray();
