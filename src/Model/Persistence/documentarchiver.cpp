@@ -87,7 +87,7 @@ void readMaterial(QXmlStreamReader &reader, Core::OperationContext &context, IdM
 }
 
 // False when the object's archiver could not build it; failure then holds
-// its first warning.
+// the reason it gave, its last warning.
 bool readObject(QXmlStreamReader &reader, Core::OperationContext &context, IdMap &idMap, StateTexts *texts,
                 QString &failure)
 {
@@ -113,7 +113,7 @@ bool readObject(QXmlStreamReader &reader, Core::OperationContext &context, IdMap
         writeConsole(context, warning);
     if (!object) {
         if (!warnings.isEmpty())
-            failure = warnings.first();
+            failure = warnings.last();
         return false;
     }
     context.getDocument().addObject(object);

@@ -33,7 +33,7 @@ public:
     virtual void saveObject(const boost::shared_ptr<Model::Object> &object) = 0;
     virtual boost::shared_ptr<Model::Object> loadObject() = 0;
     // The console warnings of the last loadObject calls, oldest first; the
-    // list is emptied.
+    // list is emptied. When loadObject gave null, the last one says why.
     virtual QStringList takeWarnings();
 };
 

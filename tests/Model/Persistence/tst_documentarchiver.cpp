@@ -324,6 +324,35 @@ private slots:
             QCOMPARE(materials(window.context.getDocument().getObjects()[0]), (std::vector<int>{1, 0}));
     }
 
+    // A refused object is named by why it was refused, not by a warning
+    // its cells gave before; the console shows both.
+    void namesTheReasonOfARefusal_data()
+    {
+        QTest::addColumn<QByteArray>("state");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("too few ids") << QByteArray("77 1") << "its state holds 2 material ids for 3 cells.";
+        QTest::newRow("too many ids") << QByteArray("77 1 1 1") << "its state holds 4 material ids for 3 cells.";
+        QTest::newRow("id above the limit") << QByteArray("77 1 4294967296")
+                                            << "material ids above 2147483647 are not allowed.";
+        QTest::newRow("element inside") << QByteArray("77 <b/>1 1") << "its state holds an element.";
+    }
+
+    void namesTheReasonOfARefusal()
+    {
+        QFETCH(QByteArray, state);
+        QFETCH(QString, reason);
+        const QString refusal = "There was an error loading a cell volume: " + reason;
+        const QByteArray file = Head + volumeElement("size-x=\"1\" size-y=\"1\" size-z=\"3\"", "<State>" + state + "</State>")
+                                + "</Document>";
+        for (const bool ahead : {false, true}) {
+            const Outcome outcome = readThrough(file, ahead, false);
+            QVERIFY(!outcome.read);
+            QCOMPARE(outcome.reason, refusal);
+            QCOMPARE(outcome.console, (QStringList{"WARNING: Material id 77 is not defined. Its cells are loaded empty.",
+                                                   "WARNING: " + refusal}));
+        }
+    }
+
     // Read ahead, a document gives what its XML reader gives: the same
     // cells, warnings in the same order and the same reasons, columns
     // included.
