@@ -1,6 +1,8 @@
 #include "Model/Persistence/documentarchiver.h"
 
+#include "Core/Operations/slabpartition.h"
 #include "Core/operationcontext.h"
+#include "Model/Automaton/totalvolume.h"
 #include "Model/Materials/materialfactory.h"
 #include "Model/Persistence/archiverregistry.h"
 #include "Model/Persistence/materialarchiver.h"
@@ -17,8 +19,11 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <climits>
 #include <map>
+#include <set>
+#include <vector>
 
 namespace Model {
 namespace Persistence {
@@ -50,9 +55,42 @@ QString xmlError(const QXmlStreamReader &reader, const StateTexts *texts)
         .arg(documentColumn(reader, texts));
 }
 
+// A file material that differs from the registry's under its id. Its new id
+// is taken once the whole document is read, so that it is none of the ids
+// the document defines or uses; until then its cells hold a placeholder,
+// a negative id that no file holds.
+struct Renumbering
+{
+    Model::Materials::Material material;
+    int newId = 0;
+};
+
+struct ReadState
+{
+    // File id to registry id; its keys are every id the document has
+    // defined or its cells have used so far.
+    IdMap idMap;
+    std::vector<Renumbering> renumberings;
+    std::vector<boost::shared_ptr<Model::Object>> objects;
+    bool rangeFullReported = false;
+};
+
+int placeholder(size_t renumbering)
+{
+    return -1 - int(renumbering);
+}
+
+void reportRangeFull(Core::OperationContext &context, ReadState &state)
+{
+    if (!state.rangeFullReported)
+        writeConsole(context, QStringLiteral("WARNING: No free material id is left. The cells of "
+                                             "materials that differ from the registry's are loaded empty."));
+    state.rangeFullReported = true;
+}
+
 // A conflicting material finds no free id once the registry's range is full:
 // its cells are then read as empty, with one warning for the document.
-void readMaterial(QXmlStreamReader &reader, Core::OperationContext &context, IdMap &idMap, bool &rangeFullReported)
+void readMaterial(QXmlStreamReader &reader, Core::OperationContext &context, ReadState &state)
 {
     bool ok = false;
     Model::Materials::Material material = MaterialArchiver::loadMaterial(&reader, ok);
@@ -63,22 +101,17 @@ void readMaterial(QXmlStreamReader &reader, Core::OperationContext &context, IdM
         const Model::Materials::Material known = factory->getMaterial(fileId);
         if (known.getId() != fileId) {
             factory->addMaterial(material);
-            idMap[fileId] = fileId;
+            state.idMap[fileId] = fileId;
         } else if (known == material) {
-            idMap[fileId] = fileId;
+            state.idMap[fileId] = fileId;
+        } else if (factory->nextFreeMaterialId() == 0) {
+            state.idMap[fileId] = 0;
+            reportRangeFull(context, state);
         } else {
-            const unsigned newId = factory->nextFreeMaterialId();
-            if (newId == 0) {
-                idMap[fileId] = 0;
-                if (!rangeFullReported)
-                    writeConsole(context, QStringLiteral("WARNING: No free material id is left. The cells of "
-                                                         "materials that differ from the registry's are loaded empty."));
-                rangeFullReported = true;
-            } else {
-                idMap[fileId] = newId;
-                material.setId(newId);
-                factory->addMaterial(material);
-            }
+            state.idMap[fileId] = unsigned(placeholder(state.renumberings.size()));
+            Renumbering renumbering;
+            renumbering.material = material;
+            state.renumberings.push_back(renumbering);
         }
     }
     if (!ok)
@@ -86,9 +119,68 @@ void readMaterial(QXmlStreamReader &reader, Core::OperationContext &context, IdM
                                              "This may alter the loaded cell volume."));
 }
 
+// Gives each renumbered material the lowest free id of the range that the
+// document neither defines nor uses, and its cells that id.
+void renumber(Core::OperationContext &context, ReadState &state)
+{
+    if (state.renumberings.empty())
+        return;
+    const boost::shared_ptr<Model::Materials::MaterialFactory> factory =
+        Model::Materials::MaterialFactory::instance();
+    std::set<unsigned> taken;
+    for (const Model::Materials::Material &m : factory->getMaterials())
+        taken.insert(m.getId());
+    for (const auto &entry : state.idMap)
+        taken.insert(entry.first);
+    unsigned candidate = Model::Materials::MaterialFactory::FirstFreeId;
+    for (Renumbering &r : state.renumberings) {
+        while (candidate <= Model::Materials::MaterialFactory::LastFreeId && taken.count(candidate))
+            ++candidate;
+        if (candidate > Model::Materials::MaterialFactory::LastFreeId) {
+            r.newId = 0;
+            reportRangeFull(context, state);
+            continue;
+        }
+        r.newId = int(candidate++);
+        r.material.setId(unsigned(r.newId));
+        factory->addMaterial(r.material);
+    }
+    for (const boost::shared_ptr<Model::Object> &object : state.objects) {
+        const boost::shared_ptr<Model::Automaton::TotalVolume> volume =
+            boost::dynamic_pointer_cast<Model::Automaton::TotalVolume>(object);
+        if (!volume)
+            continue;
+        bool changed = false;
+        {
+            Model::Automaton::TotalVolume::ArrayLocks locks(*volume);
+            Model::Automaton::Voxel *const cells = locks.cells();
+            Model::Automaton::Voxel *const next = locks.nextCells();
+            const size_t n = volume->getCellCount();
+            const size_t perPiece = size_t(1) << 16;
+            const int pieces = int((n + perPiece - 1) / perPiece);
+            std::vector<char> pieceChanged(size_t(pieces), 0);
+            Core::Operations::SlabPartition::forEachSlab(pieces, [&](int p0, int p1) {
+                for (int p = p0; p < p1; ++p) {
+                    const size_t end = std::min(n, size_t(p + 1) * perPiece);
+                    for (size_t i = size_t(p) * perPiece; i < end; ++i) {
+                        const int32_t id = cells[i].material;
+                        if (id < 0) {
+                            cells[i].material = next[i].material = state.renumberings[size_t(-1 - id)].newId;
+                            pieceChanged[size_t(p)] = 1;
+                        }
+                    }
+                }
+            });
+            changed = std::find(pieceChanged.begin(), pieceChanged.end(), 1) != pieceChanged.end();
+        }
+        if (changed)
+            volume->getPainter().rebuild();
+    }
+}
+
 // False when the object's archiver could not build it; failure then holds
 // the reason it gave, its last warning.
-bool readObject(QXmlStreamReader &reader, Core::OperationContext &context, IdMap &idMap, StateTexts *texts,
+bool readObject(QXmlStreamReader &reader, Core::OperationContext &context, ReadState &state, StateTexts *texts,
                 QString &failure)
 {
     const QXmlStreamAttributes attributes = reader.attributes();
@@ -102,7 +194,7 @@ bool readObject(QXmlStreamReader &reader, Core::OperationContext &context, IdMap
     if (!archiver)
         return true;
     archiver->setReader(&reader);
-    archiver->setMaterialIdMap(&idMap);
+    archiver->setMaterialIdMap(&state.idMap);
     archiver->setStateTexts(texts);
     const boost::shared_ptr<Model::Object> object = archiver->loadObject();
     archiver->setReader(nullptr);
@@ -117,6 +209,7 @@ bool readObject(QXmlStreamReader &reader, Core::OperationContext &context, IdMap
         return false;
     }
     context.getDocument().addObject(object);
+    state.objects.push_back(object);
     return true;
 }
 
@@ -125,13 +218,12 @@ bool readObject(QXmlStreamReader &reader, Core::OperationContext &context, IdMap
 bool read(QXmlStreamReader &reader, Core::OperationContext &context, QString *reason, StateTexts *texts)
 {
     QString failure;
-    bool rangeFullReported = false;
+    ReadState state;
     const auto fail = [&](const QString &why) {
         if (reason)
             *reason = reader.hasError() ? xmlError(reader, texts) : why;
         return false;
     };
-    IdMap idMap;
     if (!reader.readNextStartElement() || reader.name() != QLatin1String("Document"))
         return fail(QStringLiteral("It does not begin with a \"Document\" element."));
     if (!reader.readNextStartElement() || reader.name() != QLatin1String("Header"))
@@ -141,15 +233,17 @@ bool read(QXmlStreamReader &reader, Core::OperationContext &context, QString *re
         if (reader.readNext() != QXmlStreamReader::StartElement)
             continue;
         if (reader.name() == QLatin1String("Object")) {
-            if (!readObject(reader, context, idMap, texts, failure) && complete) {
+            if (!readObject(reader, context, state, texts, failure) && complete) {
                 complete = false;
                 if (failure.startsWith(QLatin1String("WARNING: ")))
                     failure.remove(0, 9);
             }
         } else if (reader.name() == QLatin1String("Material")) {
-            readMaterial(reader, context, idMap, rangeFullReported);
+            readMaterial(reader, context, state);
         }
     }
+    // The objects read before a fault stay, so they are renumbered too.
+    renumber(context, state);
     if (reader.hasError()) {
         qDebug() << "Model/Persistence/documentarchiver" << __LINE__ << Q_FUNC_INFO << reader.errorString()
                  << "at line" << reader.lineNumber() << "column" << documentColumn(reader, texts);

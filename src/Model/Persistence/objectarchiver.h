@@ -26,6 +26,7 @@ public:
     virtual ~ObjectArchiver();
     virtual void setWriter(QXmlStreamWriter *writer) = 0;
     virtual void setReader(QXmlStreamReader *reader) = 0;
+    // File ids to the registry's; the archiver adds the ids it meets.
     virtual void setMaterialIdMap(std::map<unsigned, unsigned> *map) = 0;
     // Texts of the document read ahead, for archivers that can take them;
     // the others ignore it.

@@ -222,11 +222,12 @@ int TotalVolumeArchiver::resolveId(uint32_t fileId)
     if (!known && id != 0 && !materialDefined(id)) {
         warnings << QStringLiteral("WARNING: Material id %1 is not defined. Its cells are loaded empty.")
                         .arg(fileId);
-        // Remembered in the id map, so that a document warns once per id.
-        if (materialIdMap)
-            (*materialIdMap)[fileId] = 0;
         id = 0;
     }
+    // Remembered in the id map, so that a document warns once per id and
+    // knows every id its cells use.
+    if (!known && materialIdMap)
+        (*materialIdMap)[fileId] = id;
     resolved[fileId] = int(id);
     return int(id);
 }

@@ -47,7 +47,7 @@ public:
 
 private:
     // A cell's id as this process knows it: mapped through the id map, and 0
-    // for an id that no material defines.
+    // for an id that no material defines. The id map then holds the file id.
     int resolveId(uint32_t fileId);
     bool fail(const QString &reason);
     // The cells of a text cut ahead, their ids mapped as resolveId maps them.

@@ -146,13 +146,8 @@ Outcome readThrough(const QByteArray &bytes, bool ahead, bool fromFile)
         outcome.read = DocumentArchiver::readDocument(reader, window.context, &outcome.reason);
     }
     outcome.console = window.console->lines;
-    // A renumbered material draws its new id at random.
-    for (const auto &object : window.context.getDocument().getObjects()) {
-        std::vector<int> cells = materials(object);
-        for (int &id : cells)
-            id = id >= int(MaterialFactory::FirstFreeId) ? -1 : id;
-        outcome.cells.push_back(cells);
-    }
+    for (const auto &object : window.context.getDocument().getObjects())
+        outcome.cells.push_back(materials(object));
     MaterialFactory::instance()->loadDefaultMaterials();
     return outcome;
 }
@@ -455,6 +450,53 @@ private slots:
         QVERIFY(saved.contains(QString("<State>%1 9 40 1 </State>").arg(newId).toUtf8()));
     }
 
+    // A conflicting material takes the lowest free id that the document
+    // neither defines nor uses, wherever in it that id appears, so that its
+    // cells are never mixed with others and each opening gives the same.
+    void renumbersToAnIdTheDocumentDoesNotUse()
+    {
+        const QByteArray red = "<Material version=\"1\" name=\"Cu (bulk)\" material-id=\"5\" color=\"#FF0000FF\"/>";
+        const QByteArray mine = "<Material version=\"1\" name=\"Mine\" material-id=\"2002\"/>";
+        const QString undefined = "WARNING: Material id %1 is not defined. Its cells are loaded empty.";
+        QByteArray many;
+        QStringList manyUndefined;
+        for (int id = 2000; id < 3000; ++id) {
+            many += QByteArray::number(id) + ' ';
+            manyUndefined << undefined.arg(id);
+        }
+        struct Case
+        {
+            QByteArray file;
+            std::vector<std::vector<int>> cells;
+            QStringList console;
+        };
+        const Case cases[] = {
+            // 2000 and 2003 are used undefined, 2002 is defined; 2003 is met
+            // only after the material, and 2001 is defined at the end.
+            {Head + red + mine + volumeElement("size-x=\"1\" size-y=\"1\" size-z=\"4\"", "<State>5 2000 2002 1 </State>")
+                 + volumeElement("size-x=\"1\" size-y=\"1\" size-z=\"2\"", "<State>2003 5 </State>")
+                 + "<Material version=\"1\" name=\"Late\" material-id=\"2001\"/></Document>",
+             {{2004, 0, 2002, 1}, {0, 2004}},
+             {undefined.arg(2000), undefined.arg(2003)}},
+            // A thousand ids in use, before the material.
+            {Head + volumeElement("size-x=\"1000\" size-y=\"1\" size-z=\"1\"", "<State>" + many + "</State>") + red
+                 + volumeElement("size-x=\"1\" size-y=\"1\" size-z=\"1\"", "<State>5 </State>") + "</Document>",
+             {std::vector<int>(1000, 0), {3000}},
+             manyUndefined},
+        };
+        for (const Case &c : cases) {
+            for (const bool ahead : {false, true}) {
+                // Twice, each from the registry's defaults.
+                const Outcome first = readThrough(c.file, ahead, false);
+                const Outcome second = readThrough(c.file, ahead, false);
+                QVERIFY(first.read);
+                QVERIFY(first.cells == c.cells);
+                QCOMPARE(first.console, c.console);
+                QVERIFY(second.cells == first.cells);
+            }
+        }
+    }
+
     // Once every id of the range is taken, conflicting materials cannot be
     // renumbered: their cells are read as empty, with a single warning.
     void conflictingMaterialsWhenNoIdIsFree()
@@ -485,6 +527,34 @@ private slots:
         QCOMPARE(window.console->lines,
                  QStringList{"WARNING: No free material id is left. The cells of materials that differ from the "
                              "registry's are loaded empty."});
+    }
+
+    // The registry's last free ids are ones the document uses: none is left
+    // for the conflicting material either.
+    void conflictingMaterialWhenTheDocumentUsesTheFreeIds()
+    {
+        const auto factory = MaterialFactory::instance();
+        factory->loadDefaultMaterials();
+        for (unsigned id = MaterialFactory::FirstFreeId + 2; id <= MaterialFactory::LastFreeId; ++id)
+            factory->addMaterial(Material(id, "Taken", 0, 0, 0));
+        const QByteArray file = Head + "<Material version=\"1\" name=\"Cu (bulk)\" material-id=\"5\" color=\"#FF0000FF\"/>"
+                                + volumeElement("size-x=\"1\" size-y=\"1\" size-z=\"4\"", "<State>5 2000 1 2001 </State>")
+                                + "</Document>";
+        Window window;
+        const bool read = open(file, window.context);
+        const auto objects = window.context.getDocument().getObjects();
+        const std::vector<int> cells = objects.empty() ? std::vector<int>() : materials(objects.front());
+        const bool taken = factory->getMaterial(2000).getId() != 0 || factory->getMaterial(2001).getId() != 0;
+        factory->loadDefaultMaterials();
+
+        QVERIFY(read);
+        QCOMPARE(cells, (std::vector<int>{0, 0, 1, 0}));
+        QVERIFY(!taken);
+        QCOMPARE(window.console->lines,
+                 (QStringList{"WARNING: Material id 2000 is not defined. Its cells are loaded empty.",
+                              "WARNING: Material id 2001 is not defined. Its cells are loaded empty.",
+                              "WARNING: No free material id is left. The cells of materials that differ from the "
+                              "registry's are loaded empty."}));
     }
 
     void reportsAFailedWrite()
