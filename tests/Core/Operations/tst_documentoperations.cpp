@@ -352,6 +352,10 @@ void tst_DocumentOperations::unreadableFileIsReported_data()
         << QByteArray("<?xml version=\"1.0\"?><Document><Header version=\"1\"/><Object object-type=\"1\" size-x=\"1\" "
                       "size-y=\"1\" size-z=\"1\" cellsize-x=\"0\"><State>1 </State><Position/></Object></Document>")
         << false << "There was an error loading a cell volume: its cell sizes must be finite and positive.";
+    QTest::newRow("object refused after a warning")
+        << QByteArray("<?xml version=\"1.0\"?><Document><Header version=\"1\"/><Object object-type=\"1\" size-x=\"1\" "
+                      "size-y=\"1\" size-z=\"3\"><State>77 1 </State><Position/></Object></Document>")
+        << false << "There was an error loading a cell volume: its state holds 2 material ids for 3 cells.";
     QTest::newRow("cannot be opened")
         << QByteArray("<?xml version=\"1.0\"?><Document><Header version=\"1\"/></Document>") << true
         << "No such file or directory.";

@@ -365,6 +365,10 @@ private slots:
         QTest::newRow("undefined ids far apart")
             << Head + volumeElement("size-x=\"300\" size-y=\"100\" size-z=\"10\"", "<State>" + largeState(300000) + "</State>")
                    + "</Document>";
+        QTest::newRow("renumbered in a large volume")
+            << Head + "<Material version=\"1\" name=\"Si\" material-id=\"1\" color=\"#FF00FF00\"/>"
+                   + volumeElement("size-x=\"300\" size-y=\"100\" size-z=\"10\"", "<State>" + largeState(300000) + "</State>")
+                   + "</Document>";
         QTest::newRow("id above the limit")
             << Head + volumeElement("size-x=\"1\" size-y=\"1\" size-z=\"3\"", "<State>2 4294967296 99</State>")
                    + "</Document>";
