@@ -53,12 +53,12 @@ void OperationContext::operationEndedOutsideUndo(Operations::Operation *caller)
     recordFinish(caller, true, false);
 }
 
-void OperationContext::recordFinish(Operations::Operation *caller, bool ended, bool undoable)
+void OperationContext::recordFinish(Operations::Operation *caller, bool ended, bool pushed)
 {
     if (!currentOperation || currentOperation.get() != caller)
         return;
     const boost::shared_ptr<Operations::Operation> operation = currentOperation;
-    if (ended && undoable) {
+    if (ended && pushed) {
         const auto undoable = boost::dynamic_pointer_cast<Operations::ObjectOperation>(operation);
         if (undoable)
             undoRedoStack.push(undoable);

@@ -40,11 +40,12 @@ public:
     // undo record could not be written): nothing is pushed.
     void operationEndedOutsideUndo(Operations::Operation *caller);
 
-    // Called by a step that changed cells but is not an object operation
-    // (before it records its end), and after a batch run: the film steps undo
-    // by restoring whole-volume records, so every older entry would silently
-    // discard this change. Empties the undo and redo stacks and, when that
-    // drops an entry, tells the user under the step's name.
+    // Called by a step that changed cells outside the undo records (one that
+    // is not an object operation, or a film step whose record could not be
+    // written) before it records its end, and after a batch run: the film
+    // steps undo by restoring whole-volume records, so every older entry
+    // would silently discard this change. Empties the undo and redo stacks
+    // and, when that drops an entry, tells the user under the step's name.
     void cellsChangedOutsideUndo(const std::string &name);
 
     boost::shared_ptr<Operations::Operation> getCurrentOperation() const;
@@ -63,7 +64,7 @@ private:
     OperationContext(const OperationContext &) = delete;
     OperationContext &operator=(const OperationContext &) = delete;
 
-    void recordFinish(Operations::Operation *caller, bool ended, bool undoable);
+    void recordFinish(Operations::Operation *caller, bool ended, bool pushed);
 
     // Construction order matters: the selection works over the document and
     // the view input state, and the stack points back here.
