@@ -40,20 +40,25 @@ void OperationContext::cancelCurrentOperation()
 
 void OperationContext::operationEnded(Operations::Operation *caller)
 {
-    recordFinish(caller, true);
+    recordFinish(caller, true, true);
 }
 
 void OperationContext::operationCanceled(Operations::Operation *caller)
 {
-    recordFinish(caller, false);
+    recordFinish(caller, false, false);
 }
 
-void OperationContext::recordFinish(Operations::Operation *caller, bool ended)
+void OperationContext::operationEndedOutsideUndo(Operations::Operation *caller)
+{
+    recordFinish(caller, true, false);
+}
+
+void OperationContext::recordFinish(Operations::Operation *caller, bool ended, bool pushed)
 {
     if (!currentOperation || currentOperation.get() != caller)
         return;
     const boost::shared_ptr<Operations::Operation> operation = currentOperation;
-    if (ended) {
+    if (ended && pushed) {
         const auto undoable = boost::dynamic_pointer_cast<Operations::ObjectOperation>(operation);
         if (undoable)
             undoRedoStack.push(undoable);
@@ -63,9 +68,10 @@ void OperationContext::recordFinish(Operations::Operation *caller, bool ended)
     Util::notifyObservers(updateObservers);
 }
 
-void OperationContext::cellsChangedOutsideUndo()
+void OperationContext::cellsChangedOutsideUndo(const std::string &name)
 {
-    undoRedoStack.clear();
+    if (undoRedoStack.clear())
+        consoleModel.writeMessage(name + ": This step cannot be undone; the undo history was cleared.");
 }
 
 boost::shared_ptr<Operations::Operation> OperationContext::getCurrentOperation() const

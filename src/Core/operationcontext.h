@@ -36,12 +36,17 @@ public:
     // from an operation that is not the current one changes nothing.
     void operationEnded(Operations::Operation *caller);
     void operationCanceled(Operations::Operation *caller);
+    // The end of an object operation that cannot be undone after all (its
+    // undo record could not be written): nothing is pushed.
+    void operationEndedOutsideUndo(Operations::Operation *caller);
 
-    // Called by a step that changed cells but is not an object operation
-    // (before it records its end), and after a batch run: the film steps undo
-    // by restoring whole-volume records, so every older entry would silently
-    // discard this change. Empties the undo and redo stacks.
-    void cellsChangedOutsideUndo();
+    // Called by a step that changed cells outside the undo records (one that
+    // is not an object operation, or a film step whose record could not be
+    // written) before it records its end, and after a batch run: the film
+    // steps undo by restoring whole-volume records, so every older entry
+    // would silently discard this change. Empties the undo and redo stacks
+    // and, when that drops an entry, tells the user under the step's name.
+    void cellsChangedOutsideUndo(const std::string &name);
 
     boost::shared_ptr<Operations::Operation> getCurrentOperation() const;
 
@@ -59,7 +64,7 @@ private:
     OperationContext(const OperationContext &) = delete;
     OperationContext &operator=(const OperationContext &) = delete;
 
-    void recordFinish(Operations::Operation *caller, bool ended);
+    void recordFinish(Operations::Operation *caller, bool ended, bool pushed);
 
     // Construction order matters: the selection works over the document and
     // the view input state, and the stack points back here.

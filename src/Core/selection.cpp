@@ -54,10 +54,18 @@ bool Selection::pick(int x, int y)
     const GLint hits = glRenderMode(GL_RENDER);
     bool hit = false;
     if (hits > 0) {
-        // Only the first record: the first object in drawing order, whatever its depth.
-        const GLuint names = selectionBuffer[0];
-        for (GLuint i = 0; i < names && 3 + i < static_cast<GLuint>(SelectionBufferSize); ++i) {
-            const auto object = document->findObject(static_cast<int>(selectionBuffer[3 + i]));
+        // Each record: name count, min and max depth, names. The nearest wins,
+        // so a click takes what the user sees; of equal depths the first drawn.
+        size_t nearest = 0;
+        size_t at = 0;
+        for (GLint record = 0; record < hits && at + 3 <= size_t(SelectionBufferSize); ++record) {
+            if (selectionBuffer[at + 1] < selectionBuffer[nearest + 1])
+                nearest = at;
+            at += 3 + size_t(selectionBuffer[at]);
+        }
+        const GLuint names = selectionBuffer[nearest];
+        for (GLuint i = 0; i < names && nearest + 3 + i < size_t(SelectionBufferSize); ++i) {
+            const auto object = document->findObject(static_cast<int>(selectionBuffer[nearest + 3 + i]));
             if (object)
                 toggle(object);
         }

@@ -27,8 +27,9 @@ public:
 
     // One OpenGL selection pass at (x, y) in widget pixels, origin top left,
     // with the view's context current and its matrices as the last frame left
-    // them. Toggles the first object hit in drawing order; true when anything
-    // was hit. Does nothing and gives false while the mode is off.
+    // them. Toggles the nearest object hit, of equal depths the first drawn;
+    // true when anything was hit. Does nothing and gives false while the mode
+    // is off.
     bool pick(int x, int y);
     void clear();
     // Switching the mode off clears the selection; observers hear of changes only.

@@ -56,8 +56,9 @@ bool UndoRedoStack::redo()
     return true;
 }
 
-void UndoRedoStack::clear()
+bool UndoRedoStack::clear()
 {
+    const bool dropped = !undoStack.empty() || !redoStack.empty();
     std::deque<boost::shared_ptr<Operations::ObjectOperation>> droppedRedo;
     std::deque<boost::shared_ptr<Operations::ObjectOperation>> droppedUndo;
     droppedRedo.swap(redoStack);
@@ -66,6 +67,7 @@ void UndoRedoStack::clear()
     droppedUndo.clear();
     Util::notifyObservers(redoObservers);
     Util::notifyObservers(undoObservers);
+    return dropped;
 }
 
 std::string UndoRedoStack::getUndoName() const

@@ -31,7 +31,8 @@ public:
     // operation before they act.
     bool undo();
     bool redo();
-    void clear();
+    // True when it dropped an entry.
+    bool clear();
 
     // The name of the top operation, empty when that side is empty.
     std::string getUndoName() const;

@@ -58,6 +58,7 @@ private slots:
     void recordingAnEnd();
     void callsFromAnOperationThatIsNotCurrentChangeNothing();
     void operationReleasedInItsOwnCallLivesUntilTheCallReturns();
+    void cellsChangedOutsideUndoEmptiesBothStacks_data();
     void cellsChangedOutsideUndoEmptiesBothStacks();
     void stateTable();
 };
@@ -101,20 +102,22 @@ void TestOperationContext::withoutFactoryActivationOnlyCancels()
 void TestOperationContext::recordingAnEnd_data()
 {
     QTest::addColumn<unsigned>("id");
-    QTest::addColumn<bool>("ended");
+    QTest::addColumn<QString>("finish");
     QTest::addColumn<QString>("undoName");
     QTest::addColumn<QString>("redoName");
 
     // Before each row the stack holds "Earlier" on its redo side.
-    QTest::newRow("object operation ends") << 2u << true << "Object" << "";
-    QTest::newRow("plain operation ends") << 1u << true << "" << "Earlier";
-    QTest::newRow("object operation cancelled") << 2u << false << "" << "Earlier";
+    QTest::newRow("object operation ends") << 2u << "ended" << "Object" << "";
+    QTest::newRow("plain operation ends") << 1u << "ended" << "" << "Earlier";
+    QTest::newRow("object operation cancelled") << 2u << "canceled" << "" << "Earlier";
+    QTest::newRow("object operation ends outside undo") << 2u << "outside undo" << "" << "Earlier";
+    QTest::newRow("plain operation ends outside undo") << 1u << "outside undo" << "" << "Earlier";
 }
 
 void TestOperationContext::recordingAnEnd()
 {
     QFETCH(unsigned, id);
-    QFETCH(bool, ended);
+    QFETCH(QString, finish);
     QFETCH(QString, undoName);
     QFETCH(QString, redoName);
 
@@ -130,10 +133,12 @@ void TestOperationContext::recordingAnEnd()
     f.context.activateOperation(id);
     const auto current = f.context.getCurrentOperation();
     const int updatesBefore = f.updates->count;
-    if (ended)
+    if (finish == "ended")
         f.context.operationEnded(current.get());
-    else
+    else if (finish == "canceled")
         f.context.operationCanceled(current.get());
+    else
+        f.context.operationEndedOutsideUndo(current.get());
 
     QVERIFY(!f.context.getCurrentOperation());
     QCOMPARE(f.updates->count, updatesBefore + 1);
@@ -154,6 +159,7 @@ void TestOperationContext::callsFromAnOperationThatIsNotCurrentChangeNothing()
 
     f.context.operationEnded(stray.get());
     f.context.operationCanceled(stray.get());
+    f.context.operationEndedOutsideUndo(stray.get());
     f.context.operationEnded(nullptr);
 
     QCOMPARE(f.context.getCurrentOperation(), current);
@@ -203,22 +209,44 @@ void TestOperationContext::operationReleasedInItsOwnCallLivesUntilTheCallReturns
     QVERIFY(!f.context.getCurrentOperation());
 }
 
+// The user hears of the clearing only when it drops an entry.
+void TestOperationContext::cellsChangedOutsideUndoEmptiesBothStacks_data()
+{
+    QTest::addColumn<int>("pushed");
+    QTest::addColumn<int>("undone");
+    QTest::addColumn<QStringList>("dropped");
+    QTest::addColumn<bool>("said");
+    QTest::newRow("both sides") << 2 << 1 << QStringList{"B destroyed", "A destroyed"} << true;
+    QTest::newRow("undo side only") << 1 << 0 << QStringList{"A destroyed"} << true;
+    QTest::newRow("redo side only") << 1 << 1 << QStringList{"A destroyed"} << true;
+    QTest::newRow("both empty") << 0 << 0 << QStringList() << false;
+}
+
 void TestOperationContext::cellsChangedOutsideUndoEmptiesBothStacks()
 {
+    QFETCH(int, pushed);
+    QFETCH(int, undone);
+    QFETCH(QStringList, dropped);
+    QFETCH(bool, said);
     Fixture f;
+    QStringList console;
+    f.context.getConsoleModel().addObserver(boost::make_shared<ConsoleRecorder>(&f.context.getConsoleModel(), &console));
     auto &stack = f.context.getUndoRedoStack();
     stack.addUndoObserver(boost::make_shared<CallbackObserver>([&f]() { f.log.append("undo observer"); }));
     stack.addRedoObserver(boost::make_shared<CallbackObserver>([&f]() { f.log.append("redo observer"); }));
-    stack.push(boost::make_shared<ProbeObjectOperation>("A", &f.log));
-    stack.push(boost::make_shared<ProbeObjectOperation>("B", &f.log));
-    stack.undo();
+    for (int i = 0; i < pushed; ++i)
+        stack.push(boost::make_shared<ProbeObjectOperation>(std::string(1, char('A' + i)), &f.log));
+    for (int i = 0; i < undone; ++i)
+        stack.undo();
     f.log.clear();
 
-    f.context.cellsChangedOutsideUndo();
+    f.context.cellsChangedOutsideUndo("Planarization");
 
     QCOMPARE(stack.getUndoName(), std::string());
     QCOMPARE(stack.getRedoName(), std::string());
-    QCOMPARE(f.log, (QStringList{"B destroyed", "A destroyed", "redo observer", "undo observer"}));
+    QCOMPARE(f.log, dropped + QStringList({"redo observer", "undo observer"}));
+    const QStringList line{"Planarization: This step cannot be undone; the undo history was cleared."};
+    QCOMPARE(console, said ? line : QStringList());
     QVERIFY(!stack.undo());
     QVERIFY(!stack.redo());
 }

@@ -2,6 +2,7 @@
 #include "Core/selection.h"
 #include "Core/viewinputstate.h"
 #include "Model/document.h"
+#include "cellvolumes.h"
 #include "recordingobservers.h"
 #include "testobject.h"
 
@@ -75,7 +76,9 @@ private slots:
 
     void clickOnAnObjectTogglesIt();
     void clickOnEmptyBackgroundChangesNothing();
-    void ofOverlappingObjectsTheFirstDrawnIsTaken();
+    void ofOverlappingVolumesTheNearestIsTaken_data();
+    void ofOverlappingVolumesTheNearestIsTaken();
+    void ofObjectsAtOneDepthTheFirstDrawnIsTaken();
     void clickWithModeOffChangesNothing();
     void modeOffUnselectsEverything();
     void matricesAreRestored();
@@ -165,29 +168,56 @@ void TestSelectionPick::clickOnEmptyBackgroundChangesNothing()
     QCOMPARE(published(), (ObjectList{object}));
 }
 
-// Depth does not matter: the first object in drawing order wins, even when
-// the later one lies in front of it.
-void TestSelectionPick::ofOverlappingObjectsTheFirstDrawnIsTaken()
+// Of two cell volumes under the click, the one nearer to the viewer is
+// taken, whichever is drawn first.
+void TestSelectionPick::ofOverlappingVolumesTheNearestIsTaken_data()
 {
-    auto behind = boost::make_shared<TestObject>(Util::Vector3D(10, 10, -5), 40.0);
-    auto front = boost::make_shared<TestObject>(Util::Vector3D(20, 20, 5), 40.0);
+    QTest::addColumn<bool>("frontDrawnFirst");
+    QTest::newRow("front drawn last") << false;
+    QTest::newRow("front drawn first") << true;
+}
+
+void TestSelectionPick::ofOverlappingVolumesTheNearestIsTaken()
+{
+    QFETCH(bool, frontDrawnFirst);
+    // Boxes of 20 x 20 x 4: behind over (10..30, 10..30) at z -8..-4, front
+    // over (20..40, 20..40) at z 2..6; both cover (20..30, 20..30).
+    const auto box = [](double x, double y, double z) {
+        const VolumePtr volume = makeCellVolume(10, 10, 2, [](int, int, int) { return 1; }, 2.0f, 2.0f, 2.0f);
+        volume->translate(Util::Vector3D(x, y, z));
+        return volume;
+    };
+    const VolumePtr behind = box(10, 10, -8);
+    const VolumePtr front = box(20, 20, 2);
     auto elsewhere = boost::make_shared<TestObject>(Util::Vector3D(70, 70, 0), 20.0);
-    document->addObject(behind);
-    document->addObject(front);
+    document->addObject(frontDrawnFirst ? front : behind);
+    document->addObject(frontDrawnFirst ? behind : front);
     document->addObject(elsewhere);
 
-    QVERIFY(selection->pick(40, Side - 40));
-    QVERIFY(behind->isSelected());
-    QVERIFY(!front->isSelected());
-
-    // Only the later one lies under this point.
-    QVERIFY(selection->pick(55, Side - 55));
+    QVERIFY(selection->pick(25, Side - 25));
     QVERIFY(front->isSelected());
+    QVERIFY(!behind->isSelected());
+
+    // Only the one behind lies under this point.
+    QVERIFY(selection->pick(15, Side - 15));
+    QVERIFY(behind->isSelected());
     QVERIFY(selection->pick(80, Side - 80));
-    QCOMPARE(published(), (ObjectList{behind, front, elsewhere}));
+    QCOMPARE(published(), (ObjectList{front, behind, elsewhere}));
+
+    QVERIFY(selection->pick(25, Side - 25));
+    QCOMPARE(published(), (ObjectList{behind, elsewhere}));
+}
+
+// Of objects at the same depth the first drawn is taken.
+void TestSelectionPick::ofObjectsAtOneDepthTheFirstDrawnIsTaken()
+{
+    auto first = boost::make_shared<TestObject>(Util::Vector3D(10, 10, 0), 40.0);
+    auto second = boost::make_shared<TestObject>(Util::Vector3D(20, 20, 0), 40.0);
+    document->addObject(first);
+    document->addObject(second);
 
     QVERIFY(selection->pick(40, Side - 40));
-    QCOMPARE(published(), (ObjectList{front, elsewhere}));
+    QCOMPARE(published(), (ObjectList{first}));
 }
 
 void TestSelectionPick::clickWithModeOffChangesNothing()

@@ -156,9 +156,14 @@ void TestUndoRedoStack::clearDropsBothSides()
     f.stack.push(f.make("B"));
     f.stack.undo();
     f.log.clear();
-    f.stack.clear();
+    QVERIFY(f.stack.clear());
     QCOMPARE(f.log, (QStringList{"B destroyed", "A destroyed", "redo observer", "undo observer"}));
     QCOMPARE(f.names(), QString(" | "));
+
+    // Nothing left to drop: the observers still hear of it.
+    f.log.clear();
+    QVERIFY(!f.stack.clear());
+    QCOMPARE(f.log, (QStringList{"redo observer", "undo observer"}));
 }
 
 QTEST_GUILESS_MAIN(TestUndoRedoStack)

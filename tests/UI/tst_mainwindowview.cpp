@@ -1,6 +1,8 @@
 // test: needs-display
+#include "Core/operationcontext.h"
 #include "UI/glwidget.h"
 #include "UI/mainwindow.h"
+#include "cellvolumes.h"
 #include "shellfixtures.h"
 
 #include <QAction>
@@ -15,7 +17,7 @@
 #include <memory>
 
 // The main window's view on a real display: the view presets, the rendering
-// switches and the screenshots.
+// switches, picking and the screenshots.
 class tst_MainWindowView : public QObject
 {
     Q_OBJECT
@@ -28,6 +30,8 @@ private slots:
     void viewPresets();
     void renderingSwitches_data();
     void renderingSwitches();
+    void clickTakesTheVolumeInFront_data();
+    void clickTakesTheVolumeInFront();
     void screenshotIsTheRenderedFrame();
     void screenshotDialogRemembersTheLastFile();
     void screenshotNameWithoutSuffixIsSavedAsPng();
@@ -121,6 +125,39 @@ void tst_MainWindowView::renderingSwitches()
     QCOMPARE(read(), a->isChecked());
     a->trigger();
     QCOMPARE(read(), a->isChecked());
+}
+
+void tst_MainWindowView::clickTakesTheVolumeInFront_data()
+{
+    QTest::addColumn<bool>("upperFirst");
+    QTest::newRow("upper volume added last") << false;
+    QTest::newRow("upper volume added first") << true;
+}
+
+// Two volumes one above the other, seen from the top: the upper one hides the
+// lower, and a click on them takes it, whichever the document holds first.
+void tst_MainWindowView::clickTakesTheVolumeInFront()
+{
+    QFETCH(bool, upperFirst);
+    Core::OperationContext &context = window->getPresenter().getOperationContext();
+    const auto box = [](double z) {
+        const VolumePtr volume = makeCellVolume(20, 20, 10, [](int, int, int) { return 1; });
+        volume->translate(Util::Vector3D(-10, -10, z));
+        return volume;
+    };
+    const VolumePtr lower = box(0);
+    const VolumePtr upper = box(30);
+    context.getDocument().addObject(upperFirst ? upper : lower);
+    context.getDocument().addObject(upperFirst ? lower : upper);
+    action("actionTop_View")->trigger();
+    QVERIFY(!view()->renderFrame(false).isNull());
+    context.getSelection().setSelectionMode(true);
+
+    QTest::mouseClick(view(), Qt::LeftButton, Qt::NoModifier, view()->rect().center());
+    const auto selected = context.getViewInputState().getSelectedObjects();
+    QCOMPARE(int(selected.size()), 1);
+    QVERIFY(selected[0] == upper);
+    QVERIFY(!lower->isSelected());
 }
 
 void tst_MainWindowView::screenshotIsTheRenderedFrame()

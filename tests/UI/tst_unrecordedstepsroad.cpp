@@ -219,6 +219,7 @@ void tst_UnrecordedStepsRoad::pourEtchPlanarizeThenUndo()
         "Isotropic Deposition: Operation finished.",
         "Spin Coating: Select a cell volume and press Enter/Return.",
         "Spin Coating: Cell volume selected.",
+        "Spin Coating: This step cannot be undone; the undo history was cleared.",
         "Spin Coating: Operation finished.",
         "Simple RIE: Select a cell volume and press Enter/Return.",
         "Simple RIE: Cell volume selected.",
@@ -228,6 +229,7 @@ void tst_UnrecordedStepsRoad::pourEtchPlanarizeThenUndo()
         "Isotropic Deposition: Operation finished.",
         "Planarization: Select a cell volume and press Enter/Return.",
         "Planarization: Cell volume selected.",
+        "Planarization: This step cannot be undone; the undo history was cleared.",
         "Planarization: Operation finished."};
     QCOMPARE(consoleLines(), road);
 }

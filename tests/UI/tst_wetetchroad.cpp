@@ -307,7 +307,8 @@ void TestWetEtchRoad::etchThroughAnOxideWindow()
     };
     const QStringList expected = QStringList{"Create Substrate: substrate created successfully."} +
                                  picked("Isotropic Deposition", "Operation finished.") +
-                                 picked("Spin Coating", "Operation finished.") +
+                                 picked("Spin Coating", "This step cannot be undone; the undo history was cleared.") +
+                                 QStringList{"Spin Coating: Operation finished."} +
                                  picked("Photolithography", "Operation finished.") +
                                  picked("Simple RIE", "Operation finished.") + picked("Simple RIE", "Operation finished.") +
                                  QStringList{"BCA Wet Etch: Cell volume selected.", "BCA Wet Etch: Operation finished.",

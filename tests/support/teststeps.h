@@ -61,7 +61,7 @@ public:
             return;
         }
         if (changesCells && !std::is_base_of<Core::Operations::ObjectOperation, Base>::value)
-            context->cellsChangedOutsideUndo();
+            context->cellsChangedOutsideUndo(this->getName());
         Util::notifyObservers(context->getUpdateObservers());
         context->getConsoleModel().writeMessage(this->getName() + ": Operation finished.");
         context->getConsoleModel().resetInput();

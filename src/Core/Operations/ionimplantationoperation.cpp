@@ -60,7 +60,7 @@ void IonImplantationOperation::end()
         refuseForMemory();
         return;
     }
-    context->cellsChangedOutsideUndo();
+    context->cellsChangedOutsideUndo(getName());
     volume->getPainter().rebuild();
     context->getCellVolumeStateTable().setSiLatticeStale(true, unsigned(volume->getId()));
     Util::notifyObservers(context->getUpdateObservers());

@@ -73,7 +73,7 @@ void PhotolithographyOperation::end()
         refuseForMemory();
         return;
     }
-    context->cellsChangedOutsideUndo();
+    context->cellsChangedOutsideUndo(getName());
     volume->setBottomMask(QBitArray(), 0, 0);
     volume->setTopMask(QBitArray(), 0, 0);
     finishEnd(film == 1);

@@ -116,7 +116,7 @@ void ProcessStep<Base>::finishEnd(bool siLatticeStale)
 }
 
 template <class Base>
-void ProcessStep<Base>::reportEnd(bool siLatticeStale)
+void ProcessStep<Base>::reportEnd(bool siLatticeStale, bool undoable)
 {
     if (siLatticeStale)
         context->getCellVolumeStateTable().setSiLatticeStale(true, unsigned(volume->getId()));
@@ -124,7 +124,10 @@ void ProcessStep<Base>::reportEnd(bool siLatticeStale)
     Ui::Console::ConsoleModel &console = context->getConsoleModel();
     console.writeMessage(this->getName() + ": Operation finished.");
     console.resetInput();
-    context->operationEnded(this);
+    if (undoable)
+        context->operationEnded(this);
+    else
+        context->operationEndedOutsideUndo(this);
 }
 
 template <class Base>
@@ -136,7 +139,7 @@ void ProcessStep<Base>::endStep(int threshold, const std::function<bool()> &runA
         refuseForMemory();
         return;
     }
-    context->cellsChangedOutsideUndo();
+    context->cellsChangedOutsideUndo(this->getName());
     finishEnd(siLatticeStale);
 }
 

@@ -59,8 +59,8 @@ protected:
     // After the algorithm: painter rebuild, then reportEnd.
     void finishEnd(bool siLatticeStale);
     // The lattice mark when asked, the observers, the finished line and the
-    // recorded end.
-    void reportEnd(bool siLatticeStale);
+    // recorded end; a step that is not undoable after all is not pushed.
+    void reportEnd(bool siLatticeStale, bool undoable = true);
     // The whole end of a step that is not undoable. Its cells change outside
     // the undo records, so the context drops both stacks first.
     void endStep(int threshold, const std::function<bool()> &runAlgorithm, bool siLatticeStale);

@@ -21,18 +21,34 @@ void ProcessStepOperation::endFilmStep(int threshold, TotalVolumeUndoRedoHelper 
 {
     if (!beginEnd(threshold))
         return;
-    if (!undoHelper.saveUndoState(volume))
+    // Without both records the step would go onto the stack and fail there
+    // later; it runs as a step outside undo instead.
+    bool recorded = undoHelper.saveUndoState(volume);
+    if (!recorded) {
         qDebug() << "Core/Operations/processstepoperation" << __LINE__ << Q_FUNC_INFO
                  << "undo record not written";
+        reportUnrecorded();
+    }
     if (!runAlgorithm()) {
         refuseForMemory();
         return;
     }
     volume->getPainter().rebuild();
-    if (!undoHelper.saveRedoState(volume))
+    if (recorded && !undoHelper.saveRedoState(volume)) {
         qDebug() << "Core/Operations/processstepoperation" << __LINE__ << Q_FUNC_INFO
                  << "redo record not written";
-    reportEnd(siLatticeStale);
+        recorded = false;
+        reportUnrecorded();
+    }
+    if (!recorded)
+        context->cellsChangedOutsideUndo(getName());
+    reportEnd(siLatticeStale, recorded);
+}
+
+void ProcessStepOperation::reportUnrecorded()
+{
+    context->getConsoleModel().writeMessage(getName()
+                                            + ": The undo record could not be written; this step cannot be undone.");
 }
 
 int ProcessStepOperation::loadFilmState(TotalVolumeUndoRedoHelper &undoHelper, bool undoRecord)

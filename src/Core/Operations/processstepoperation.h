@@ -22,7 +22,8 @@ public:
 protected:
     // The end of a film step: the guard, then the undo record, the algorithm,
     // the painter rebuild, the redo record, the lattice mark when asked and
-    // the recorded end.
+    // the recorded end. A record that cannot be written is said at once, and
+    // the step then ends outside undo: the stacks are emptied, nothing pushed.
     void endFilmStep(int threshold, TotalVolumeUndoRedoHelper &undoHelper,
                      const std::function<bool()> &runAlgorithm, bool siLatticeStale);
     // Loads the undo or redo record into the volume and repaints: 1. A record
@@ -30,6 +31,9 @@ protected:
     // failed." or "<name>: Redo failed." and gives 0, so the operation stays
     // on the side it was on.
     int loadFilmState(TotalVolumeUndoRedoHelper &undoHelper, bool undoRecord);
+
+private:
+    void reportUnrecorded();
 };
 
 } // namespace Operations

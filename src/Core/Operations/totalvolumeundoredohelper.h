@@ -26,8 +26,8 @@ class TotalVolumeUndoRedoHelper
 public:
     TotalVolumeUndoRedoHelper(const QString &name, int id, OperationContext *context);
 
-    // False when the record could not be written; the step still runs, but
-    // its undo or redo will then fail.
+    // False when the record could not be written; the step then runs
+    // outside undo.
     bool saveUndoState(const boost::shared_ptr<Model::Automaton::TotalVolume> &volume);
     bool saveRedoState(const boost::shared_ptr<Model::Automaton::TotalVolume> &volume);
 

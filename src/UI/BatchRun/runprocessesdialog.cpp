@@ -1,5 +1,6 @@
 #include "UI/BatchRun/runprocessesdialog.h"
 
+#include "Core/Operations/operation.h"
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
 #include "Model/Materials/materialfactory.h"
@@ -654,8 +655,11 @@ void RunProcessesDialog::finishRun()
         volume->getPainter().rebuild();
     }
     // No earlier undo may wipe what the batch did.
-    if (stepsExecuted > 0)
-        context->cellsChangedOutsideUndo();
+    if (stepsExecuted > 0) {
+        // The run belongs to the operation that opened this dialog.
+        const auto operation = context->getCurrentOperation();
+        context->cellsChangedOutsideUndo(operation ? operation->getName() : windowTitle().toStdString());
+    }
     if (!skipped.isEmpty())
         QMessageBox::information(this, tr("Batch Run"),
                                  tr("%1 of %2 steps were skipped:").arg(skipped.size()).arg(runList.size()) +

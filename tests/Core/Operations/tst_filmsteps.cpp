@@ -13,6 +13,8 @@
 
 #include "cellvolumes.h"
 #include "dialogdriver.h"
+#include "filesizelimit.h"
+#include "probeoperations.h"
 #include "recordingobservers.h"
 #include "stepfactory.h"
 #include "testobject.h"
@@ -20,13 +22,17 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QSpinBox>
 #include <QXmlStreamWriter>
 #include <QtTest>
 
 #include <boost/make_shared.hpp>
 #include <boost/pointer_cast.hpp>
+
+#include <memory>
 
 using namespace Core::Operations;
 using Ui::Operations::CreateSubstrateDialog;
@@ -408,6 +414,72 @@ private slots:
         QCOMPARE(materialBytes(u), before);
         QCOMPARE(goodStack.getRedoName(), step);
         QCOMPARE(goodStack.getUndoName(), std::string());
+    }
+
+    // A record that cannot be written is said at once; the step still runs,
+    // as one outside undo: the history is dropped and nothing is pushed.
+    void unwrittenRecordLeavesTheStepOutsideUndo_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<bool>("history");
+        QTest::newRow("full disk") << "full disk" << true;
+        QTest::newRow("full disk, no history") << "full disk" << false;
+        QTest::newRow("unwritable folder") << "unwritable folder" << true;
+        QTest::newRow("full disk at the redo record") << "redo record" << true;
+    }
+    void unwrittenRecordLeavesTheStepOutsideUndo()
+    {
+        QFETCH(QString, failure);
+        QFETCH(bool, history);
+        // Outlives the window, whose stack holds the probe that writes to it.
+        QStringList calls;
+        std::unique_ptr<Window> w;
+        if (failure == "unwritable folder") {
+            // Nobody, not even root, creates files in /proc.
+            const QString here = QDir::currentPath();
+            const QByteArray tmp = qgetenv("TMPDIR");
+            QVERIFY(QDir::setCurrent("/proc"));
+            qputenv("TMPDIR", "/proc");
+            w.reset(new Window);
+            QDir::setCurrent(here);
+            if (tmp.isNull())
+                qunsetenv("TMPDIR");
+            else
+                qputenv("TMPDIR", tmp);
+            QVERIFY(w->context.getArchiverRegistry().undoFileName().isEmpty());
+        } else {
+            w.reset(new Window);
+        }
+        if (failure == "redo record") {
+            // The undo record still fits below the limit; the redo record does not.
+            QFile redo(w->context.getArchiverRegistry().redoFileName());
+            QVERIFY(redo.open(QIODevice::Append));
+            QVERIFY(redo.write(QByteArray(100000, 'x')) == 100000);
+        }
+        if (history)
+            w->context.getUndoRedoStack().push(boost::make_shared<ProbeObjectOperation>("Earlier", &calls));
+        VolumePtr v = w->addVolume(siBelow(6));
+        const QByteArray before = materialBytes(v);
+        w->select({v});
+        {
+            FileSizeLimit limit(failure == "redo record" ? 50000 : 100);
+            DialogDriver<IsotropicDepositionDialog> driver(accept<IsotropicDepositionDialog>(2.0, 0));
+            w->context.activateOperation(13);
+            QCOMPARE(driver.answered, 1);
+        }
+        QStringList expected{"Isotropic Deposition: Cell volume selected.",
+                             "Isotropic Deposition: The undo record could not be written; this step cannot be undone."};
+        if (history)
+            expected << "Isotropic Deposition: This step cannot be undone; the undo history was cleared.";
+        expected << "Isotropic Deposition: Operation finished.";
+        QCOMPARE(w->log, expected);
+        QVERIFY(!w->context.getCurrentOperation());
+        QVERIFY(materialBytes(v) != before);
+        Core::UndoRedoStack &stack = w->context.getUndoRedoStack();
+        QCOMPARE(stack.getUndoName(), std::string());
+        QCOMPARE(stack.getRedoName(), std::string());
+        QVERIFY(!stack.undo());
+        QCOMPARE(calls, history ? QStringList{"Earlier destroyed"} : QStringList());
     }
 
     void depositEtchUndoRedo()

@@ -114,7 +114,11 @@ private slots:
         QTest::addColumn<int>("material");
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<bool>("changed");
-        QTest::newRow("implants") << NDoped << QStringList{"Ion Implantation: Operation finished."} << true;
+        QTest::newRow("implants") << NDoped
+                                  << QStringList{"Ion Implantation: This step cannot be undone; the undo history was "
+                                                 "cleared.",
+                                                 "Ion Implantation: Operation finished."}
+                                  << true;
         QTest::newRow("no doped material")
             << 0
             << QStringList{"Ion Implantation: No doped material available.", "Ion Implantation: Operation Canceled!"}

@@ -146,8 +146,9 @@ void TestObjectOperations::consoleScripts_data()
                        "activate 22", "finish", "show undo", "show redo", "undo", "show pos A"}
         << QStringList{MovePrompt, "Move: Object(s) moved", MovePrompt, "Move: Object(s) moved",
                        "[undo] Undo Move Objects", "[redo] Redo Move Objects",
-                       "Planarization: Cell volume selected.", "Planarization: Operation finished.",
-                       "[undo] disabled", "[redo] disabled", "[A] 1, 0, 0"};
+                       "Planarization: Cell volume selected.",
+                       "Planarization: This step cannot be undone; the undo history was cleared.",
+                       "Planarization: Operation finished.", "[undo] disabled", "[redo] disabled", "[A] 1, 0, 0"};
 
     QTest::newRow("a cancelled cell step and a step without cell changes keep the history")
         << QStringList{"volume A 0 0 0", "select A", "activate 7", "line 1, 0, 0", "undo",

@@ -130,7 +130,9 @@ private slots:
         QCOMPARE(answered, 1);
         const int registered = int(Model::Materials::MaterialFactory::instance()->getMaterials().size());
         QCOMPARE(seen, QList<int>({registered, 1, 20, 0, 20}));
-        QCOMPARE(w.log.mid(2), QStringList({"Spin Coating: Cell volume selected.", "Spin Coating: Operation finished."}));
+        QCOMPARE(w.log.mid(2), QStringList({"Spin Coating: Cell volume selected.",
+                                            "Spin Coating: This step cannot be undone; the undo history was cleared.",
+                                            "Spin Coating: Operation finished."}));
         // Every empty cell is filled: the oxide film is the only other change.
         QCOMPARE(countMaterial(v, 0), 0);
         QCOMPARE(countMaterial(v, Si), 20 * 20 * 10 - 4 * 20 * 4 - 8);

@@ -552,6 +552,60 @@ private slots:
         QCOMPARE(child<QProgressBar>(&dialog, "progressBar")->value(), 4);
     }
 
+    // A run from the Batch Run action drops the history it cannot undo and
+    // says so under the operation's name, only when it drops an entry.
+    void aRunThatDropsTheHistorySaysSo_data()
+    {
+        QTest::addColumn<int>("pushed");
+        QTest::addColumn<int>("undone");
+        QTest::addColumn<bool>("said");
+        QTest::newRow("an entry to undo") << 1 << 0 << true;
+        QTest::newRow("an entry to redo") << 1 << 1 << true;
+        QTest::newRow("no history") << 0 << 0 << false;
+    }
+    void aRunThatDropsTheHistorySaysSo()
+    {
+        QFETCH(int, pushed);
+        QFETCH(int, undone);
+        QFETCH(bool, said);
+        Batch batch;
+        Core::OperationContext &context = batch.context();
+        QStringList log;
+        context.getConsoleModel().addObserver(boost::make_shared<ConsoleRecorder>(&context.getConsoleModel(), &log));
+        VolumePtr volume = siSlab();
+        context.getDocument().addObject(volume);
+        for (int i = 0; i < pushed; ++i)
+            context.getUndoRedoStack().push(boost::make_shared<ScriptedOperation>(&context));
+        for (int i = 0; i < undone; ++i)
+            context.getUndoRedoStack().undo();
+        context.getViewInputState().setSelectedObjects({volume});
+        QTemporaryDir dir;
+        QVERIFY(ProcessListArchiver({cvd(2.0)}).saveProcessList(dir.filePath("list.plst")));
+        int runs = 0;
+        bool busy = false;
+        DialogDriver<RunProcessesDialog> driver([&](RunProcessesDialog *d) {
+            // The run's own event loop calls back here meanwhile.
+            if (busy)
+                return;
+            busy = true;
+            FileDialogSeen seen;
+            answerNextFileDialog(&seen, dir.filePath("list.plst"));
+            child<QPushButton>(d, "btnLoadList")->click();
+            if (d->getProcessList().size() == 1 && batch.run(*d).isEmpty())
+                ++runs;
+            d->reject();
+        });
+        context.activateOperation(24);
+        QCOMPARE(runs, 1);
+        QStringList expected{"Select volumes: Cell volume selected."};
+        if (said)
+            expected << "Select volumes: This step cannot be undone; the undo history was cleared.";
+        QCOMPARE(log, expected);
+        QCOMPARE(context.getUndoRedoStack().getUndoName(), std::string());
+        QCOMPARE(context.getUndoRedoStack().getRedoName(), std::string());
+        QVERIFY(countMaterial(volume, 3) > 0);
+    }
+
     void runWithoutAVolume_data()
     {
         QTest::addColumn<Steps>("list");

@@ -47,7 +47,7 @@ void SiWetEtchOperation::end()
     qDebug() << "Core/Operations/siwetetchoperation" << __LINE__ << Q_FUNC_INFO << "Total time to allocate and run "
              << timer.elapsed();
     if (cellsChanged)
-        context->cellsChangedOutsideUndo();
+        context->cellsChangedOutsideUndo(getName());
     timer.restart();
     volume->getPainter().rebuild();
     qDebug() << "Core/Operations/siwetetchoperation" << __LINE__ << Q_FUNC_INFO << "Time to build rendered structrure "

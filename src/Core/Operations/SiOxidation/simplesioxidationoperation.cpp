@@ -114,7 +114,7 @@ void SimpleSiOxidationOperation::end()
     const double m = IterationCount::smallestCellSize(volume->getCellSizeX(), volume->getCellSizeY(),
                                                       volume->getCellSizeZ());
     if (x > m)
-        context->cellsChangedOutsideUndo();
+        context->cellsChangedOutsideUndo(getName());
     finishEnd(true);
 }
 

@@ -132,6 +132,7 @@ private slots:
         QCOMPARE(answered, 1);
         QCOMPARE(w.log, QStringList({"Isotropic Deposition: Cell volume selected.",
                                      "Isotropic Deposition: Operation finished.", "Planarization: Cell volume selected.",
+                                     "Planarization: This step cannot be undone; the undo history was cleared.",
                                      "Planarization: Operation finished."}));
         QCOMPARE(countMaterial(v, 1), 6 * 6 * 3);
         QCOMPARE(countMaterial(v, 3), 0);

@@ -151,8 +151,10 @@ private slots:
             w.context.activateOperation(id);
             QCOMPARE(driver.answered, 1);
         }
-        QCOMPARE(w.log.mid(w.log.size() - 2),
-                 QStringList({name + ": Cell volume selected.", name + ": Operation finished."}));
+        QCOMPARE(w.log.mid(w.log.size() - 3),
+                 QStringList({name + ": Cell volume selected.",
+                              name + ": This step cannot be undone; the undo history was cleared.",
+                              name + ": Operation finished."}));
         QVERIFY(!w.context.getCurrentOperation());
         QVERIFY(countMaterial(v, 1) < silicon);
         QVERIFY(v->getSiLattice());

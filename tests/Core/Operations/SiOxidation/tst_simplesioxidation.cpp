@@ -203,7 +203,9 @@ private slots:
         QTest::addColumn<double>("temperature");
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<bool>("changed");
-        const QStringList finished{"Simple Si Oxidation: Cell volume selected.", "Simple Si Oxidation: Operation finished."};
+        const QStringList finished{"Simple Si Oxidation: Cell volume selected.",
+                                   "Simple Si Oxidation: This step cannot be undone; the undo history was cleared.",
+                                   "Simple Si Oxidation: Operation finished."};
         QTest::newRow("thickness") << true << false << 0.0 << finished << true;
         QTest::newRow("the document's only volume") << false << false << 0.0 << finished << true;
         QTest::newRow("time") << true << true << 1273.0 << finished << true;
