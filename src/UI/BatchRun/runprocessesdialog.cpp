@@ -164,8 +164,12 @@ void RunProcessesDialog::refreshProcessTree()
     unsigned number = 1;
     for (const ProcessData &step : processList)
         createProcessItem(step, form->treeWidget, number++);
-    form->treeWidget->resizeColumnToContents(0);
-    form->treeWidget->resizeColumnToContents(1);
+    // Sized with every step open, so that the parameter names fit once a
+    // step is opened; the steps are then shown closed, as created.
+    form->treeWidget->expandAll();
+    for (int column = 0; column < 3; ++column)
+        form->treeWidget->resizeColumnToContents(column);
+    form->treeWidget->collapseAll();
 }
 
 QTreeWidgetItem *RunProcessesDialog::createProcessItem(const ProcessData &step, QTreeWidget *tree, unsigned number)
