@@ -550,8 +550,13 @@ void RunProcessesDialog::selectionChanged()
 void RunProcessesDialog::on_btnSaveList_clicked()
 {
     ProcessListArchiver archiver(processList);
-    const QString name = QFileDialog::getSaveFileName(this, tr("Process List File"), QDir::homePath(),
-                                                      tr("Process List (*.plst)"));
+    QFileDialog chooser(this, tr("Process List File"), QDir::homePath(), tr("Process List (*.plst)"));
+    chooser.setAcceptMode(QFileDialog::AcceptSave);
+    // A name without a suffix gets ".plst", or Load List would not show the file.
+    chooser.setDefaultSuffix(QStringLiteral("plst"));
+    if (chooser.exec() != QDialog::Accepted)
+        return;
+    const QString name = chooser.selectedFiles().value(0);
     if (name.isEmpty())
         return;
     if (!archiver.saveProcessList(name))

@@ -653,6 +653,42 @@ private slots:
         }
     }
 
+    // A list saved under a name without a suffix gets ".plst", so that Load
+    // List, which shows "*.plst" files, finds it again.
+    void savedListGetsTheSuffix_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("no suffix") << "walk-batch" << "walk-batch.plst";
+        QTest::newRow("suffix given") << "walk-batch.plst" << "walk-batch.plst";
+        QTest::newRow("other suffix kept") << "walk.v2" << "walk.v2";
+    }
+    void savedListGetsTheSuffix()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        Batch batch;
+        RunProcessesDialog dialog(batch.window, VolumePtr(), &batch.context());
+        QTemporaryDir source, target;
+        QVERIFY(ProcessListArchiver({cvd(2.0)}).saveProcessList(source.filePath("list.plst")));
+        FileDialogSeen loaded;
+        answerNextFileDialog(&loaded, source.filePath("list.plst"));
+        child<QPushButton>(&dialog, "btnLoadList")->click();
+        QCOMPARE(dialog.getProcessList().size(), 1);
+
+        FileDialogSeen saved;
+        answerNextFileDialog(&saved, target.filePath(typed));
+        child<QPushButton>(&dialog, "btnSaveList")->click();
+        QVERIFY(saved.shown);
+        QCOMPARE(saved.caption, QString("Process List File"));
+        QCOMPARE(saved.filter, QString("Process List (*.plst)"));
+        QCOMPARE(QDir(target.path()).entryList(QDir::Files), QStringList{written});
+        QList<ProcessData> again;
+        QVERIFY(ProcessListArchiver().loadProcessList(target.filePath(written), again));
+        QCOMPARE(again.size(), 1);
+        QCOMPARE(again[0].type(), int(Ui::CVD));
+    }
+
     // Editing the list in the tree.
     void editingTheList()
     {
