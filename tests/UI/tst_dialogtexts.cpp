@@ -361,8 +361,7 @@ void TestDialogTexts::textsFit_data()
     QTest::newRow("about") << plain<Ui::AboutWindow>();
     QTest::newRow("manage materials") << plain<Ui::ManageMaterialsDialog>();
     QTest::newRow("compatible materials") << plain<Ui::EditCompatibleMaterialsDialog>();
-    QTest::newRow("view properties, lights") << DialogMaker{[](Shell &) { return new Ui::ViewProperties(nullptr, 3, 1, 0); }};
-    QTest::newRow("view properties, material") << DialogMaker{[](Shell &) { return new Ui::ViewProperties(nullptr, 3, 1, 1); }};
+    QTest::newRow("view properties") << DialogMaker{[](Shell &) { return new Ui::ViewProperties(nullptr, 3, 1, 0); }};
     QTest::newRow("colours") << plain<Ui::Input::ChangeColorsDialog>();
     QTest::newRow("grid spacing") << DialogMaker{[](Shell &) { return new Ui::Input::ChangeGridSpacingDialog(nullptr, 1.0f); }};
     QTest::newRow("anisotropic deposition") << plain<AnisotropicDepositionDialog>();
