@@ -2,6 +2,7 @@
 
 #include "Model/Materials/materialfactory.h"
 #include "Model/Process/processfactory.h"
+#include "UI/Operations/materialcombobox.h"
 
 #include "ui_editcompatiblematerialsdialog.h"
 
@@ -30,6 +31,7 @@ EditCompatibleMaterialsDialog::EditCompatibleMaterialsDialog(QWidget *parent)
     // The first item becomes current and shows its process at once.
     for (const Model::Process::Process &process : processList)
         form->cbxProcess->addItem(QIcon(), process.getName(), unsigned(process.getId()));
+    Ui::Operations::MaterialComboBox::fitPopup(form->cbxProcess);
 }
 
 EditCompatibleMaterialsDialog::~EditCompatibleMaterialsDialog()

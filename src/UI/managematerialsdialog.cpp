@@ -5,6 +5,8 @@
 
 #include "ui_managematerialsdialog.h"
 
+#include <QTableView>
+
 namespace Ui {
 
 ManageMaterialsDialog::ManageMaterialsDialog(QWidget *parent)
@@ -14,6 +16,19 @@ ManageMaterialsDialog::ManageMaterialsDialog(QWidget *parent)
     model = new MaterialTableViewItem(this);
     form->tvwMaterials->setModel(model);
     form->tvwMaterials->setItemDelegateForColumn(2, delegate);
+    // The names are as wide as their longest one, as it is typed too.
+    fitNameColumn();
+    connect(model, &QAbstractItemModel::dataChanged, this, &ManageMaterialsDialog::fitNameColumn);
+    connect(model, &QAbstractItemModel::rowsInserted, this, &ManageMaterialsDialog::fitNameColumn);
+}
+
+void ManageMaterialsDialog::fitNameColumn()
+{
+    QTableView *view = form->tvwMaterials;
+    const int before = view->columnWidth(NameColumn);
+    view->resizeColumnToContents(NameColumn);
+    if (view->columnWidth(NameColumn) < before)
+        view->setColumnWidth(NameColumn, before);
 }
 
 ManageMaterialsDialog::~ManageMaterialsDialog()

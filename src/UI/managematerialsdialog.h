@@ -27,8 +27,11 @@ public:
 
 private slots:
     void on_btnAddMaterial_clicked();
+    void fitNameColumn();
 
 private:
+    static const int NameColumn = 1;
+
     Ui::ManageMaterialsBaseDialog *form;
     ColorItemDelegate *delegate;
     MaterialTableViewItem *model;

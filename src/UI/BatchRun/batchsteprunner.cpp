@@ -56,6 +56,41 @@ const quint64 MaxMaskCells = INT_MAX;
 // PVD: the horizontal to vertical ratio.
 const double MinRatio = 0.01;
 
+// 2^63 exactly: double(LLONG_MAX) rounds up to it, so a double is converted
+// to 64 bits only when it lies below.
+const double TwoTo63 = 9223372036854775808.0;
+
+bool fitsIn64Bits(double d)
+{
+    return std::isfinite(d) && d >= -TwoTo63 && d < TwoTo63;
+}
+
+// A whole number in 64 bits. A floating-point value is rounded, as QVariant
+// rounds it; a text that is no integer is read as a number and truncated when
+// textAsNumber is set. False when there is no number or it does not fit.
+bool wholeNumber(const QVariant &v, bool textAsNumber, qlonglong &n)
+{
+    const int type = v.userType();
+    if (type == QMetaType::Double || type == QMetaType::Float) {
+        const double d = v.toDouble();
+        if (!fitsIn64Bits(d))
+            return false;
+        n = qRound64(d);
+        return true;
+    }
+    if (type == QMetaType::ULongLong && v.toULongLong() > quint64(LLONG_MAX))
+        return false;
+    bool ok = false;
+    n = v.toLongLong(&ok);
+    if (ok || !textAsNumber)
+        return ok;
+    const double d = v.toDouble(&ok);
+    if (!ok || !fitsIn64Bits(d))
+        return false;
+    n = qlonglong(d);
+    return true;
+}
+
 } // namespace
 
 BatchStepRunner::BatchStepRunner(const ProcessData *step, const boost::shared_ptr<Model::Automaton::TotalVolume> &volume,
@@ -161,16 +196,9 @@ bool BatchStepRunner::readUnsigned(const QString &name, quint64 minimum, quint64
 {
     if (!present(name))
         return false;
-    const QVariant v = step->parameter(name);
-    bool ok = false;
     // Read in 64 bits, so a negative or huge value is seen as such.
-    qlonglong n = v.toLongLong(&ok);
-    if (!ok) {
-        const double d = v.toDouble(&ok);
-        ok = ok && std::isfinite(d) && d >= double(LLONG_MIN) && d <= double(LLONG_MAX);
-        n = ok ? qlonglong(d) : 0;
-    }
-    if (!ok) {
+    qlonglong n = 0;
+    if (!wholeNumber(step->parameter(name), true, n)) {
         fail(NotConvertible, QStringLiteral("\"%1\" is not a whole number").arg(name));
         return false;
     }
@@ -186,9 +214,8 @@ bool BatchStepRunner::readInt(const QString &name, int minimum, int maximum, int
 {
     if (!present(name))
         return false;
-    bool ok = false;
-    const qlonglong n = step->parameter(name).toLongLong(&ok);
-    if (!ok) {
+    qlonglong n = 0;
+    if (!wholeNumber(step->parameter(name), false, n)) {
         fail(NotConvertible, QStringLiteral("\"%1\" is not a whole number").arg(name));
         return false;
     }

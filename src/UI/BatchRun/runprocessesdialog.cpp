@@ -165,8 +165,12 @@ void RunProcessesDialog::refreshProcessTree()
     unsigned number = 1;
     for (const ProcessData &step : processList)
         createProcessItem(step, form->treeWidget, number++);
-    form->treeWidget->resizeColumnToContents(0);
-    form->treeWidget->resizeColumnToContents(1);
+    // Sized with every step open, so that the parameter names fit once a
+    // step is opened; the steps are then shown closed, as created.
+    form->treeWidget->expandAll();
+    for (int column = 0; column < 3; ++column)
+        form->treeWidget->resizeColumnToContents(column);
+    form->treeWidget->collapseAll();
 }
 
 QTreeWidgetItem *RunProcessesDialog::createProcessItem(const ProcessData &step, QTreeWidget *tree, unsigned number)
@@ -547,8 +551,13 @@ void RunProcessesDialog::selectionChanged()
 void RunProcessesDialog::on_btnSaveList_clicked()
 {
     ProcessListArchiver archiver(processList);
-    const QString name = QFileDialog::getSaveFileName(this, tr("Process List File"), QDir::homePath(),
-                                                      tr("Process List (*.plst)"));
+    QFileDialog chooser(this, tr("Process List File"), QDir::homePath(), tr("Process List (*.plst)"));
+    chooser.setAcceptMode(QFileDialog::AcceptSave);
+    // A name without a suffix gets ".plst", or Load List would not show the file.
+    chooser.setDefaultSuffix(QStringLiteral("plst"));
+    if (chooser.exec() != QDialog::Accepted)
+        return;
+    const QString name = chooser.selectedFiles().value(0);
     if (name.isEmpty())
         return;
     if (!archiver.saveProcessList(name))

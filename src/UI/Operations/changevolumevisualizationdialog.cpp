@@ -1,6 +1,7 @@
 #include "UI/Operations/changevolumevisualizationdialog.h"
 
 #include "Model/Materials/materialfactory.h"
+#include "UI/Operations/materialcombobox.h"
 
 #include "ui_changevolumevisualizationdialog.h"
 
@@ -25,6 +26,7 @@ ChangeVolumeVisualizationDialog::ChangeVolumeVisualizationDialog(QWidget *parent
         colors[int(m.getId())] = {{c[0], c[1], c[2], c[3]}};
         form->cbxFilm->addItem(m.getName(), QVariant(m.getId()));
     }
+    MaterialComboBox::fitPopup(form->cbxFilm);
     connect(form->cbxFilm, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &ChangeVolumeVisualizationDialog::materialChanged);
     materialChanged(form->cbxFilm->currentIndex());

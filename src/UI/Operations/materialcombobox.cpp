@@ -4,10 +4,13 @@
 #include "Model/Process/processfactory.h"
 
 #include <QColor>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionMenuItem>
 
 namespace Ui {
 namespace Operations {
@@ -24,6 +27,28 @@ void MaterialComboBox::append(QComboBox *box, const std::vector<Model::Materials
 {
     for (const Model::Materials::Material &material : materials)
         box->addItem(icon(material), material.getName(), QVariant(material.getId()));
+    fitPopup(box);
+}
+
+void MaterialComboBox::fitPopup(QComboBox *box)
+{
+    const QFontMetrics metrics = box->fontMetrics();
+    QStyleOptionMenuItem item;
+    item.initFrom(box);
+    item.menuItemType = QStyleOptionMenuItem::Normal;
+    item.checkType = QStyleOptionMenuItem::NonExclusive;
+    item.maxIconWidth = box->iconSize().width() + 4;
+    item.font = box->font();
+    int widest = 0;
+    for (int i = 0; i < box->count(); ++i) {
+        item.text = box->itemText(i);
+        item.icon = box->itemIcon(i);
+        // The text and, beside it, the icon, in the room a menu item gives them.
+        const QSize text(metrics.horizontalAdvance(item.text) + item.maxIconWidth, metrics.height());
+        widest = qMax(widest, box->style()->sizeFromContents(QStyle::CT_MenuItem, &item, text, box).width());
+    }
+    QAbstractItemView *view = box->view();
+    view->setMinimumWidth(widest + 2 * view->frameWidth());
 }
 
 unsigned MaterialComboBox::currentMaterial(const QComboBox *box)

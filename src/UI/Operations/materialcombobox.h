@@ -37,6 +37,9 @@ public:
     static void fillForProcess(QComboBox *box, const QString &processName, QDialogButtonBox *buttons);
     // Every material of the registry, in id order.
     static void fillAll(QComboBox *box, QDialogButtonBox *buttons);
+    // Widens the popup list of any combo box to its widest item: the style
+    // sizes the popup a few pixels short and cuts long names in the middle.
+    static void fitPopup(QComboBox *box);
 };
 
 } // namespace Operations

@@ -156,7 +156,7 @@ void tst_RunModelExtraction::stepsThroughTheDialogToTheNetlist()
     QVERIFY(!context->getSelection().isSelectionMode());
     QVERIFY(context->getViewInputState().getSelectedObjects().empty());
     QCOMPARE(dialog->windowTitle(), QString("Extract Model"));
-    QCOMPARE(dialog->size(), QSize(175, 247));
+    QCOMPARE(dialog->size(), QSize(205, 247));
     QVERIFY(dialog->windowFlags() & Qt::Tool);
     QVERIFY(dialog->isVisible());
     QVERIFY(!dialog->isModal());

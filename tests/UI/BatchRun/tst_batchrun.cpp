@@ -312,6 +312,70 @@ private slots:
         QVERIFY(batch.context().getCellVolumeStateTable().isSiLatticeStale(unsigned(volume->getId())));
     }
 
+    // Whole numbers read from a list file: values beyond 64 bits, or not
+    // numbers at all, are refused without being converted.
+    void listNumbersOutOfRange_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<QString>("reason");
+        const QString height = "Maximum Height";
+        const QString notWhole = "\"Maximum Height\" is not a whole number";
+        const int coat = Ui::SpinCoating;
+        QTest::newRow("2^63 as text") << coat << height << "QString" << "9223372036854775808" << notWhole;
+        QTest::newRow("2^64 as text") << coat << height << "QString" << "18446744073709551616" << notWhole;
+        QTest::newRow("1e300 as text") << coat << height << "QString" << "1e300" << notWhole;
+        QTest::newRow("NaN as text") << coat << height << "QString" << "nan" << notWhole;
+        QTest::newRow("2^63 as double") << coat << height << "double" << "9223372036854775808" << notWhole;
+        QTest::newRow("1e300 as double") << coat << height << "double" << "1e300" << notWhole;
+        QTest::newRow("-1 as text") << coat << height << "QString" << "-1"
+                                    << "\"Maximum Height\" is -1, outside 0 to 999999999";
+        QTest::newRow("-1 as double") << coat << height << "double" << "-1"
+                                      << "\"Maximum Height\" is -1, outside 0 to 999999999";
+        QTest::newRow("2^63 - 1 as text") << coat << height << "QString" << "9223372036854775807"
+                                          << "\"Maximum Height\" is 9223372036854775807, outside 0 to 999999999";
+        QTest::newRow("largest double below 2^63") << coat << height << "QString" << "9.2233720368547748e18"
+                                                   << "\"Maximum Height\" is 9223372036854774784, outside 0 to 999999999";
+        QTest::newRow("direction 1e300") << int(Ui::SimpleRIE) << "EtchDirectionValue" << "double" << "1e300"
+                                         << "\"EtchDirectionValue\" is not a whole number";
+    }
+    void listNumbersOutOfRange()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, name);
+        QFETCH(QString, type);
+        QFETCH(QString, data);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("huge.plst");
+        QFile list(file);
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write(QString("<Process-List><Process-Data process-type=\"%1\">"
+                           "<Parameter parameter-name=\"MaterialId\" parameter-type=\"uint\" parameter-data=\"1\"/>"
+                           "<Parameter parameter-name=\"Etch Depth\" parameter-type=\"uint\" parameter-data=\"2\"/>"
+                           "<Parameter parameter-name=\"%2\" parameter-type=\"%3\" parameter-data=\"%4\"/>"
+                           "</Process-Data></Process-List>")
+                       .arg(kind)
+                       .arg(name, type, data)
+                       .toUtf8());
+        list.close();
+        QList<ProcessData> steps;
+        QVERIFY(ProcessListArchiver().loadProcessList(file, steps));
+        QCOMPARE(steps.size(), 1);
+
+        Batch batch;
+        VolumePtr volume = siSlab();
+        batch.context().getDocument().addObject(volume);
+        RunProcessesDialog dialog(batch.window, volume, &batch.context());
+        const QByteArray before = cellBytes(volume);
+        BatchStepRunner runner(&steps[0], volume, &dialog, &batch.context());
+        QCOMPARE(int(runner.run()), int(BatchStepRunner::NotConvertible));
+        QCOMPARE(runner.getReason(), reason);
+        QCOMPARE(cellBytes(volume), before);
+    }
+
     // A step that passes its checks gives what its algorithm gives by hand,
     // and marks the lattice stale exactly when it can change silicon.
     void runnersRunTheirAlgorithm_data()
@@ -641,6 +705,42 @@ private slots:
             QCOMPARE(countMaterial(volume, 3), 6 * 5 * 2);
             QVERIFY(!volume->getPainter().isSuspended());
         }
+    }
+
+    // A list saved under a name without a suffix gets ".plst", so that Load
+    // List, which shows "*.plst" files, finds it again.
+    void savedListGetsTheSuffix_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("no suffix") << "walk-batch" << "walk-batch.plst";
+        QTest::newRow("suffix given") << "walk-batch.plst" << "walk-batch.plst";
+        QTest::newRow("other suffix kept") << "walk.v2" << "walk.v2";
+    }
+    void savedListGetsTheSuffix()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        Batch batch;
+        RunProcessesDialog dialog(batch.window, VolumePtr(), &batch.context());
+        QTemporaryDir source, target;
+        QVERIFY(ProcessListArchiver({cvd(2.0)}).saveProcessList(source.filePath("list.plst")));
+        FileDialogSeen loaded;
+        answerNextFileDialog(&loaded, source.filePath("list.plst"));
+        child<QPushButton>(&dialog, "btnLoadList")->click();
+        QCOMPARE(dialog.getProcessList().size(), 1);
+
+        FileDialogSeen saved;
+        answerNextFileDialog(&saved, target.filePath(typed));
+        child<QPushButton>(&dialog, "btnSaveList")->click();
+        QVERIFY(saved.shown);
+        QCOMPARE(saved.caption, QString("Process List File"));
+        QCOMPARE(saved.filter, QString("Process List (*.plst)"));
+        QCOMPARE(QDir(target.path()).entryList(QDir::Files), QStringList{written});
+        QList<ProcessData> again;
+        QVERIFY(ProcessListArchiver().loadProcessList(target.filePath(written), again));
+        QCOMPARE(again.size(), 1);
+        QCOMPARE(again[0].type(), int(Ui::CVD));
     }
 
     // Editing the list in the tree.

@@ -57,7 +57,7 @@ private slots:
     {
         ElectrodepositionDialog d;
         QCOMPARE(d.windowTitle(), QString("Electroplating Options"));
-        QCOMPARE(d.size(), QSize(330, 186));
+        QCOMPARE(d.size(), QSize(350, 186));
         QDoubleSpinBox *spin = child<QDoubleSpinBox>(&d, "dblFilmThickness");
         QCOMPARE(spin->text(), QString("10.00 units"));
         QCOMPARE(spin->maximum(), 1e9);

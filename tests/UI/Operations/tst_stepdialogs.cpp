@@ -81,7 +81,7 @@ private slots:
         QScopedPointer<QDialog> dialog(etching ? static_cast<QDialog *>(new IsotropicEtchingDialog(p))
                                                : new IsotropicDepositionDialog());
         QCOMPARE(dialog->windowTitle(), title);
-        QCOMPARE(dialog->size(), QSize(279, 150));
+        QCOMPARE(dialog->size(), QSize(289, 150));
         QCOMPARE(child<QLabel>(dialog.data(), "label")->text(), labelText);
         QCOMPARE(child<QLabel>(dialog.data(), "label_2")->text(), QString("Material"));
         QDoubleSpinBox *spin = child<QDoubleSpinBox>(dialog.data(), qPrintable(spinBox));
