@@ -3,8 +3,7 @@
 #include "Core/Operations/totalvolumeundoredohelper.h"
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
-
-#include <QDebug>
+#include "Util/logcategories.h"
 
 namespace Core {
 namespace Operations {
@@ -22,16 +21,16 @@ void ProcessStepOperation::endFilmStep(int threshold, TotalVolumeUndoRedoHelper 
     if (!beginEnd(threshold))
         return;
     if (!undoHelper.saveUndoState(volume))
-        qDebug() << "Core/Operations/processstepoperation" << __LINE__ << Q_FUNC_INFO
-                 << "undo record not written";
+        qCDebug(Util::lcModel) << "Core/Operations/processstepoperation" << __LINE__ << Q_FUNC_INFO
+                               << "undo record not written";
     if (!runAlgorithm()) {
         refuseForMemory();
         return;
     }
     volume->getPainter().rebuild();
     if (!undoHelper.saveRedoState(volume))
-        qDebug() << "Core/Operations/processstepoperation" << __LINE__ << Q_FUNC_INFO
-                 << "redo record not written";
+        qCDebug(Util::lcModel) << "Core/Operations/processstepoperation" << __LINE__ << Q_FUNC_INFO
+                               << "redo record not written";
     reportEnd(siLatticeStale);
 }
 
@@ -39,8 +38,9 @@ int ProcessStepOperation::loadFilmState(TotalVolumeUndoRedoHelper &undoHelper, b
 {
     const bool loaded = undoRecord ? undoHelper.loadUndoState(volume) : undoHelper.loadRedoState(volume);
     if (!loaded) {
-        qDebug() << "Core/Operations/processstepoperation" << __LINE__ << Q_FUNC_INFO
-                 << (undoRecord ? "no undo record" : "no redo record") << undoHelper.getName() << undoHelper.getId();
+        qCDebug(Util::lcModel) << "Core/Operations/processstepoperation" << __LINE__ << Q_FUNC_INFO
+                               << (undoRecord ? "no undo record" : "no redo record") << undoHelper.getName()
+                               << undoHelper.getId();
         context->getConsoleModel().writeMessage(getName() + (undoRecord ? ": Undo failed." : ": Redo failed."));
         return 0;
     }

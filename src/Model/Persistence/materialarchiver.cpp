@@ -1,7 +1,8 @@
 #include "Model/Persistence/materialarchiver.h"
 
+#include "Util/logcategories.h"
+
 #include <QColor>
-#include <QDebug>
 #include <QXmlStreamAttributes>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -73,8 +74,8 @@ Material MaterialArchiver::loadMaterial(QXmlStreamReader *reader, bool &ok)
     for (const QXmlStreamAttribute &attribute : attributes) {
         const QStringRef name = attribute.name();
         const QString value = attribute.value().toString();
-        qDebug().noquote() << "Model/Persistence/materialarchiver" << __LINE__ << Q_FUNC_INFO
-                           << QStringLiteral("attribute: ") + name.toString();
+        qCDebug(Util::lcModel).noquote() << "Model/Persistence/materialarchiver" << __LINE__ << Q_FUNC_INFO
+                                         << QStringLiteral("attribute: ") + name.toString();
         if (name == QLatin1String("name")) {
             material.setName(value);
             named = true;

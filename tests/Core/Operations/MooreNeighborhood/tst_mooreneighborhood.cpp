@@ -2,6 +2,7 @@
 #include "Core/Operations/MooreNeighborhood/mooreneighborhoodetching.h"
 
 #include "cellvolumes.h"
+#include "debuglines.h"
 #include "poolsizes.h"
 
 #include <QRegularExpression>
@@ -22,6 +23,8 @@ class TestMooreNeighborhood : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { enableDebugLines({"kelvane.process"}); }
+
     void growsCubesAroundACell_data()
     {
         QTest::addColumn<int>("steps");
