@@ -1,5 +1,6 @@
 #include "Core/Operations/MooreNeighborhood/mooreneighborhooddeposition.h"
 #include "Core/Operations/Planarization/planarization.h"
+#include "Core/Operations/ReactiveIonEtching/simplereactiveionetching.h"
 #include "Core/Operations/SiEtching/continuoswetetching.h"
 #include "Core/Operations/SiOxidation/simplesioxidation.h"
 #include "Model/Automaton/totalvolume.h"
@@ -77,6 +78,10 @@ private slots:
             auto v = silicon();
             Planarization(v.get(), 3, 1).runPlanarization();
         }) << "Elapsed time ";
+        QTest::newRow("reactive ion etching") << Run([] {
+            auto v = silicon();
+            SimpleReactiveIonEtching(v.get(), Si, 2, SimpleReactiveIonEtching::FromTop).runEtching();
+        }) << "Surface list size for thread ";
         QTest::newRow("oxidation") << Run([] {
             auto v = silicon();
             SimpleSiOxidation(v.get(), 10.0).oxidateFor(1.0, 1273.0, 1.0);

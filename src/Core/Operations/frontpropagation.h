@@ -63,6 +63,8 @@ struct FrontPropagationChecks
 //                                                  addToFront
 //   void commitCell(int index)                     phase 2, for each cell marked
 //                                                  reached: whole next voxel → current
+//   void frontExchanged(unsigned slab)             after phase 2, the slab's new
+//                                                  front in slabs[slab].front
 //   void initializeSlab(int x0, int x1, unsigned slab)  the start pass over a slab;
 //                                                  a replacement fills the front
 //                                                  through addToFront
@@ -200,6 +202,7 @@ public:
             self()->commitCell(c);
         s.reached += s.reachedCells.size();
         s.front.swap(s.newFront);
+        self()->frontExchanged(slab);
     }
 
     // Queues the neighbours of a reached cell that pass the step's test: into
@@ -278,6 +281,7 @@ public:
     }
 
     void commitCell(int c) { cells[c] = nextCells[c]; }
+    void frontExchanged(unsigned) {}
     void finishSlab(int, int, unsigned) {}
 
     // The number of iterations the last run went through.
