@@ -210,9 +210,12 @@ private slots:
         // The engine checks that every emptied cell is marked for phase 2.
         struct Checks
         {
-            Checks() : previous(FrontPropagationChecks::marks) { FrontPropagationChecks::marks = true; }
+            Checks() : previous(FrontPropagationChecks::marks)
+            {
+                FrontPropagationChecks::marks = FrontPropagationChecks::Count;
+            }
             ~Checks() { FrontPropagationChecks::marks = previous; }
-            bool previous;
+            FrontPropagationChecks::Mode previous;
         } checks;
         checkSameForPoolSizes([sizeX, rough]() { return makeCellVolume(sizeX, 13, 20, rough); },
                               [](Model::Automaton::TotalVolume *v) {
