@@ -8,9 +8,9 @@
 #include "UI/glwidget.h"
 #include "UI/lighting.h"
 #include "UI/viewproperties.h"
+#include "Util/logcategories.h"
 #include "ui_mainwindow.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
@@ -260,7 +260,7 @@ void MainWindow::saveImage(QString filename)
         glReadBuffer(GL_BACK);
     const QImage image = view->renderFrame(false);
     if (!image.save(filename))
-        qDebug() << "UI/mainwindow" << __LINE__ << Q_FUNC_INFO << "Cannot save" << filename;
+        qCDebug(Util::lcShell) << "UI/mainwindow" << __LINE__ << Q_FUNC_INFO << "Cannot save" << filename;
     screenshotPath() = filename;
 }
 

@@ -20,14 +20,16 @@ namespace Core {
 namespace Operations {
 
 // Whether a run checks that a step marks every cell whose next voxel it
-// writes in phase 1 (phase 2 copies back only the marked ones). On in debug
-// builds, where an unmarked write stops the program; tests switch it on.
+// writes in phase 1 (phase 2 copies back only the marked ones). Debug builds
+// stop at an unmarked write; a test switches the check to Count and reads
+// getUnmarkedWrites.
 struct FrontPropagationChecks
 {
+    enum Mode { Off, Count, Stop };
 #ifdef NDEBUG
-    static inline bool marks = false;
+    static inline Mode marks = Off;
 #else
-    static inline bool marks = true;
+    static inline Mode marks = Stop;
 #endif
 };
 
@@ -63,6 +65,8 @@ struct FrontPropagationChecks
 //                                                  addToFront
 //   void commitCell(int index)                     phase 2, for each cell marked
 //                                                  reached: whole next voxel → current
+//   void frontExchanged(unsigned slab)             after phase 2, the slab's new
+//                                                  front in slabs[slab].front
 //   void initializeSlab(int x0, int x1, unsigned slab)  the start pass over a slab;
 //                                                  a replacement fills the front
 //                                                  through addToFront
@@ -166,7 +170,7 @@ public:
         // The old front leaves; its cells may be queued again below.
         for (const int c : s.front)
             queued[c] = 0;
-        if (FrontPropagationChecks::marks)
+        if (FrontPropagationChecks::marks != FrontPropagationChecks::Off)
             s.snapshot.assign(nextCells + size_t(x0) * size_t(sizeY) * size_t(sizeZ),
                               nextCells + size_t(x1) * size_t(sizeY) * size_t(sizeZ));
         for (const int c : s.front) {
@@ -183,7 +187,7 @@ public:
     void exchangeSlab(int x0, int, unsigned slab)
     {
         Slab &s = slabs[slab];
-        if (FrontPropagationChecks::marks && !s.snapshot.empty())
+        if (FrontPropagationChecks::marks != FrontPropagationChecks::Off && !s.snapshot.empty())
             checkMarks(s, x0);
         if (slab > 0) {
             Slab &below = slabs[slab - 1];
@@ -200,6 +204,7 @@ public:
             self()->commitCell(c);
         s.reached += s.reachedCells.size();
         s.front.swap(s.newFront);
+        self()->frontExchanged(slab);
     }
 
     // Queues the neighbours of a reached cell that pass the step's test: into
@@ -278,6 +283,7 @@ public:
     }
 
     void commitCell(int c) { cells[c] = nextCells[c]; }
+    void frontExchanged(unsigned) {}
     void finishSlab(int, int, unsigned) {}
 
     // The number of iterations the last run went through.
@@ -539,7 +545,8 @@ private:
                 ++s.unmarkedWrites;
         }
         s.snapshot.clear();
-        Q_ASSERT_X(s.unmarkedWrites == 0, "FrontPropagation", "a step wrote a next voxel it did not mark reached");
+        Q_ASSERT_X(FrontPropagationChecks::marks != FrontPropagationChecks::Stop || s.unmarkedWrites == 0,
+                   "FrontPropagation", "a step wrote a next voxel it did not mark reached");
     }
 
     struct FreeDeleter

@@ -5,9 +5,9 @@
 #include "Model/document.h"
 #include "UI/Console/consolemodel.h"
 #include "Util/iobserver.h"
+#include "Util/logcategories.h"
 #include "Util/notifyobservers.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -95,8 +95,8 @@ bool OpenDocumentOperation::openDocumentFile(const QString &fileName, OperationC
 
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        qDebug() << "Core/Operations/opendocumentoperation" << __LINE__ << Q_FUNC_INFO << "Cannot open"
-                 << fileName << file.errorString();
+        qCDebug(Util::lcModel) << "Core/Operations/opendocumentoperation" << __LINE__ << Q_FUNC_INFO << "Cannot open"
+                               << fileName << file.errorString();
         reportReadError(fileName, file.errorString() + ".", context);
         return false;
     }
@@ -104,8 +104,8 @@ bool OpenDocumentOperation::openDocumentFile(const QString &fileName, OperationC
     const bool read = Model::Persistence::DocumentArchiver::readDocument(file, context, &reason);
     file.close();
     if (!read) {
-        qDebug() << "Core/Operations/opendocumentoperation" << __LINE__ << Q_FUNC_INFO << "Cannot read"
-                 << fileName << reason;
+        qCDebug(Util::lcModel) << "Core/Operations/opendocumentoperation" << __LINE__ << Q_FUNC_INFO << "Cannot read"
+                               << fileName << reason;
         reportReadError(fileName, reason, context);
         return false;
     }

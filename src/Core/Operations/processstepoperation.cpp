@@ -3,8 +3,7 @@
 #include "Core/Operations/totalvolumeundoredohelper.h"
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
-
-#include <QDebug>
+#include "Util/logcategories.h"
 
 namespace Core {
 namespace Operations {
@@ -25,8 +24,8 @@ void ProcessStepOperation::endFilmStep(int threshold, TotalVolumeUndoRedoHelper 
     // later; it runs as a step outside undo instead.
     bool recorded = undoHelper.saveUndoState(volume);
     if (!recorded) {
-        qDebug() << "Core/Operations/processstepoperation" << __LINE__ << Q_FUNC_INFO
-                 << "undo record not written";
+        qCDebug(Util::lcModel) << "Core/Operations/processstepoperation" << __LINE__ << Q_FUNC_INFO
+                               << "undo record not written";
         reportUnrecorded();
     }
     if (!runAlgorithm()) {
@@ -35,8 +34,8 @@ void ProcessStepOperation::endFilmStep(int threshold, TotalVolumeUndoRedoHelper 
     }
     volume->getPainter().rebuild();
     if (recorded && !undoHelper.saveRedoState(volume)) {
-        qDebug() << "Core/Operations/processstepoperation" << __LINE__ << Q_FUNC_INFO
-                 << "redo record not written";
+        qCDebug(Util::lcModel) << "Core/Operations/processstepoperation" << __LINE__ << Q_FUNC_INFO
+                               << "redo record not written";
         recorded = false;
         reportUnrecorded();
     }
@@ -55,8 +54,9 @@ int ProcessStepOperation::loadFilmState(TotalVolumeUndoRedoHelper &undoHelper, b
 {
     const bool loaded = undoRecord ? undoHelper.loadUndoState(volume) : undoHelper.loadRedoState(volume);
     if (!loaded) {
-        qDebug() << "Core/Operations/processstepoperation" << __LINE__ << Q_FUNC_INFO
-                 << (undoRecord ? "no undo record" : "no redo record") << undoHelper.getName() << undoHelper.getId();
+        qCDebug(Util::lcModel) << "Core/Operations/processstepoperation" << __LINE__ << Q_FUNC_INFO
+                               << (undoRecord ? "no undo record" : "no redo record") << undoHelper.getName()
+                               << undoHelper.getId();
         context->getConsoleModel().writeMessage(getName() + (undoRecord ? ": Undo failed." : ": Redo failed."));
         return 0;
     }

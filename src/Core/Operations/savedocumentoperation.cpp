@@ -5,8 +5,8 @@
 #include "Model/document.h"
 #include "UI/Console/consolemodel.h"
 #include "Util/iobserver.h"
+#include "Util/logcategories.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFileDialog>
 #include <QSaveFile>
@@ -67,20 +67,20 @@ bool SaveDocumentOperation::saveDocumentFile(const QString &fileName, OperationC
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        qDebug() << "Core/Operations/savedocumentoperation" << __LINE__ << Q_FUNC_INFO << "Cannot open"
-                 << fileName << file.errorString();
+        qCDebug(Util::lcModel) << "Core/Operations/savedocumentoperation" << __LINE__ << Q_FUNC_INFO << "Cannot open"
+                               << fileName << file.errorString();
         return false;
     }
     QXmlStreamWriter writer(&file);
     if (!Model::Persistence::DocumentArchiver::writeDocument(writer, context)) {
-        qDebug() << "Core/Operations/savedocumentoperation" << __LINE__ << Q_FUNC_INFO << "Cannot write"
-                 << fileName << file.errorString();
+        qCDebug(Util::lcModel) << "Core/Operations/savedocumentoperation" << __LINE__ << Q_FUNC_INFO << "Cannot write"
+                               << fileName << file.errorString();
         file.cancelWriting();
         return false;
     }
     if (!file.commit()) {
-        qDebug() << "Core/Operations/savedocumentoperation" << __LINE__ << Q_FUNC_INFO << "Cannot commit"
-                 << fileName << file.errorString();
+        qCDebug(Util::lcModel) << "Core/Operations/savedocumentoperation" << __LINE__ << Q_FUNC_INFO << "Cannot commit"
+                               << fileName << file.errorString();
         return false;
     }
     context.getDocument().setFileName(fileName);

@@ -1,8 +1,8 @@
 #include "Core/Operations/substratebuilder.h"
 
+#include "Util/logcategories.h"
 #include "Util/memorybudget.h"
 
-#include <QDebug>
 
 #include <algorithm>
 #include <new>
@@ -80,20 +80,20 @@ bool SubstrateBuilder::fillMaterials()
     materialIds.reset();
     materialCount = 0;
     if (!fitsLimit()) {
-        qDebug() << "Core/Operations/substratebuilder" << __LINE__ << Q_FUNC_INFO
-                 << "refused cell count" << cellCount();
+        qCDebug(Util::lcModel) << "Core/Operations/substratebuilder" << __LINE__ << Q_FUNC_INFO
+                               << "refused cell count" << cellCount();
         return false;
     }
     const size_t n = size_t(cellCount());
     if (!Util::MemoryBudget::fits(Util::MemoryBudget::bytesFor(n, sizeof(int)))) {
-        qDebug() << "Core/Operations/substratebuilder" << __LINE__ << Q_FUNC_INFO
-                 << "not enough memory for the ids of" << n << "cells";
+        qCDebug(Util::lcModel) << "Core/Operations/substratebuilder" << __LINE__ << Q_FUNC_INFO
+                               << "not enough memory for the ids of" << n << "cells";
         return false;
     }
     materialIds.reset(new (std::nothrow) int[n]);
     if (!materialIds) {
-        qDebug() << "Core/Operations/substratebuilder" << __LINE__ << Q_FUNC_INFO
-                 << "cannot allocate the ids of" << n << "cells";
+        qCDebug(Util::lcModel) << "Core/Operations/substratebuilder" << __LINE__ << Q_FUNC_INFO
+                               << "cannot allocate the ids of" << n << "cells";
         return false;
     }
     materialCount = n;
@@ -109,8 +109,8 @@ bool SubstrateBuilder::fillMaterials()
 boost::shared_ptr<Model::Automaton::TotalVolume> SubstrateBuilder::build()
 {
     if (!fitsLimit() || !fitsMemory()) {
-        qDebug() << "Core/Operations/substratebuilder" << __LINE__ << Q_FUNC_INFO
-                 << "refused" << cellCount() << "cells needing" << memoryNeed() << "bytes";
+        qCDebug(Util::lcModel) << "Core/Operations/substratebuilder" << __LINE__ << Q_FUNC_INFO
+                               << "refused" << cellCount() << "cells needing" << memoryNeed() << "bytes";
         return boost::shared_ptr<Model::Automaton::TotalVolume>();
     }
     // Straight into the volume's arrays, on the pool: no id list between.

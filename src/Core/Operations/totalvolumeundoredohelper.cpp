@@ -5,8 +5,8 @@
 #include "Model/Automaton/totalvolume.h"
 #include "Model/Persistence/archiverregistry.h"
 #include "Model/Persistence/undorecord.h"
+#include "Util/logcategories.h"
 
-#include <QDebug>
 #include <QElapsedTimer>
 #include <QFile>
 
@@ -89,8 +89,8 @@ bool TotalVolumeUndoRedoHelper::loadState(const QString &fileName,
         }
         file.close();
     }
-    qDebug() << "Core/Operations/totalvolumeundoredohelper" << __LINE__ << Q_FUNC_INFO
-             << qPrintable(QStringLiteral("Time to load: %1 ms").arg(timer.elapsed()));
+    qCDebug(Util::lcModel) << "Core/Operations/totalvolumeundoredohelper" << __LINE__ << Q_FUNC_INFO
+                           << qPrintable(QStringLiteral("Time to load: %1 ms").arg(timer.elapsed()));
     return loaded;
 }
 

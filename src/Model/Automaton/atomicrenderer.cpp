@@ -5,8 +5,8 @@
 #include "Model/Automaton/sicell.h"
 #include "Model/Automaton/silattice.h"
 #include "Model/Automaton/totalvolume.h"
+#include "Util/logcategories.h"
 
-#include <QDebug>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 
@@ -142,7 +142,7 @@ std::vector<float> AtomicRenderer::sphereMesh()
 
 void AtomicRenderer::buildUnitCells()
 {
-    qDebug() << "Model/Automaton/atomicrenderer" << __LINE__ << Q_FUNC_INFO << "Building unit cells";
+    qCDebug(Util::lcView) << "Model/Automaton/atomicrenderer" << __LINE__ << Q_FUNC_INFO << "Building unit cells";
     cellOutlines.clear();
     cellTriangles.clear();
     cellOrigins.clear();
@@ -185,7 +185,7 @@ void AtomicRenderer::buildUnitCells()
 
 void AtomicRenderer::buildAtoms()
 {
-    qDebug() << "Model/Automaton/atomicrenderer" << __LINE__ << Q_FUNC_INFO << "Building atoms";
+    qCDebug(Util::lcView) << "Model/Automaton/atomicrenderer" << __LINE__ << Q_FUNC_INFO << "Building atoms";
     bonds.clear();
     shownAtoms.clear();
     boundaryAtoms.clear();

@@ -2,12 +2,12 @@
 
 #include "Model/Automaton/totalvolume.h"
 #include "Model/Automaton/voxel.h"
+#include "Util/logcategories.h"
 #include "Util/memorybudget.h"
 #include "Core/Operations/slabpartition.h"
 
 #include <QThreadPool>
 
-#include <QDebug>
 
 #include <algorithm>
 #include <atomic>
@@ -351,17 +351,17 @@ bool SiLattice::build()
 bool SiLattice::buildLocked()
 {
     if (!gridInRange) {
-        qDebug() << "Model/Automaton/silattice" << __LINE__ << Q_FUNC_INFO
-                 << "Silicon lattice grid out of range for cell sizes" << volume->getCellSizeX()
-                 << volume->getCellSizeY() << volume->getCellSizeZ();
+        qCDebug(Util::lcModel) << "Model/Automaton/silattice" << __LINE__ << Q_FUNC_INFO
+                               << "Silicon lattice grid out of range for cell sizes" << volume->getCellSizeX()
+                               << volume->getCellSizeY() << volume->getCellSizeZ();
         return false;
     }
     double box[6];
     const Estimate need = estimate(currentArray, box);
     if (!Util::MemoryBudget::fits(need.bytes)) {
-        qDebug() << "Model/Automaton/silattice" << __LINE__ << Q_FUNC_INFO
-                 << "Silicon lattice refused: about" << need.atoms << "atoms need" << need.bytes
-                 << "bytes, available" << Util::MemoryBudget::available();
+        qCDebug(Util::lcModel) << "Model/Automaton/silattice" << __LINE__ << Q_FUNC_INFO
+                               << "Silicon lattice refused: about" << need.atoms << "atoms need" << need.bytes
+                               << "bytes, available" << Util::MemoryBudget::available();
         return false;
     }
     if (need.unitCells == 0)
@@ -402,8 +402,8 @@ bool SiLattice::buildLocked()
     const Core::Operations::SlabPartition partition(width, threads);
     std::vector<SlabCells> parts;
     if (!reserveParts(parts, partition.count())) {
-        qDebug() << "Model/Automaton/silattice" << __LINE__ << Q_FUNC_INFO
-                 << "Silicon lattice not allocated:" << need.bytes << "bytes";
+        qCDebug(Util::lcModel) << "Model/Automaton/silattice" << __LINE__ << Q_FUNC_INFO
+                               << "Silicon lattice not allocated:" << need.bytes << "bytes";
         return false;
     }
     for (unsigned s = 0; s < partition.count(); ++s) {
@@ -429,8 +429,8 @@ bool SiLattice::buildLocked()
         total += p.count;
     }
     if (failed) {
-        qDebug() << "Model/Automaton/silattice" << __LINE__ << Q_FUNC_INFO
-                 << "Silicon lattice not allocated:" << need.bytes << "bytes";
+        qCDebug(Util::lcModel) << "Model/Automaton/silattice" << __LINE__ << Q_FUNC_INFO
+                               << "Silicon lattice not allocated:" << need.bytes << "bytes";
         return false;
     }
     // Each slab's first layer to the last layer of the slab below it; the
@@ -469,8 +469,8 @@ bool SiLattice::buildLocked()
     }
 
     if (total > need.unitCells || !reserveCells(total)) {
-        qDebug() << "Model/Automaton/silattice" << __LINE__ << Q_FUNC_INFO
-                 << "Silicon lattice not allocated:" << need.bytes << "bytes";
+        qCDebug(Util::lcModel) << "Model/Automaton/silattice" << __LINE__ << Q_FUNC_INFO
+                               << "Silicon lattice not allocated:" << need.bytes << "bytes";
         return false;
     }
     for (const SlabCells &p : parts)
@@ -601,8 +601,8 @@ void SiLattice::buildSlab(SlabCells &part, int j0, int j1, int k0, int k1)
 
                 SiCell *cell = newSlabCell(part, key(i, j, k), ax[0], ay[0], az[0]);
                 if (!cell) {
-                    qDebug() << "Model/Automaton/silattice" << __LINE__ << Q_FUNC_INFO
-                             << "Silicon lattice not allocated after" << part.count << "cells of a slab";
+                    qCDebug(Util::lcModel) << "Model/Automaton/silattice" << __LINE__ << Q_FUNC_INFO
+                                           << "Silicon lattice not allocated after" << part.count << "cells of a slab";
                     part.failed = true;
                     part.slab = slab;
                     return;

@@ -2,9 +2,9 @@
 
 #include "Core/Operations/slabpartition.h"
 #include "Model/Automaton/silattice.h"
+#include "Util/logcategories.h"
 #include "Util/memorybudget.h"
 
-#include <QDebug>
 
 #include <cstring>
 #include <new>
@@ -43,13 +43,13 @@ boost::shared_ptr<TotalVolume> TotalVolume::create(unsigned sx, unsigned sy, uns
 {
     const uint64_t n = cellCount(sx, sy, sz);
     if (n == 0 || n > MaxCellCount) {
-        qDebug() << "Model/Automaton/totalvolume" << __LINE__ << Q_FUNC_INFO
-                 << "refused cell count" << n;
+        qCDebug(Util::lcModel) << "Model/Automaton/totalvolume" << __LINE__ << Q_FUNC_INFO
+                               << "refused cell count" << n;
         return boost::shared_ptr<TotalVolume>();
     }
     if (idCount != n || !ids) {
-        qDebug() << "Model/Automaton/totalvolume" << __LINE__ << Q_FUNC_INFO
-                 << "materials list of" << idCount << "ids for" << n << "cells";
+        qCDebug(Util::lcModel) << "Model/Automaton/totalvolume" << __LINE__ << Q_FUNC_INFO
+                               << "materials list of" << idCount << "ids for" << n << "cells";
         return boost::shared_ptr<TotalVolume>();
     }
     return create(sx, sy, sz, csx, csy, csz, pos, [=](unsigned x, unsigned y, Voxel *column) {
@@ -66,20 +66,20 @@ boost::shared_ptr<TotalVolume> TotalVolume::create(unsigned sx, unsigned sy, uns
 {
     const uint64_t n = cellCount(sx, sy, sz);
     if (n == 0 || n > MaxCellCount) {
-        qDebug() << "Model/Automaton/totalvolume" << __LINE__ << Q_FUNC_INFO
-                 << "refused cell count" << n;
+        qCDebug(Util::lcModel) << "Model/Automaton/totalvolume" << __LINE__ << Q_FUNC_INFO
+                               << "refused cell count" << n;
         return boost::shared_ptr<TotalVolume>();
     }
     if (!Util::MemoryBudget::fits(arraysBytes(n))) {
-        qDebug() << "Model/Automaton/totalvolume" << __LINE__ << Q_FUNC_INFO
-                 << "not enough memory for" << n << "cells";
+        qCDebug(Util::lcModel) << "Model/Automaton/totalvolume" << __LINE__ << Q_FUNC_INFO
+                               << "not enough memory for" << n << "cells";
         return boost::shared_ptr<TotalVolume>();
     }
     std::unique_ptr<Voxel[]> cur(new (std::nothrow) Voxel[n]);
     std::unique_ptr<Voxel[]> next(new (std::nothrow) Voxel[n]);
     if (!cur || !next) {
-        qDebug() << "Model/Automaton/totalvolume" << __LINE__ << Q_FUNC_INFO
-                 << "cannot allocate" << n << "cells";
+        qCDebug(Util::lcModel) << "Model/Automaton/totalvolume" << __LINE__ << Q_FUNC_INFO
+                               << "cannot allocate" << n << "cells";
         return boost::shared_ptr<TotalVolume>();
     }
     Voxel *c = cur.get();
@@ -139,8 +139,8 @@ Object *TotalVolume::clone()
 {
     const unsigned n = getCellCount();
     if (!Util::MemoryBudget::fits(arraysBytes(n))) {
-        qDebug() << "Model/Automaton/totalvolume" << __LINE__ << Q_FUNC_INFO
-                 << "not enough memory to copy" << n << "cells";
+        qCDebug(Util::lcModel) << "Model/Automaton/totalvolume" << __LINE__ << Q_FUNC_INFO
+                               << "not enough memory to copy" << n << "cells";
         return nullptr;
     }
     std::unique_ptr<Voxel[]> cur(new (std::nothrow) Voxel[n]);
@@ -258,12 +258,12 @@ bool TotalVolume::rebuildSiLattice()
     siLattice.reset();
     boost::shared_ptr<SiLattice> lattice(new (std::nothrow) SiLattice(this));
     if (!lattice || !lattice->build()) {
-        qDebug() << "Model/Automaton/totalvolume" << __LINE__ << Q_FUNC_INFO
-                 << "Silicon lattice not built";
+        qCDebug(Util::lcModel) << "Model/Automaton/totalvolume" << __LINE__ << Q_FUNC_INFO
+                               << "Silicon lattice not built";
         return false;
     }
     siLattice = lattice;
-    qDebug() << "Model/Automaton/totalvolume" << __LINE__ << Q_FUNC_INFO << "Done initializing";
+    qCDebug(Util::lcModel) << "Model/Automaton/totalvolume" << __LINE__ << Q_FUNC_INFO << "Done initializing";
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "Model/Automaton/totalvolume.h"
 #include "Model/Persistence/totalvolumearchiver.h"
 #include "Model/Persistence/undorecord.h"
+#include "Util/logcategories.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -92,8 +93,8 @@ bool ArchiverRegistry::writeRecord(const QString &fileName, const QString &name,
         return false;
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        qDebug() << "Model/Persistence/archiverregistry" << __LINE__ << Q_FUNC_INFO
-                 << "cannot open" << fileName << file.errorString();
+        qCDebug(Util::lcModel) << "Model/Persistence/archiverregistry" << __LINE__ << Q_FUNC_INFO
+                               << "cannot open" << fileName << file.errorString();
         return false;
     }
     const qint64 offset = file.size();
@@ -102,8 +103,8 @@ bool ArchiverRegistry::writeRecord(const QString &fileName, const QString &name,
     volume.unlockCells();
     written = file.flush() && written;
     if (!written) {
-        qDebug() << "Model/Persistence/archiverregistry" << __LINE__ << Q_FUNC_INFO
-                 << "cannot write a record to" << fileName << file.errorString();
+        qCDebug(Util::lcModel) << "Model/Persistence/archiverregistry" << __LINE__ << Q_FUNC_INFO
+                               << "cannot write a record to" << fileName << file.errorString();
         file.resize(offset);
         return false;
     }

@@ -1,5 +1,7 @@
 #include "Model/Persistence/configurationfolder.h"
 
+#include "Util/logcategories.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -61,12 +63,14 @@ bool ConfigurationFolder::readElements(const QString &path, const QString &root,
         xml.readNext();
         if (!xml.isStartElement())
             continue;
-        qDebug() << "Model/Persistence/configurationfolder" << __LINE__ << Q_FUNC_INFO << "Element:" << xml.name();
+        qCDebug(Util::lcModel) << "Model/Persistence/configurationfolder" << __LINE__ << Q_FUNC_INFO << "Element:"
+                               << xml.name();
         onElement(xml);
     }
 
     if (xml.hasError()) {
-        qDebug() << "Model/Persistence/configurationfolder" << __LINE__ << Q_FUNC_INFO << xml.errorString();
+        qCDebug(Util::lcModel) << "Model/Persistence/configurationfolder" << __LINE__ << Q_FUNC_INFO
+                               << xml.errorString();
         return false;
     }
     return true;

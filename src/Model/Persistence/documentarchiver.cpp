@@ -11,9 +11,9 @@
 #include "Model/document.h"
 #include "Model/object.h"
 #include "UI/Console/consolemodel.h"
+#include "Util/logcategories.h"
 
 #include <QBuffer>
-#include <QDebug>
 #include <QFileDevice>
 #include <QStringList>
 #include <QXmlStreamReader>
@@ -245,8 +245,9 @@ bool read(QXmlStreamReader &reader, Core::OperationContext &context, QString *re
     // The objects read before a fault stay, so they are renumbered too.
     renumber(context, state);
     if (reader.hasError()) {
-        qDebug() << "Model/Persistence/documentarchiver" << __LINE__ << Q_FUNC_INFO << reader.errorString()
-                 << "at line" << reader.lineNumber() << "column" << documentColumn(reader, texts);
+        qCDebug(Util::lcModel) << "Model/Persistence/documentarchiver" << __LINE__ << Q_FUNC_INFO
+                               << reader.errorString() << "at line" << reader.lineNumber() << "column"
+                               << documentColumn(reader, texts);
         return fail(QString());
     }
     if (!complete)
@@ -278,13 +279,15 @@ bool DocumentArchiver::writeDocument(QXmlStreamWriter &writer, Core::OperationCo
     writer.writeEndElement();
     writer.writeEndDocument();
     if (writer.hasError()) {
-        qDebug() << "Model/Persistence/documentarchiver" << __LINE__ << Q_FUNC_INFO << "the document was not written";
+        qCDebug(Util::lcModel) << "Model/Persistence/documentarchiver" << __LINE__ << Q_FUNC_INFO
+                               << "the document was not written";
         return false;
     }
     // A file device may hold back the last bytes, and their error, until flushed.
     QFileDevice *file = qobject_cast<QFileDevice *>(writer.device());
     if (file && (!file->flush() || file->error() != QFileDevice::NoError)) {
-        qDebug() << "Model/Persistence/documentarchiver" << __LINE__ << Q_FUNC_INFO << file->errorString();
+        qCDebug(Util::lcModel) << "Model/Persistence/documentarchiver" << __LINE__ << Q_FUNC_INFO
+                               << file->errorString();
         return false;
     }
     return true;

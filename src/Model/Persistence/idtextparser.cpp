@@ -2,8 +2,8 @@
 
 #include "Core/Operations/slabpartition.h"
 #include "Model/Persistence/textchunks.h"
+#include "Util/logcategories.h"
 
-#include <QDebug>
 #include <QIODevice>
 #include <QThreadPool>
 
@@ -128,7 +128,8 @@ bool IdTextParser::parse(const char *head, size_t headSize, QIODevice &device, u
     const size_t capacity = std::max(block, headSize) + MaxCarry;
     std::unique_ptr<char[]> buffer(new (std::nothrow) char[capacity]);
     if (!buffer) {
-        qDebug() << "Model/Persistence/idtextparser" << __LINE__ << Q_FUNC_INFO << "no memory for the text buffer";
+        qCDebug(Util::lcModel) << "Model/Persistence/idtextparser" << __LINE__ << Q_FUNC_INFO
+                               << "no memory for the text buffer";
         return false;
     }
     char *const text = buffer.get();

@@ -1,9 +1,9 @@
 #include "Model/Persistence/materialarchiver.h"
 
 #include "Model/Persistence/decimaltext.h"
+#include "Util/logcategories.h"
 
 #include <QColor>
-#include <QDebug>
 #include <QXmlStreamAttributes>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -63,8 +63,8 @@ Material MaterialArchiver::loadMaterial(QXmlStreamReader *reader, bool &ok)
     for (const QXmlStreamAttribute &attribute : attributes) {
         const QStringRef name = attribute.name();
         const QString value = attribute.value().toString();
-        qDebug().noquote() << "Model/Persistence/materialarchiver" << __LINE__ << Q_FUNC_INFO
-                           << QStringLiteral("attribute: ") + name.toString();
+        qCDebug(Util::lcModel).noquote() << "Model/Persistence/materialarchiver" << __LINE__ << Q_FUNC_INFO
+                                         << QStringLiteral("attribute: ") + name.toString();
         if (name == QLatin1String("name")) {
             material.setName(value);
             named = true;

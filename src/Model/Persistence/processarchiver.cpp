@@ -1,6 +1,7 @@
 #include "Model/Persistence/processarchiver.h"
 
-#include <QDebug>
+#include "Util/logcategories.h"
+
 #include <QStringList>
 #include <QXmlStreamAttributes>
 #include <QXmlStreamReader>
@@ -48,8 +49,9 @@ Process ProcessArchiver::loadProcess(QXmlStreamReader *reader, bool &ok)
     for (const QXmlStreamAttribute &attribute : attributes) {
         const QString attributeName = attribute.name().toString();
         const QString value = attribute.value().toString();
-        qDebug().noquote() << "Model/Persistence/processarchiver" << __LINE__ << Q_FUNC_INFO
-                           << QStringLiteral("attribute: ") + attributeName + QStringLiteral(" -> ") + value;
+        qCDebug(Util::lcModel).noquote()
+            << "Model/Persistence/processarchiver" << __LINE__ << Q_FUNC_INFO
+            << QStringLiteral("attribute: ") + attributeName + QStringLiteral(" -> ") + value;
         bool numberOk = true;
         if (attributeName == QLatin1String("process-id"))
             id = value.toUInt(&numberOk);
@@ -75,12 +77,13 @@ std::vector<unsigned> ProcessArchiver::loadCompatibleMaterials(QXmlStreamReader 
     std::vector<unsigned> ids;
     if (!reader || !reader->readNextStartElement())
         return ids;
-    qDebug() << "Model/Persistence/processarchiver" << __LINE__ << Q_FUNC_INFO << "Element: " << reader->name();
+    qCDebug(Util::lcModel) << "Model/Persistence/processarchiver" << __LINE__ << Q_FUNC_INFO << "Element: "
+                           << reader->name();
     if (reader->name() != QLatin1String("CompatibleMaterials") || reader->readNext() != QXmlStreamReader::Characters)
         return ids;
 
     const QString text = reader->text().toString();
-    qDebug() << "Model/Persistence/processarchiver" << __LINE__ << Q_FUNC_INFO << "text-> " << text;
+    qCDebug(Util::lcModel) << "Model/Persistence/processarchiver" << __LINE__ << Q_FUNC_INFO << "text-> " << text;
     const QStringList parts = text.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     for (const QString &part : parts) {
         bool numberOk = false;

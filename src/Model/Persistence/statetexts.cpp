@@ -2,10 +2,10 @@
 
 #include "Core/Operations/slabpartition.h"
 #include "Model/Persistence/textchunks.h"
+#include "Util/logcategories.h"
 #include "Util/memorybudget.h"
 
 #include <QBuffer>
-#include <QDebug>
 #include <QIODevice>
 
 #include <algorithm>
@@ -210,7 +210,7 @@ bool StateTexts::read(QIODevice &device)
     while (have < size) {
         const qint64 got = device.read(document.data() + have, size - have);
         if (got < 0) {
-            qDebug() << "Model/Persistence/statetexts" << __LINE__ << Q_FUNC_INFO << device.errorString();
+            qCDebug(Util::lcModel) << "Model/Persistence/statetexts" << __LINE__ << Q_FUNC_INFO << device.errorString();
             device.seek(start);
             return false;
         }

@@ -3,10 +3,10 @@
 #include "Core/Operations/slabpartition.h"
 #include "Model/Automaton/voxel.h"
 #include "Model/Persistence/idtextparser.h"
+#include "Util/logcategories.h"
 #include "Util/memorybudget.h"
 
 #include <QByteArray>
-#include <QDebug>
 #include <QIODevice>
 #include <QThreadPool>
 
@@ -140,8 +140,8 @@ std::unique_ptr<int32_t[]> allocate(unsigned count)
     if (Util::MemoryBudget::fits(Util::MemoryBudget::bytesFor(count, sizeof(int32_t))))
         values.reset(new (std::nothrow) int32_t[count]);
     if (!values) {
-        qDebug() << "Model/Persistence/undorecord" << __LINE__ << Q_FUNC_INFO << "not enough memory for"
-                 << count << "ids";
+        qCDebug(Util::lcModel) << "Model/Persistence/undorecord" << __LINE__ << Q_FUNC_INFO << "not enough memory for"
+                               << count << "ids";
         return values;
     }
     int32_t *const data = values.get();
@@ -170,7 +170,8 @@ bool UndoRecord::write(QIODevice &device, const QString &name, int id,
     const size_t blockBytes = size_t(BlockCells) * 11;
     std::unique_ptr<char[]> text(new (std::nothrow) char[blocks * blockBytes]);
     if (!text) {
-        qDebug() << "Model/Persistence/undorecord" << __LINE__ << Q_FUNC_INFO << "no memory for the text buffers";
+        qCDebug(Util::lcModel) << "Model/Persistence/undorecord" << __LINE__ << Q_FUNC_INFO
+                               << "no memory for the text buffers";
         return false;
     }
     std::vector<size_t> lengths(blocks, 0);

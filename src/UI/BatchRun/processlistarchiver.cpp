@@ -1,7 +1,8 @@
 #include "UI/BatchRun/processlistarchiver.h"
 
+#include "Util/logcategories.h"
+
 #include <QColor>
-#include <QDebug>
 #include <QFile>
 #include <QSaveFile>
 #include <QStringList>
@@ -127,8 +128,8 @@ void ProcessListArchiver::advance()
 void ProcessListArchiver::advanceAndLog()
 {
     advance();
-    qDebug() << "UI/BatchRun/processlistarchiver" << __LINE__ << Q_FUNC_INFO << "CurrentTag: " << reader.name()
-             << " in line " << reader.lineNumber();
+    qCDebug(Util::lcShell) << "UI/BatchRun/processlistarchiver" << __LINE__ << Q_FUNC_INFO << "CurrentTag: "
+                           << reader.name() << " in line " << reader.lineNumber();
 }
 
 bool ProcessListArchiver::loadProcessList(const QString &fileName, QList<ProcessData> &list)
@@ -147,15 +148,16 @@ bool ProcessListArchiver::loadProcessList(const QString &fileName, QList<Process
         if (reader.isStartElement() && reader.name() == QLatin1String("Process-Data")) {
             read.append(readProcessData());
         } else {
-            qDebug() << "UI/BatchRun/processlistarchiver" << __LINE__ << Q_FUNC_INFO
-                     << "Unknown tag found in file: " << reader.name() << " in line " << reader.lineNumber();
+            qCDebug(Util::lcShell) << "UI/BatchRun/processlistarchiver" << __LINE__ << Q_FUNC_INFO
+                                   << "Unknown tag found in file: " << reader.name() << " in line "
+                                   << reader.lineNumber();
             advance();
         }
     }
     const bool wellFormed = !reader.hasError();
     if (!wellFormed)
-        qDebug() << "UI/BatchRun/processlistarchiver" << __LINE__ << Q_FUNC_INFO << "XML error" << reader.errorString()
-                 << " in line " << reader.lineNumber();
+        qCDebug(Util::lcShell) << "UI/BatchRun/processlistarchiver" << __LINE__ << Q_FUNC_INFO << "XML error"
+                               << reader.errorString() << " in line " << reader.lineNumber();
     reader.setDevice(nullptr);
     if (!rootRead || !wellFormed)
         return false;
@@ -165,8 +167,8 @@ bool ProcessListArchiver::loadProcessList(const QString &fileName, QList<Process
 
 ProcessData ProcessListArchiver::readProcessData()
 {
-    qDebug() << "UI/BatchRun/processlistarchiver" << __LINE__ << Q_FUNC_INFO << "Starting parse of : " << reader.name()
-             << " in line " << reader.lineNumber();
+    qCDebug(Util::lcShell) << "UI/BatchRun/processlistarchiver" << __LINE__ << Q_FUNC_INFO << "Starting parse of : "
+                           << reader.name() << " in line " << reader.lineNumber();
     bool ok = false;
     int type = reader.attributes().value(QLatin1String("process-type")).toInt(&ok);
     if (!ok)

@@ -23,6 +23,7 @@
 #include "UI/Operations/simpleriedialog.h"
 #include "UI/Operations/spincoatingoptionsdialog.h"
 #include "UI/mainwindow.h"
+#include "Util/logcategories.h"
 #include "Util/threadsanitizer.h"
 
 #include "ui_runprocessesdialog.h"
@@ -30,7 +31,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDebug>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
@@ -626,7 +626,8 @@ void RunProcessesDialog::runProcessList()
             ++stepsExecuted;
         if (outcome != BatchStepRunner::Done) {
             const QString line = QStringLiteral("#%1 %2: %3").arg(position).arg(processTypeName(step.type()), runner.getReason());
-            qDebug() << "UI/BatchRun/runprocessesdialog" << __LINE__ << Q_FUNC_INFO << "Step skipped" << line;
+            qCDebug(Util::lcShell) << "UI/BatchRun/runprocessesdialog" << __LINE__ << Q_FUNC_INFO << "Step skipped"
+                                   << line;
             skipped.append(line);
         }
         stepsDone.fetch_add(1);

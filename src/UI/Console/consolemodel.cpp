@@ -1,9 +1,9 @@
 #include "UI/Console/consolemodel.h"
 
 #include "Core/Operations/operation.h"
+#include "Util/logcategories.h"
 #include "Util/vector4d.h"
 
-#include <QDebug>
 
 #include <locale>
 #include <sstream>
@@ -38,8 +38,8 @@ void ConsoleModel::endOtherWaiting(Core::Operations::Operation *requester)
     if (other) {
         other->end();
     } else {
-        qDebug() << "UI/Console/consolemodel" << __LINE__ << Q_FUNC_INFO
-                 << "the waiting operation is gone without resetting the console input";
+        qCDebug(Util::lcShell) << "UI/Console/consolemodel" << __LINE__ << Q_FUNC_INFO
+                               << "the waiting operation is gone without resetting the console input";
     }
 }
 
@@ -95,8 +95,8 @@ void ConsoleModel::resumeWaiting()
     if (operation) {
         operation->proceed();
     } else {
-        qDebug() << "UI/Console/consolemodel" << __LINE__ << Q_FUNC_INFO
-                 << "the waiting operation is gone without resetting the console input";
+        qCDebug(Util::lcShell) << "UI/Console/consolemodel" << __LINE__ << Q_FUNC_INFO
+                               << "the waiting operation is gone without resetting the console input";
     }
 }
 

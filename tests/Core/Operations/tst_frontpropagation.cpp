@@ -458,9 +458,9 @@ private slots:
     {
         QFETCH(bool, marks);
         QFETCH(int, threads);
-        const bool checks = FrontPropagationChecks::marks;
+        const FrontPropagationChecks::Mode checks = FrontPropagationChecks::marks;
         const int poolSize = QThreadPool::globalInstance()->maxThreadCount();
-        FrontPropagationChecks::marks = true;
+        FrontPropagationChecks::marks = FrontPropagationChecks::Count;
         QThreadPool::globalInstance()->setMaxThreadCount(threads);
         auto v = makeCellVolume(16, 4, 8, [](int, int, int z) { return z < 3 ? 1 : 0; });
         OwnRuleStep step(v.get(), marks);

@@ -100,8 +100,8 @@ private slots:
             });
         };
         // Every next voxel written in a compute wave is one the step marked.
-        const bool checks = FrontPropagationChecks::marks;
-        FrontPropagationChecks::marks = true;
+        const FrontPropagationChecks::Mode checks = FrontPropagationChecks::marks;
+        FrontPropagationChecks::marks = FrontPropagationChecks::Count;
         checkSameForPoolSizes(make, [](Model::Automaton::TotalVolume *v) {
             IonImplantation implantation(v, NDoped, 4.0f, 3.5f);
             return implantation.runImplantation() && implantation.getUnmarkedWrites() == 0;

@@ -1,6 +1,7 @@
 #include "Model/Automaton/silattice.h"
 #include "Model/Automaton/totalvolume.h"
 
+#include "debuglines.h"
 #include "memorylimit.h"
 
 #include <QtTest>
@@ -199,6 +200,8 @@ class TestSiLattice : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { enableDebugLines({"kelvane.model"}); }
+
     void grid_data();
     void grid();
     void unitCellVectors();

@@ -1,5 +1,7 @@
 #include "Model/Persistence/materialarchiver.h"
 
+#include "debuglines.h"
+
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
@@ -34,6 +36,8 @@ class TestMaterialArchiver : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { enableDebugLines({"kelvane.model"}); }
+
     void saveMaterial_data();
     void saveMaterial();
     void saveToNullWriter();

@@ -1,5 +1,7 @@
 #include "Model/Persistence/processarchiver.h"
 
+#include "debuglines.h"
+
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -16,6 +18,8 @@ class TestProcessArchiver : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { enableDebugLines({"kelvane.model"}); }
+
     void saveProcess_data();
     void saveProcess();
     void loadProcess_data();

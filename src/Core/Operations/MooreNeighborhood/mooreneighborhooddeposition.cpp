@@ -1,6 +1,6 @@
 #include "Core/Operations/MooreNeighborhood/mooreneighborhooddeposition.h"
 
-#include <QDebug>
+#include "Util/logcategories.h"
 
 namespace Core {
 namespace Operations {
@@ -14,14 +14,14 @@ MooreNeighborhoodDeposition::MooreNeighborhoodDeposition(Model::Automaton::Total
 bool MooreNeighborhoodDeposition::runDeposition()
 {
     const unsigned threads = getThreadCount();
-    qDebug() << "Core/Operations/MooreNeighborhood/mooreneighborhooddeposition" << __LINE__ << Q_FUNC_INFO
-             << "Steps to run " << steps;
-    qDebug() << "Core/Operations/MooreNeighborhood/mooreneighborhooddeposition" << __LINE__ << Q_FUNC_INFO
-             << "Threads " << threads;
-    qDebug() << "Core/Operations/MooreNeighborhood/mooreneighborhooddeposition" << __LINE__ << Q_FUNC_INFO
-             << "Strips per thread " << unsigned(sizeX) / threads;
-    qDebug() << "Core/Operations/MooreNeighborhood/mooreneighborhooddeposition" << __LINE__ << Q_FUNC_INFO
-             << "Deposited material id " << material;
+    qCDebug(Util::lcProcess) << "Core/Operations/MooreNeighborhood/mooreneighborhooddeposition" << __LINE__
+                             << Q_FUNC_INFO << "Steps to run " << steps;
+    qCDebug(Util::lcProcess) << "Core/Operations/MooreNeighborhood/mooreneighborhooddeposition" << __LINE__
+                             << Q_FUNC_INFO << "Threads " << threads;
+    qCDebug(Util::lcProcess) << "Core/Operations/MooreNeighborhood/mooreneighborhooddeposition" << __LINE__
+                             << Q_FUNC_INFO << "Strips per thread " << unsigned(sizeX) / threads;
+    qCDebug(Util::lcProcess) << "Core/Operations/MooreNeighborhood/mooreneighborhooddeposition" << __LINE__
+                             << Q_FUNC_INFO << "Deposited material id " << material;
     return runIterations(material == 0 ? 0 : steps);
 }
 

@@ -2,8 +2,8 @@
 
 #include "Core/Operations/slabpartition.h"
 #include "Model/Automaton/totalvolume.h"
+#include "Util/logcategories.h"
 
-#include <QDebug>
 #include <QElapsedTimer>
 #include <QThreadPool>
 
@@ -25,17 +25,17 @@ void Planarization::runPlanarization()
     cells = volume->lockCells();
     nextCells = volume->lockNextCells();
     const unsigned width = sizeX / threadCount;
-    qDebug() << "Core/Operations/Planarization/planarization" << __LINE__ << Q_FUNC_INFO << "Threads "
-             << threadCount;
-    qDebug() << "Core/Operations/Planarization/planarization" << __LINE__ << Q_FUNC_INFO << "Cells per thread "
-             << qulonglong(sizeZ) * sizeY * width;
+    qCDebug(Util::lcProcess) << "Core/Operations/Planarization/planarization" << __LINE__ << Q_FUNC_INFO << "Threads "
+                             << threadCount;
+    qCDebug(Util::lcProcess) << "Core/Operations/Planarization/planarization" << __LINE__ << Q_FUNC_INFO
+                             << "Cells per thread " << qulonglong(sizeZ) * sizeY * width;
     QElapsedTimer timer;
     timer.start();
     // Narrower slabs than three cells are not worth a task.
     SlabPartition partition(int(sizeX), threadCount, 3);
     partition.runWave(this, &Planarization::planarizeSlice);
-    qDebug() << "Core/Operations/Planarization/planarization" << __LINE__ << Q_FUNC_INFO << "Elapsed time "
-             << timer.elapsed();
+    qCDebug(Util::lcProcess) << "Core/Operations/Planarization/planarization" << __LINE__ << Q_FUNC_INFO
+                             << "Elapsed time " << timer.elapsed();
     volume->unlockCells();
     volume->unlockNextCells();
     cells = nullptr;

@@ -1,5 +1,7 @@
 #include "Core/Operations/ReactiveIonEtching/simplereactiveionetching.h"
 
+#include "Util/logcategories.h"
+
 #include <algorithm>
 
 namespace Core {
@@ -26,6 +28,12 @@ void SimpleReactiveIonEtching::runPartialInitialization(int x0, int x1, unsigned
 void SimpleReactiveIonEtching::runPartialEtchingStep(int x0, int x1, unsigned slab)
 {
     iterateSlab(x0, x1, slab);
+}
+
+void SimpleReactiveIonEtching::frontExchanged(unsigned slab)
+{
+    qCDebug(Util::lcProcess) << "Core/Operations/ReactiveIonEtching/simplereactiveionetching" << __LINE__ << Q_FUNC_INFO
+                             << "Surface list size for thread " << slab << ": " << slabs[slab].front.size();
 }
 
 } // namespace Operations

@@ -65,6 +65,8 @@ private:
 
     // Only materials are read and written.
     void commitCell(int c) { cells[c].material = nextCells[c].material; }
+    // Logs the slab's new surface, as the etches do after every step.
+    void frontExchanged(unsigned slab);
 
     int material;
     int depth;

@@ -1,6 +1,6 @@
 #include "Core/Operations/SiEtching/continuoswetetching.h"
 
-#include <QDebug>
+#include "Util/logcategories.h"
 
 #include <climits>
 #include <cstdlib>
@@ -104,9 +104,9 @@ AtomicConfiguration ContinuosWetEtching::getAtomicConfiguration(unsigned ns1, un
         if (c != UnknownConfiguration)
             return c;
     }
-    qDebug() << "Core/Operations/continuoswetetching" << __LINE__ << Q_FUNC_INFO
-             << "Unexpected configuration found (ns1, nb1, ns2, nb2): (" << ns1 << "," << nb1 << "," << ns2 << ","
-             << nb2 << ")";
+    qCDebug(Util::lcProcess) << "Core/Operations/continuoswetetching" << __LINE__ << Q_FUNC_INFO
+                             << "Unexpected configuration found (ns1, nb1, ns2, nb2): (" << ns1 << "," << nb1 << ","
+                             << ns2 << "," << nb2 << ")";
     return UnknownConfiguration;
 }
 

@@ -7,9 +7,9 @@
 #include "Model/Automaton/silattice.h"
 #include "Model/Automaton/totalvolume.h"
 #include "Model/Automaton/voxel.h"
+#include "Util/logcategories.h"
 #include "Util/vector3d.h"
 
-#include <QDebug>
 #include <QThreadPool>
 
 #include <boost/shared_ptr.hpp>
@@ -83,7 +83,7 @@ public:
     // (the atoms and cells are then consistent, the etch only incomplete).
     bool runEtching()
     {
-        qDebug() << "Core/Operations/siwetetchengine" << __LINE__ << Q_FUNC_INFO << "Running etching";
+        qCDebug(Util::lcProcess) << "Core/Operations/siwetetchengine" << __LINE__ << Q_FUNC_INFO << "Running etching";
         lattice = volume->getSiLattice();
         if (!lattice)
             return false;
@@ -187,8 +187,8 @@ protected:
             if (q) {
                 const int32_t vq = q->getVoxelIndex();
                 if (vq < 0) {
-                    qDebug() << "Core/Operations/siwetetchengine" << __LINE__ << Q_FUNC_INFO
-                             << "This wasn't suppose to happen.";
+                    qCDebug(Util::lcProcess) << "Core/Operations/siwetetchengine" << __LINE__ << Q_FUNC_INFO
+                                             << "This wasn't suppose to happen.";
                     continue;
                 }
                 const int32_t m = currentArray[vq].material;
@@ -334,8 +334,8 @@ private:
 
     static void logSurface(unsigned t, size_t size)
     {
-        qDebug() << "Core/Operations/siwetetchengine" << __LINE__ << Q_FUNC_INFO << "Surface list size for thread "
-                 << t << ": " << size;
+        qCDebug(Util::lcProcess) << "Core/Operations/siwetetchengine" << __LINE__ << Q_FUNC_INFO
+                                 << "Surface list size for thread " << t << ": " << size;
     }
 
     unsigned ownerOf(int32_t voxelIndex) const
@@ -481,8 +481,9 @@ private:
                     if (c <= 1)
                         nextArray[v].material = 0;
                     if (c < 1)
-                        qDebug() << "Core/Operations/siwetetchengine" << __LINE__ << Q_FUNC_INFO
-                                 << "Negative atom count reached for index: " << v << " count is: " << c - 1;
+                        qCDebug(Util::lcProcess) << "Core/Operations/siwetetchengine" << __LINE__ << Q_FUNC_INFO
+                                                 << "Negative atom count reached for index: " << v << " count is: "
+                                                 << c - 1;
                     slab.touched.push_back(uint32_t(v));
                 }
                 for (unsigned s = 0; s < SiAtom::BondSlots; ++s) {

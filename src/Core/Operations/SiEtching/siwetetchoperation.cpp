@@ -3,8 +3,8 @@
 #include "Core/Operations/cellvolumestatetable.h"
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
+#include "Util/logcategories.h"
 
-#include <QDebug>
 #include <QElapsedTimer>
 
 namespace Core {
@@ -33,8 +33,8 @@ void SiWetEtchOperation::end()
     timer.start();
     if (table.isSiLatticeStale(id) || !volume->getSiLattice()) {
         const bool built = volume->rebuildSiLattice();
-        qDebug() << "Core/Operations/siwetetchoperation" << __LINE__ << Q_FUNC_INFO << "Time to allocate Si structure "
-                 << timer.elapsed();
+        qCDebug(Util::lcProcess) << "Core/Operations/siwetetchoperation" << __LINE__ << Q_FUNC_INFO
+                                 << "Time to allocate Si structure " << timer.elapsed();
         if (!built || !volume->getSiLattice()) {
             context->getConsoleModel().writeMessage(getName() + ": Not enough memory to build the silicon lattice.");
             table.setSiLatticeStale(true, id);
@@ -44,14 +44,14 @@ void SiWetEtchOperation::end()
     }
     bool cellsChanged = false;
     const bool ran = runEtching(cellsChanged);
-    qDebug() << "Core/Operations/siwetetchoperation" << __LINE__ << Q_FUNC_INFO << "Total time to allocate and run "
-             << timer.elapsed();
+    qCDebug(Util::lcProcess) << "Core/Operations/siwetetchoperation" << __LINE__ << Q_FUNC_INFO
+                             << "Total time to allocate and run " << timer.elapsed();
     if (cellsChanged)
         context->cellsChangedOutsideUndo(getName());
     timer.restart();
     volume->getPainter().rebuild();
-    qDebug() << "Core/Operations/siwetetchoperation" << __LINE__ << Q_FUNC_INFO << "Time to build rendered structrure "
-             << timer.elapsed();
+    qCDebug(Util::lcProcess) << "Core/Operations/siwetetchoperation" << __LINE__ << Q_FUNC_INFO
+                             << "Time to build rendered structrure " << timer.elapsed();
     if (!ran) {
         // What was etched stays, consistent with its lattice; the next etch starts afresh.
         table.setSiLatticeStale(true, id);

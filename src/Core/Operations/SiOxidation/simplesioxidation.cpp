@@ -1,6 +1,6 @@
 #include "Core/Operations/SiOxidation/simplesioxidation.h"
 
-#include <QDebug>
+#include "Util/logcategories.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,17 +31,17 @@ SimpleSiOxidation::SimpleSiOxidation(Model::Automaton::TotalVolume *volume, doub
 bool SimpleSiOxidation::oxidateFor(double time, double temperature, double pressure)
 {
     const char *where = "Core/Operations/SiOxidation/simplesioxidation";
-    qDebug() << where << __LINE__ << Q_FUNC_INFO << "Time:" << time;
-    qDebug() << where << __LINE__ << Q_FUNC_INFO << "Temperature:" << temperature;
-    qDebug() << where << __LINE__ << Q_FUNC_INFO << "Pressure:" << pressure;
+    qCDebug(Util::lcProcess) << where << __LINE__ << Q_FUNC_INFO << "Time:" << time;
+    qCDebug(Util::lcProcess) << where << __LINE__ << Q_FUNC_INFO << "Temperature:" << temperature;
+    qCDebug(Util::lcProcess) << where << __LINE__ << Q_FUNC_INFO << "Pressure:" << pressure;
     const DealGrove g = DealGrove::compute(time, temperature, pressure, cellUnitsPerMicron);
-    qDebug() << where << __LINE__ << Q_FUNC_INFO << "B (1 atm)" << g.b1;
-    qDebug() << where << __LINE__ << Q_FUNC_INFO << "B" << g.b;
-    qDebug() << where << __LINE__ << Q_FUNC_INFO << "B/A" << g.ba;
-    qDebug() << where << __LINE__ << Q_FUNC_INFO << "A" << g.a;
-    qDebug() << where << __LINE__ << Q_FUNC_INFO << "tau" << g.tau;
-    qDebug() << where << __LINE__ << Q_FUNC_INFO << "Oxide thickness in microns" << g.microns;
-    qDebug() << where << __LINE__ << Q_FUNC_INFO << "Oxide thickness in cell units" << g.cellUnits;
+    qCDebug(Util::lcProcess) << where << __LINE__ << Q_FUNC_INFO << "B (1 atm)" << g.b1;
+    qCDebug(Util::lcProcess) << where << __LINE__ << Q_FUNC_INFO << "B" << g.b;
+    qCDebug(Util::lcProcess) << where << __LINE__ << Q_FUNC_INFO << "B/A" << g.ba;
+    qCDebug(Util::lcProcess) << where << __LINE__ << Q_FUNC_INFO << "A" << g.a;
+    qCDebug(Util::lcProcess) << where << __LINE__ << Q_FUNC_INFO << "tau" << g.tau;
+    qCDebug(Util::lcProcess) << where << __LINE__ << Q_FUNC_INFO << "Oxide thickness in microns" << g.microns;
+    qCDebug(Util::lcProcess) << where << __LINE__ << Q_FUNC_INFO << "Oxide thickness in cell units" << g.cellUnits;
     // Written so that a NaN fails too.
     if (!(std::isfinite(g.cellUnits) && g.cellUnits > 0.0))
         return false;

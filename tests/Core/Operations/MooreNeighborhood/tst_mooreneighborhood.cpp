@@ -2,6 +2,7 @@
 #include "Core/Operations/MooreNeighborhood/mooreneighborhoodetching.h"
 
 #include "cellvolumes.h"
+#include "debuglines.h"
 #include "poolsizes.h"
 
 #include <QRegularExpression>
@@ -22,6 +23,8 @@ class TestMooreNeighborhood : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { enableDebugLines({"kelvane.process"}); }
+
     void growsCubesAroundACell_data()
     {
         QTest::addColumn<int>("steps");
@@ -146,8 +149,8 @@ private slots:
         QFETCH(bool, etch);
         // The steps write next voxels in rules of their own: every write must
         // be marked, or phase 2 would not bring it back.
-        const bool checks = FrontPropagationChecks::marks;
-        FrontPropagationChecks::marks = true;
+        const FrontPropagationChecks::Mode checks = FrontPropagationChecks::marks;
+        FrontPropagationChecks::marks = FrontPropagationChecks::Count;
         checkSameForPoolSizes([]() { return hillyVolume(59, 27, 19, Si, Oxide, Si); },
                               [etch](Model::Automaton::TotalVolume *v) {
                                   if (etch) {

@@ -4,10 +4,12 @@
 #include "UI/Operations/simpleriedialog.h"
 
 #include "cellvolumes.h"
+#include "debuglines.h"
 #include "poolsizes.h"
 #include "stepwindow.h"
 
 #include <QCheckBox>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QtTest>
 
@@ -116,6 +118,55 @@ private slots:
         QCOMPARE(cellBytes(v), before);
     }
 
+    void logsEverySlabsSurfaceAfterEachStep_data()
+    {
+        // A 9 × 2 film on oxide: four threads give slabs of 2, 2, 2 and 3
+        // columns in x, so surfaces of 4, 4, 4 and 6 cells.
+        QTest::addColumn<int>("threads");
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<QStringList>("lines");
+        const auto steps = [](int count, const QStringList &sizes) {
+            QStringList lines;
+            for (int step = 0; step < count; ++step)
+                for (int slab = 0; slab < sizes.size(); ++slab)
+                    lines << QString("%1: %2").arg(slab).arg(sizes[slab]);
+            return lines;
+        };
+        QTest::newRow("four slabs, two steps") << 4 << 2 << steps(2, {"4", "4", "4", "6"});
+        // The fifth step empties the film: the new surfaces are empty.
+        QTest::newRow("four slabs, through the film")
+            << 4 << 99 << steps(4, {"4", "4", "4", "6"}) + steps(1, {"0", "0", "0", "0"});
+        QTest::newRow("one slab") << 1 << 3 << steps(3, {"18"});
+        QTest::newRow("no step") << 4 << 0 << QStringList();
+    }
+    void logsEverySlabsSurfaceAfterEachStep()
+    {
+        QFETCH(int, threads);
+        QFETCH(int, depth);
+        QFETCH(QStringList, lines);
+        enableDebugLines({"kelvane.process"});
+        PoolSize pool(threads);
+        auto v = makeCellVolume(9, 2, 20, filmOnOxide);
+        QStringList seen;
+        {
+            DebugLines log;
+            SimpleReactiveIonEtching etching(v.get(), Si, depth, Top);
+            QVERIFY(etching.runEtching());
+            const QRegularExpression line("^kelvane\\.process: Core/Operations/ReactiveIonEtching/simplereactiveionetching "
+                                          "\\d+ .*Surface list size for thread  (\\d+) :  (\\d+)$");
+            for (const QString &l : log.lines()) {
+                const QRegularExpressionMatch m = line.match(l);
+                QVERIFY2(m.hasMatch(), qPrintable(l));
+                seen << m.captured(1) + ": " + m.captured(2);
+            }
+        }
+        enableDebugLines({});
+        // The slabs of one step log in any order.
+        seen.sort();
+        lines.sort();
+        QCOMPARE(seen, lines);
+    }
+
     void hugeDepthStopsWhenNothingIsLeft_data()
     {
         QTest::addColumn<int>("depth");
@@ -159,9 +210,12 @@ private slots:
         // The engine checks that every emptied cell is marked for phase 2.
         struct Checks
         {
-            Checks() : previous(FrontPropagationChecks::marks) { FrontPropagationChecks::marks = true; }
+            Checks() : previous(FrontPropagationChecks::marks)
+            {
+                FrontPropagationChecks::marks = FrontPropagationChecks::Count;
+            }
             ~Checks() { FrontPropagationChecks::marks = previous; }
-            bool previous;
+            FrontPropagationChecks::Mode previous;
         } checks;
         checkSameForPoolSizes([sizeX, rough]() { return makeCellVolume(sizeX, 13, 20, rough); },
                               [](Model::Automaton::TotalVolume *v) {

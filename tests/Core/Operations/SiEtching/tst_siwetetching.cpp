@@ -4,6 +4,7 @@
 #include "Model/Automaton/totalvolume.h"
 #include "Util/threadsanitizer.h"
 
+#include "debuglines.h"
 #include "volumes.h"
 
 #include <QElapsedTimer>
@@ -223,7 +224,11 @@ class TestSiWetEtching : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { standardHandler = qInstallMessageHandler(capture); }
+    void initTestCase()
+    {
+        enableDebugLines({"kelvane.process"});
+        standardHandler = qInstallMessageHandler(capture);
+    }
     void init() { QThreadPool::globalInstance()->setMaxThreadCount(QThread::idealThreadCount()); }
 
     void stepCount_data()

@@ -10,6 +10,7 @@
 #include "UI/Operations/bcaetchingdialog.h"
 
 #include "cellvolumes.h"
+#include "debuglines.h"
 #include "dialogdriver.h"
 #include "memorylimit.h"
 #include "recordingobservers.h"
@@ -96,7 +97,11 @@ class TestSiWetEtchOperations : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { qInstallMessageHandler(collect); }
+    void initTestCase()
+    {
+        enableDebugLines({"kelvane.process"});
+        qInstallMessageHandler(collect);
+    }
 
     void dialog()
     {

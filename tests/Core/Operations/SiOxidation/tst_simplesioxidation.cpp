@@ -187,8 +187,8 @@ private slots:
             });
         };
         // Every next voxel written in a compute wave is one the step marked.
-        const bool checks = FrontPropagationChecks::marks;
-        FrontPropagationChecks::marks = true;
+        const FrontPropagationChecks::Mode checks = FrontPropagationChecks::marks;
+        FrontPropagationChecks::marks = FrontPropagationChecks::Count;
         checkSameForPoolSizes(make, [](Model::Automaton::TotalVolume *v) {
             SimpleSiOxidation oxidation(v, 1.0);
             return oxidation.oxidateTo(5.5) && oxidation.getUnmarkedWrites() == 0;
