@@ -86,7 +86,7 @@ GLWidget::~GLWidget() = default;
 void GLWidget::setShowAxis(bool on)
 {
     showAxis = on;
-    updateGL();
+    update();
 }
 
 void GLWidget::setLighting(bool on)
@@ -118,7 +118,7 @@ void GLWidget::setRotation(double x, double y, double z)
 {
     makeCurrent();
     camera.setRotationAngles(int(x), int(y), int(z));
-    updateGL();
+    update();
 }
 
 void GLWidget::setScale(float s)
@@ -134,7 +134,7 @@ void GLWidget::setZoom(double zoom)
     setScale(float(1.0 / zoom));
     makeCurrent();
     resizeGL(width(), height());
-    updateGL();
+    update();
 }
 
 double GLWidget::getZoom() const
@@ -162,11 +162,16 @@ QImage GLWidget::renderFrame(bool withAlpha)
     return grabFrameBuffer(withAlpha);
 }
 
+void GLWidget::sceneChanged()
+{
+    update();
+}
+
 void GLWidget::translateScene(float dx, float dy, float dz)
 {
     makeCurrent();
     camera.translateAxisPosition(dx, dy, dz);
-    updateGL();
+    update();
 }
 
 void GLWidget::increaseTranslateX()
@@ -230,7 +235,6 @@ void GLWidget::mouseMoveEvent(QMouseEvent *event)
 {
     if (!pressed)
         return;
-    makeCurrent();
     clickCandidate = false;
     trackball.move(float(event->localPos().x()), float(event->localPos().y()));
     const bool shift = event->modifiers() & Qt::ShiftModifier;
@@ -244,6 +248,7 @@ void GLWidget::mouseMoveEvent(QMouseEvent *event)
             camera.rotateAbout(d.axis, 2.0f * d.angle);
     } else if (leftOnly(buttons) && shift) {
         if (trackball.getDelta(d, Trackball::LampMode)) {
+            makeCurrent();
             lighting.setAngles(lighting.getCurrentLamp(), d.azimuth, d.elevation);
             lighting.uploadPositions();
         }
@@ -251,7 +256,9 @@ void GLWidget::mouseMoveEvent(QMouseEvent *event)
         if (trackball.getDelta(d, Trackball::PanMode))
             camera.moveAxisPositionInView(d.dx, d.dy);
     }
-    updateGL();
+    // The state only: however many moves arrive before the next frame, it
+    // shows the last.
+    update();
     event->accept();
 }
 
@@ -267,7 +274,7 @@ void GLWidget::mouseReleaseEvent(QMouseEvent *event)
         const bool hit = selection.pick(event->pos().x(), event->pos().y());
         clickCandidate = false;
         if (hit)
-            updateGL();
+            update();
     }
     // A click is a press and release of the left button alone.
     clickCandidate = false;
@@ -285,7 +292,7 @@ void GLWidget::wheelEvent(QWheelEvent *event)
         setScale(scale * factor);
         resizeGL(width(), height());
     }
-    updateGL();
+    update();
     event->accept();
 }
 

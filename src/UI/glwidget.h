@@ -25,6 +25,10 @@ namespace Ui {
 // Every call that issues OpenGL outside paintGL makes this view's context
 // current first, and paintGL loads the camera and the lamps itself, so with
 // several windows open each view only ever acts on its own matrices.
+//
+// Changes ask for a repaint and never draw themselves: however many arrive
+// in one turn of the event loop, the view draws one frame of the latest
+// state, so slow frames cannot pile up. Only renderFrame draws on demand.
 class GLWidget : public QGLWidget
 {
     Q_OBJECT
@@ -63,10 +67,13 @@ public:
     Camera &getCamera();
     Lighting &getLighting();
 
-    // Draws a frame and reads it back before any buffer swap.
+    // Draws a frame of the current state now and reads it back before any
+    // buffer swap.
     QImage renderFrame(bool withAlpha = false);
 
 public slots:
+    // The document changed: repaints.
+    void sceneChanged();
     void increaseTranslateX();
     void increaseTranslateY();
     void increaseTranslateZ();
