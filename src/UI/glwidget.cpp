@@ -2,9 +2,11 @@
 
 #include "Core/operationcontext.h"
 #include "Model/document.h"
+#include "Util/busycursor.h"
 #include "Util/colortable.h"
 
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QKeySequence>
 #include <QMouseEvent>
 #include <QShortcut>
@@ -53,7 +55,9 @@ GLWidget::GLWidget(QWidget *parent, Core::OperationContext &ctx)
       grid(0.0f, 0.0f, 0.0f, 0.0f, 10.0f),
       context(ctx),
       pressed(false),
-      clickCandidate(false)
+      clickCandidate(false),
+      sceneDirty(false),
+      lastFrameMs(0)
 {
     const QGLFormat granted = format();
     if (!granted.doubleBuffer())
@@ -156,15 +160,37 @@ Lighting &GLWidget::getLighting()
 
 QImage GLWidget::renderFrame(bool withAlpha)
 {
+    const Util::BusyCursor busy(frameMayBeLong());
+    QElapsedTimer clock;
+    clock.start();
     makeCurrent();
     paintGL();
     glFinish();
+    lastFrameMs = clock.elapsed();
     return grabFrameBuffer(withAlpha);
 }
 
 void GLWidget::sceneChanged()
 {
+    sceneDirty = true;
     update();
+}
+
+bool GLWidget::frameMayBeLong()
+{
+    const bool mayBeLong = sceneDirty || lastFrameMs >= LongFrameMs;
+    sceneDirty = false;
+    return mayBeLong;
+}
+
+// Every frame on screen, from a paint event or a repaint, comes through here.
+void GLWidget::glDraw()
+{
+    const Util::BusyCursor busy(frameMayBeLong());
+    QElapsedTimer clock;
+    clock.start();
+    QGLWidget::glDraw();
+    lastFrameMs = clock.elapsed();
 }
 
 void GLWidget::translateScene(float dx, float dy, float dz)

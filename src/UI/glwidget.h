@@ -71,8 +71,12 @@ public:
     // buffer swap.
     QImage renderFrame(bool withAlpha = false);
 
+    // A frame that took at least this long makes the next show the wait cursor.
+    static constexpr qint64 LongFrameMs = 250;
+
 public slots:
-    // The document changed: repaints.
+    // The document changed: repaints, with the wait cursor, since the first
+    // frame of new geometry may be long.
     void sceneChanged();
     void increaseTranslateX();
     void increaseTranslateY();
@@ -89,8 +93,11 @@ protected:
     void initializeGL() override;
     void resizeGL(int w, int h) override;
     void paintGL() override;
+    void glDraw() override;
 
 private:
+    // Whether the next frame shows the wait cursor; clears the scene change.
+    bool frameMayBeLong();
     void drawAxes();
     void translateScene(float dx, float dy, float dz);
     void setScale(float s);
@@ -109,6 +116,8 @@ private:
     Trackball trackball;
     bool pressed;
     bool clickCandidate;
+    bool sceneDirty;
+    qint64 lastFrameMs;
     QShortcut *shortcuts[6];
 };
 

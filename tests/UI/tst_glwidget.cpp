@@ -13,7 +13,9 @@
 #include <boost/make_shared.hpp>
 
 #include <QApplication>
+#include <QCursor>
 #include <QMouseEvent>
+#include <QThread>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QtTest>
@@ -141,6 +143,8 @@ private slots:
     void twoWindowsKeepTheirOwnState();
     void changesInOneTurnDrawOneFrame_data();
     void changesInOneTurnDrawOneFrame();
+    void framesThatMayBeLongShowTheWaitCursor_data();
+    void framesThatMayBeLongShowTheWaitCursor();
 
 private:
     std::unique_ptr<ViewWindow> w;
@@ -662,6 +666,66 @@ void TestGLWidget::changesInOneTurnDrawOneFrame()
     QCOMPARE(int(drawn.size()), 2);
     QCOMPARE(drawn[0], drawn[1]);
     QCOMPARE(drawn[0] != before, movesScene);
+}
+
+void TestGLWidget::framesThatMayBeLongShowTheWaitCursor_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<bool>("onDemand");
+    QTest::addColumn<bool>("waits");
+    QTest::newRow("scene changed, paint") << "scene" << false << true;
+    QTest::newRow("scene changed, frame on demand") << "scene" << true << true;
+    QTest::newRow("long frame, paint") << "long" << false << true;
+    QTest::newRow("long frame, frame on demand") << "long" << true << true;
+    QTest::newRow("quick frames, paint") << "quick" << false << false;
+    QTest::newRow("quick frames, frame on demand") << "quick" << true << false;
+}
+
+// The first frame after the scene changed and the frame after a long one
+// show the wait cursor while they draw; quick frames leave the cursor alone.
+void TestGLWidget::framesThatMayBeLongShowTheWaitCursor()
+{
+    QFETCH(QString, before);
+    QFETCH(bool, onDemand);
+    QFETCH(bool, waits);
+    auto object = boost::make_shared<TestObject>();
+    std::vector<int> cursors;
+    unsigned long sleepMs = 0;
+    object->onDraw = [&]() {
+        const QCursor *c = QGuiApplication::overrideCursor();
+        cursors.push_back(c ? int(c->shape()) : -1);
+        QThread::msleep(sleepMs);
+    };
+    w->context.getDocument().addObject(object);
+    view->renderFrame();
+    view->renderFrame();
+    QTest::qWait(30);
+    if (before == "scene") {
+        view->sceneChanged();
+    } else if (before == "long") {
+        sleepMs = (unsigned long)(GLWidget::LongFrameMs) + 100;
+        view->renderFrame();
+        sleepMs = 0;
+        view->update();
+    } else {
+        view->setRotation(10, 0, 0);
+    }
+    cursors.clear();
+
+    if (onDemand)
+        view->renderFrame();
+    else
+        QTRY_VERIFY(!cursors.empty());
+    QCOMPARE(int(cursors.size()), 1);
+    QCOMPARE(cursors[0], waits ? int(Qt::WaitCursor) : -1);
+    QVERIFY(!QGuiApplication::overrideCursor());
+
+    // Only that one frame: the next quick one leaves the cursor alone.
+    QTest::qWait(30);
+    cursors.clear();
+    view->renderFrame();
+    QCOMPARE(cursors, std::vector<int>{-1});
+    QVERIFY(!QGuiApplication::overrideCursor());
 }
 
 QTEST_MAIN(TestGLWidget)
