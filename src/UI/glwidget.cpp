@@ -2,9 +2,11 @@
 
 #include "Core/operationcontext.h"
 #include "Model/document.h"
+#include "Util/busycursor.h"
 #include "Util/colortable.h"
 
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QKeySequence>
 #include <QMouseEvent>
 #include <QShortcut>
@@ -53,7 +55,9 @@ GLWidget::GLWidget(QWidget *parent, Core::OperationContext &ctx)
       grid(0.0f, 0.0f, 0.0f, 0.0f, 10.0f),
       context(ctx),
       pressed(false),
-      clickCandidate(false)
+      clickCandidate(false),
+      sceneDirty(false),
+      lastFrameMs(0)
 {
     const QGLFormat granted = format();
     if (!granted.doubleBuffer())
@@ -86,7 +90,7 @@ GLWidget::~GLWidget() = default;
 void GLWidget::setShowAxis(bool on)
 {
     showAxis = on;
-    updateGL();
+    update();
 }
 
 void GLWidget::setLighting(bool on)
@@ -118,7 +122,7 @@ void GLWidget::setRotation(double x, double y, double z)
 {
     makeCurrent();
     camera.setRotationAngles(int(x), int(y), int(z));
-    updateGL();
+    update();
 }
 
 void GLWidget::setScale(float s)
@@ -134,7 +138,7 @@ void GLWidget::setZoom(double zoom)
     setScale(float(1.0 / zoom));
     makeCurrent();
     resizeGL(width(), height());
-    updateGL();
+    update();
 }
 
 double GLWidget::getZoom() const
@@ -156,17 +160,44 @@ Lighting &GLWidget::getLighting()
 
 QImage GLWidget::renderFrame(bool withAlpha)
 {
+    const Util::BusyCursor busy(frameMayBeLong());
+    QElapsedTimer clock;
+    clock.start();
     makeCurrent();
     paintGL();
     glFinish();
+    lastFrameMs = clock.elapsed();
     return grabFrameBuffer(withAlpha);
+}
+
+void GLWidget::sceneChanged()
+{
+    sceneDirty = true;
+    update();
+}
+
+bool GLWidget::frameMayBeLong()
+{
+    const bool mayBeLong = sceneDirty || lastFrameMs >= LongFrameMs;
+    sceneDirty = false;
+    return mayBeLong;
+}
+
+// Every frame on screen, from a paint event or a repaint, comes through here.
+void GLWidget::glDraw()
+{
+    const Util::BusyCursor busy(frameMayBeLong());
+    QElapsedTimer clock;
+    clock.start();
+    QGLWidget::glDraw();
+    lastFrameMs = clock.elapsed();
 }
 
 void GLWidget::translateScene(float dx, float dy, float dz)
 {
     makeCurrent();
     camera.translateAxisPosition(dx, dy, dz);
-    updateGL();
+    update();
 }
 
 void GLWidget::increaseTranslateX()
@@ -230,7 +261,6 @@ void GLWidget::mouseMoveEvent(QMouseEvent *event)
 {
     if (!pressed)
         return;
-    makeCurrent();
     clickCandidate = false;
     trackball.move(float(event->localPos().x()), float(event->localPos().y()));
     const bool shift = event->modifiers() & Qt::ShiftModifier;
@@ -244,6 +274,7 @@ void GLWidget::mouseMoveEvent(QMouseEvent *event)
             camera.rotateAbout(d.axis, 2.0f * d.angle);
     } else if (leftOnly(buttons) && shift) {
         if (trackball.getDelta(d, Trackball::LampMode)) {
+            makeCurrent();
             lighting.setAngles(lighting.getCurrentLamp(), d.azimuth, d.elevation);
             lighting.uploadPositions();
         }
@@ -251,7 +282,9 @@ void GLWidget::mouseMoveEvent(QMouseEvent *event)
         if (trackball.getDelta(d, Trackball::PanMode))
             camera.moveAxisPositionInView(d.dx, d.dy);
     }
-    updateGL();
+    // The state only: however many moves arrive before the next frame, it
+    // shows the last.
+    update();
     event->accept();
 }
 
@@ -267,7 +300,7 @@ void GLWidget::mouseReleaseEvent(QMouseEvent *event)
         const bool hit = selection.pick(event->pos().x(), event->pos().y());
         clickCandidate = false;
         if (hit)
-            updateGL();
+            update();
     }
     // A click is a press and release of the left button alone.
     clickCandidate = false;
@@ -285,7 +318,7 @@ void GLWidget::wheelEvent(QWheelEvent *event)
         setScale(scale * factor);
         resizeGL(width(), height());
     }
-    updateGL();
+    update();
     event->accept();
 }
 

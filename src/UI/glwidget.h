@@ -25,6 +25,10 @@ namespace Ui {
 // Every call that issues OpenGL outside paintGL makes this view's context
 // current first, and paintGL loads the camera and the lamps itself, so with
 // several windows open each view only ever acts on its own matrices.
+//
+// Changes ask for a repaint and never draw themselves: however many arrive
+// in one turn of the event loop, the view draws one frame of the latest
+// state, so slow frames cannot pile up. Only renderFrame draws on demand.
 class GLWidget : public QGLWidget
 {
     Q_OBJECT
@@ -63,10 +67,17 @@ public:
     Camera &getCamera();
     Lighting &getLighting();
 
-    // Draws a frame and reads it back before any buffer swap.
+    // Draws a frame of the current state now and reads it back before any
+    // buffer swap.
     QImage renderFrame(bool withAlpha = false);
 
+    // A frame that took at least this long makes the next show the wait cursor.
+    static constexpr qint64 LongFrameMs = 250;
+
 public slots:
+    // The document changed: repaints, with the wait cursor, since the first
+    // frame of new geometry may be long.
+    void sceneChanged();
     void increaseTranslateX();
     void increaseTranslateY();
     void increaseTranslateZ();
@@ -82,8 +93,11 @@ protected:
     void initializeGL() override;
     void resizeGL(int w, int h) override;
     void paintGL() override;
+    void glDraw() override;
 
 private:
+    // Whether the next frame shows the wait cursor; clears the scene change.
+    bool frameMayBeLong();
     void drawAxes();
     void translateScene(float dx, float dy, float dz);
     void setScale(float s);
@@ -102,6 +116,8 @@ private:
     Trackball trackball;
     bool pressed;
     bool clickCandidate;
+    bool sceneDirty;
+    qint64 lastFrameMs;
     QShortcut *shortcuts[6];
 };
 

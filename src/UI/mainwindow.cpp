@@ -173,19 +173,19 @@ void MainWindow::selectionToggled(bool checked)
 void MainWindow::lightingToggled(bool checked)
 {
     getView()->setLighting(checked);
-    getView()->updateGL();
+    getView()->update();
 }
 
 void MainWindow::renderObjectsToggled(bool checked)
 {
     getView()->setRenderObjects(checked);
-    getView()->updateGL();
+    getView()->update();
 }
 
 void MainWindow::renderObjectEdgesToggled(bool checked)
 {
     getView()->setRenderObjectEdges(checked);
-    getView()->updateGL();
+    getView()->update();
 }
 
 void MainWindow::setView(const QString &viewAngle)
@@ -212,13 +212,13 @@ void MainWindow::setView(const QString &viewAngle)
 void MainWindow::renderGridToggled(bool checked)
 {
     getView()->setRenderGrid(checked);
-    getView()->updateGL();
+    getView()->update();
 }
 
 void MainWindow::snapToGridToggled(bool checked)
 {
     getView()->setSnapToGrid(checked);
-    getView()->updateGL();
+    getView()->update();
 }
 
 void MainWindow::changeGridSpacing()
@@ -228,7 +228,7 @@ void MainWindow::changeGridSpacing()
     if (dialog.exec() != QDialog::Accepted)
         return;
     grid.setSpacing(dialog.getSpacing());
-    getView()->updateGL();
+    getView()->update();
 }
 
 void MainWindow::changeWindowColors()
@@ -345,7 +345,7 @@ void MainWindow::showViewProperties(unsigned page)
         else
             lighting.disableLamp(i);
     }
-    view->updateGL();
+    view->update();
 }
 
 void MainWindow::repaintCentralWidget()

@@ -55,6 +55,7 @@ public slots:
     void on_actionSet_Lighting_triggered();
     // Page 0 opens the view page, 1 the lighting page; others do nothing.
     void showViewProperties(unsigned page);
+    // Draws the view's frame at once, not at the next turn of the event loop.
     void repaintCentralWidget();
 
 protected:

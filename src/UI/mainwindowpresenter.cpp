@@ -84,7 +84,7 @@ void MainWindowPresenter::attachUpdateObserver()
     context.getUpdateObservers().push_back(observer);
     QMainWindow *window = qobject_cast<QMainWindow *>(mainWindow);
     if (window && window->centralWidget())
-        connect(observer.get(), SIGNAL(updateGL()), window->centralWidget(), SLOT(updateGL()));
+        connect(observer.get(), SIGNAL(updateGL()), window->centralWidget(), SLOT(sceneChanged()));
 }
 
 void MainWindowPresenter::setSelectionMode(bool on)

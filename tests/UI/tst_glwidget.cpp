@@ -5,18 +5,24 @@
 #include "Model/Automaton/totalvolume.h"
 #include "Util/colortable.h"
 
+#include "testobject.h"
 #include "volumes.h"
 
 #include <GL/gl.h>
 
+#include <boost/make_shared.hpp>
+
 #include <QApplication>
+#include <QCursor>
 #include <QMouseEvent>
+#include <QThread>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QtTest>
 
 #include <cmath>
 #include <limits>
+#include <vector>
 #include <memory>
 
 using Model::Automaton::TotalVolume;
@@ -135,6 +141,10 @@ private slots:
     void dragOrShiftClickDoesNotPick();
     void clickWithSelectionModeOffDoesNothing();
     void twoWindowsKeepTheirOwnState();
+    void changesInOneTurnDrawOneFrame_data();
+    void changesInOneTurnDrawOneFrame();
+    void framesThatMayBeLongShowTheWaitCursor_data();
+    void framesThatMayBeLongShowTheWaitCursor();
 
 private:
     std::unique_ptr<ViewWindow> w;
@@ -573,6 +583,149 @@ void TestGLWidget::twoWindowsKeepTheirOwnState()
     mouse(second, QEvent::MouseButtonRelease, QPointF(340, 170), Qt::LeftButton, Qt::NoButton);
     QVERIFY(theirs->isSelected());
     QVERIFY(mine->isSelected());
+}
+
+namespace {
+
+enum Change { Rotation, Zoom, Key, Wheel, ShiftWheel, Axis, Scene, LeftDrag, RightDrag, ShiftRightDrag, ShiftLeftDrag };
+
+// The i-th of a run of changes of that kind. The moves of a drag are posted,
+// as the window system's arrive, all before the next turn of the loop.
+void applyChange(GLWidget *view, int change, int i)
+{
+    const QPointF to(200 + 7 * i, 150 + 4 * i);
+    const Qt::KeyboardModifiers shift =
+        change == ShiftRightDrag || change == ShiftLeftDrag ? Qt::ShiftModifier : Qt::NoModifier;
+    const Qt::MouseButton button = change == LeftDrag || change == ShiftLeftDrag ? Qt::LeftButton : Qt::RightButton;
+    switch (change) {
+    case Rotation: view->setRotation(10 * i, 0, 0); break;
+    case Zoom: view->setZoom(1.0 + 0.1 * i); break;
+    case Key: view->increaseTranslateX(); break;
+    case Wheel: wheel(view, 120); break;
+    case ShiftWheel: wheel(view, 120, Qt::ShiftModifier); break;
+    case Axis: view->setShowAxis(i % 2 == 0); break;
+    case Scene: view->sceneChanged(); break;
+    default:
+        QCoreApplication::postEvent(view, new QMouseEvent(QEvent::MouseMove, to, view->mapToGlobal(to.toPoint()),
+                                                          Qt::NoButton, button, shift));
+    }
+}
+
+} // namespace
+
+void TestGLWidget::changesInOneTurnDrawOneFrame_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::addColumn<bool>("movesScene");
+    QTest::newRow("rotation") << int(Rotation) << true;
+    QTest::newRow("zoom") << int(Zoom) << false;
+    QTest::newRow("key") << int(Key) << true;
+    QTest::newRow("wheel") << int(Wheel) << false;
+    QTest::newRow("shift wheel") << int(ShiftWheel) << false;
+    QTest::newRow("axis") << int(Axis) << false;
+    QTest::newRow("scene changed") << int(Scene) << false;
+    QTest::newRow("left drag") << int(LeftDrag) << true;
+    QTest::newRow("right drag") << int(RightDrag) << true;
+    QTest::newRow("shift right drag") << int(ShiftRightDrag) << true;
+    QTest::newRow("shift left drag") << int(ShiftLeftDrag) << false;
+}
+
+// However many changes arrive in one turn of the event loop, the view draws
+// one frame, and that frame shows the state after the last of them.
+void TestGLWidget::changesInOneTurnDrawOneFrame()
+{
+    QFETCH(int, change);
+    QFETCH(bool, movesScene);
+    auto object = boost::make_shared<TestObject>(Util::Vector3D(-20, -20, -10), 40.0);
+    std::vector<std::array<float, 16>> drawn;
+    object->onDraw = [&drawn]() { drawn.push_back(currentMatrix(GL_MODELVIEW_MATRIX)); };
+    w->context.getDocument().addObject(object);
+    view->update();
+    QTRY_VERIFY(!drawn.empty());
+    QTest::qWait(30);
+    const std::array<float, 16> before = drawn.back();
+    drawn.clear();
+
+    const bool dragging = change >= LeftDrag;
+    const Qt::KeyboardModifiers shift =
+        change == ShiftRightDrag || change == ShiftLeftDrag ? Qt::ShiftModifier : Qt::NoModifier;
+    const Qt::MouseButton button = change == LeftDrag || change == ShiftLeftDrag ? Qt::LeftButton : Qt::RightButton;
+    if (dragging)
+        mouse(view, QEvent::MouseButtonPress, QPointF(200, 150), button, button, shift);
+    for (int i = 1; i <= 8; ++i)
+        applyChange(view, change, i);
+    QVERIFY2(drawn.empty(), qPrintable(QString("%1 frames drawn at once").arg(drawn.size())));
+    QTRY_COMPARE(int(drawn.size()), 1);
+    QTest::qWait(50);
+    QCOMPARE(int(drawn.size()), 1);
+    if (dragging)
+        mouse(view, QEvent::MouseButtonRelease, QPointF(256, 182), button, Qt::NoButton, shift);
+
+    // The frame drawn now, of the same state, is the one the loop drew.
+    view->renderFrame();
+    QCOMPARE(int(drawn.size()), 2);
+    QCOMPARE(drawn[0], drawn[1]);
+    QCOMPARE(drawn[0] != before, movesScene);
+}
+
+void TestGLWidget::framesThatMayBeLongShowTheWaitCursor_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<bool>("onDemand");
+    QTest::addColumn<bool>("waits");
+    QTest::newRow("scene changed, paint") << "scene" << false << true;
+    QTest::newRow("scene changed, frame on demand") << "scene" << true << true;
+    QTest::newRow("long frame, paint") << "long" << false << true;
+    QTest::newRow("long frame, frame on demand") << "long" << true << true;
+    QTest::newRow("quick frames, paint") << "quick" << false << false;
+    QTest::newRow("quick frames, frame on demand") << "quick" << true << false;
+}
+
+// The first frame after the scene changed and the frame after a long one
+// show the wait cursor while they draw; quick frames leave the cursor alone.
+void TestGLWidget::framesThatMayBeLongShowTheWaitCursor()
+{
+    QFETCH(QString, before);
+    QFETCH(bool, onDemand);
+    QFETCH(bool, waits);
+    auto object = boost::make_shared<TestObject>();
+    std::vector<int> cursors;
+    unsigned long sleepMs = 0;
+    object->onDraw = [&]() {
+        const QCursor *c = QGuiApplication::overrideCursor();
+        cursors.push_back(c ? int(c->shape()) : -1);
+        QThread::msleep(sleepMs);
+    };
+    w->context.getDocument().addObject(object);
+    view->renderFrame();
+    view->renderFrame();
+    QTest::qWait(30);
+    if (before == "scene") {
+        view->sceneChanged();
+    } else if (before == "long") {
+        sleepMs = (unsigned long)(GLWidget::LongFrameMs) + 100;
+        view->renderFrame();
+        sleepMs = 0;
+        view->update();
+    } else {
+        view->setRotation(10, 0, 0);
+    }
+    cursors.clear();
+
+    if (onDemand)
+        view->renderFrame();
+    else
+        QTRY_VERIFY(!cursors.empty());
+    QCOMPARE(int(cursors.size()), 1);
+    QCOMPARE(cursors[0], waits ? int(Qt::WaitCursor) : -1);
+    QVERIFY(!QGuiApplication::overrideCursor());
+
+    // Only that one frame: the next quick one leaves the cursor alone.
+    QTest::qWait(30);
+    cursors.clear();
+    view->renderFrame();
+    QCOMPARE(cursors, std::vector<int>{-1});
+    QVERIFY(!QGuiApplication::overrideCursor());
 }
 
 QTEST_MAIN(TestGLWidget)

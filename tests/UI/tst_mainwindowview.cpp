@@ -2,8 +2,10 @@
 #include "Core/operationcontext.h"
 #include "UI/glwidget.h"
 #include "UI/mainwindow.h"
+#include "Util/notifyobservers.h"
 #include "cellvolumes.h"
 #include "shellfixtures.h"
+#include "testobject.h"
 
 #include <QAction>
 #include <QDir>
@@ -12,6 +14,8 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <boost/make_shared.hpp>
 
 #include <array>
 #include <memory>
@@ -35,6 +39,10 @@ private slots:
     void screenshotIsTheRenderedFrame();
     void screenshotDialogRemembersTheLastFile();
     void screenshotNameWithoutSuffixIsSavedAsPng();
+    void screenshotRightAfterAChangeShowsIt_data();
+    void screenshotRightAfterAChangeShowsIt();
+    void menusAndNotificationsInOneTurnDrawOneFrame_data();
+    void menusAndNotificationsInOneTurnDrawOneFrame();
 
 private:
     QAction *action(const char *name) const { return window->findChild<QAction *>(name); }
@@ -234,6 +242,66 @@ void tst_MainWindowView::screenshotNameWithoutSuffixIsSavedAsPng()
     answerNextFileDialog(&next, QString());
     action("actionSave_Image")->trigger();
     QCOMPARE(next.selected, files->path() + "/plain.png");
+}
+
+void tst_MainWindowView::screenshotRightAfterAChangeShowsIt_data()
+{
+    QTest::addColumn<QString>("actionName");
+    QTest::newRow("grid") << "actionGrid";
+    QTest::newRow("front view") << "actionFront_View";
+    QTest::newRow("axis") << "actionShow_Axis";
+}
+
+// The menu only asks for a repaint; the picture saved before the next turn
+// of the event loop still shows the change.
+void tst_MainWindowView::screenshotRightAfterAChangeShowsIt()
+{
+    QFETCH(QString, actionName);
+    const QImage before = view()->renderFrame(false).convertToFormat(QImage::Format_RGB32);
+    action(qPrintable(actionName))->trigger();
+    const QString target = files->path() + "/changed.png";
+    window->saveImage(target);
+    const QImage saved = QImage(target).convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!saved.isNull());
+    QVERIFY(saved != before);
+    QCOMPARE(saved, view()->renderFrame(false).convertToFormat(QImage::Format_RGB32));
+}
+
+void tst_MainWindowView::menusAndNotificationsInOneTurnDrawOneFrame_data()
+{
+    QTest::addColumn<QString>("actionName");
+    QTest::newRow("lighting") << "actionLighting";
+    QTest::newRow("objects") << "actionRender_Objects";
+    QTest::newRow("edges") << "actionRender_Object_Edges";
+    QTest::newRow("grid") << "actionGrid";
+    QTest::newRow("snap") << "actionSnap_to_Grid";
+    QTest::newRow("axis") << "actionShow_Axis";
+    QTest::newRow("front view") << "actionFront_View";
+    QTest::newRow("undo") << "actionUndo";
+    QTest::newRow("update observers") << "";
+}
+
+void tst_MainWindowView::menusAndNotificationsInOneTurnDrawOneFrame()
+{
+    QFETCH(QString, actionName);
+    Core::OperationContext &context = window->getPresenter().getOperationContext();
+    auto object = boost::make_shared<TestObject>();
+    context.getDocument().addObject(object);
+    view()->update();
+    QTRY_VERIFY(object->drawCount > 0);
+    QTest::qWait(30);
+    object->drawCount = 0;
+
+    for (int i = 0; i < 5; ++i) {
+        if (actionName.isEmpty())
+            Util::notifyObservers(context.getUpdateObservers());
+        else
+            action(qPrintable(actionName))->trigger();
+    }
+    QCOMPARE(object->drawCount, 0);
+    QTRY_COMPARE(object->drawCount, 1);
+    QTest::qWait(50);
+    QCOMPARE(object->drawCount, 1);
 }
 
 QTEST_MAIN(tst_MainWindowView)

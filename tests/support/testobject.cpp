@@ -23,6 +23,8 @@ int TestObject::getType()
 void TestObject::draw(bool, bool)
 {
     ++drawCount;
+    if (onDraw)
+        onDraw();
     drawSquare();
 }
 

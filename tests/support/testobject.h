@@ -24,9 +24,11 @@ public:
 
     Util::Vector3D getPosition() const { return position; }
 
-    // Counted by draw and drawForSelection; the callback runs on each selection draw.
+    // Counted by draw and drawForSelection; the callbacks run on each draw
+    // and each selection draw.
     int drawCount = 0;
     int selectionDrawCount = 0;
+    std::function<void()> onDraw;
     std::function<void()> onSelectionDraw;
 
     static int liveCount();

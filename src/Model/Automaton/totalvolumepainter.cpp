@@ -3,6 +3,7 @@
 #include "Model/Automaton/totalvolume.h"
 #include "Model/Automaton/voxel.h"
 #include "Model/Materials/materialfactory.h"
+#include "Util/busycursor.h"
 #include "Util/colortable.h"
 
 #include "Core/Operations/slabpartition.h"
@@ -82,6 +83,8 @@ void TotalVolumePainter::refreshColors()
 
 void TotalVolumePainter::rebuild()
 {
+    // Seconds for a large volume, its atoms or its smooth surface.
+    const Util::BusyCursor busy;
     built = true;
     buildSurface();
     if (surfaceAlgorithm == OctreeSurface)

@@ -129,7 +129,7 @@ RunProcessesDialog::~RunProcessesDialog()
 void RunProcessesDialog::repaintView()
 {
     if (mainWindow)
-        mainWindow->repaintCentralWidget();
+        mainWindow->centralWidget()->update();
 }
 
 void RunProcessesDialog::setTopMask(const QBitArray &bits, int width, int height)
@@ -683,7 +683,10 @@ void RunProcessesDialog::updateGeometry(QString filename)
         volume->getPainter().setSuspended(false);
         volume->getPainter().rebuild();
     }
-    repaintView();
+    // Drawn now: once this returns the painter is suspended again and a
+    // later frame would leave the volume out.
+    if (mainWindow)
+        mainWindow->repaintCentralWidget();
     if (!filename.isEmpty() && mainWindow)
         mainWindow->saveImage(filename);
     if (volume)

@@ -93,6 +93,7 @@ private:
 
     void moveSelected(int offset);
     void appendStep(const ProcessData &step);
+    // Asks the window's view for a repaint at the next turn of the event loop.
     void repaintView();
     // After the run: painters rebuilt and resumed, undo stacks dropped, the
     // skipped steps reported.
