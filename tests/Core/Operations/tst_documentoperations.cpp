@@ -279,6 +279,7 @@ void tst_DocumentOperations::openMakesANewWindow()
     Ui::MainWindow *second = opened.first();
     QVERIFY(second->isVisible());
     QVERIFY(second->windowState() & Qt::WindowMaximized);
+    QVERIFY(QTest::qWaitForWindowExposed(second));
     QVERIFY(second->getPresenter().getConsole().isVisible());
     QCOMPARE(second->windowTitle(), "Kelvane  " + target);
     QCOMPARE(context(second).getDocument().getFileName(), target);
