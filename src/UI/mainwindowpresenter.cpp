@@ -153,6 +153,8 @@ void MainWindowPresenter::newDocument()
     context.getViewInputState().cancelPointRequests();
     context.getDocument().reset();
     context.getCellVolumeStateTable().clear();
+    if (mainWindow)
+        mainWindow->setWindowTitle("Kelvane  " + context.getDocument().getFileName());
     Util::notifyObservers(context.getUpdateObservers());
 }
 

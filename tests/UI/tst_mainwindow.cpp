@@ -476,7 +476,8 @@ void tst_MainWindow::newDocument()
 
     QCOMPARE(title, QString("Create new document"));
     QCOMPARE(text, QString("This will erase all data. Continue?"));
-    QCOMPARE(window->windowTitle(), QString("Kelvane  kept.kvl"));
+    // The title names the document: after New, none.
+    QCOMPARE(window->windowTitle(), erased ? QString("Kelvane  ") : QString("Kelvane  kept.kvl"));
     if (erased) {
         QCOMPARE(waiting->cancelCount, 1);
         QVERIFY(!context().getCurrentOperation());
