@@ -16,7 +16,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
-#include <QShowEvent>
 
 #include <boost/shared_ptr.hpp>
 
@@ -351,15 +350,6 @@ void MainWindow::showViewProperties(unsigned page)
 void MainWindow::repaintCentralWidget()
 {
     centralWidget()->repaint();
-}
-
-void MainWindow::showEvent(QShowEvent *event)
-{
-    QMainWindow::showEvent(event);
-    // The console was shown first, and a stacking window manager puts the
-    // newly shown window over it: raise it once this window is on screen.
-    if (!event->spontaneous())
-        QMetaObject::invokeMethod(&presenter, &MainWindowPresenter::raiseConsole, Qt::QueuedConnection);
 }
 
 void MainWindow::changeEvent(QEvent *event)

@@ -12,10 +12,12 @@
 #include "Util/notifyobservers.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QScreen>
+#include <QWindow>
 
 #include <boost/shared_ptr.hpp>
 
@@ -36,7 +38,12 @@ MainWindowPresenter::MainWindowPresenter(QWidget *mainWindow)
         const int y = static_cast<int>(std::trunc(0.9 * (available.height() - console.height())));
         console.move(x, y);
     }
-    console.show();
+    // Shown once the main window is on screen: a tool window mapped before
+    // its parent is managed by the window manager loses its place above it.
+    if (mainWindow)
+        mainWindow->installEventFilter(this);
+    else
+        console.show();
 
     boost::shared_ptr<Observers::UndoRedoObserver> undoObserver(new Observers::UndoRedoObserver);
     context.getUndoRedoStack().addUndoObserver(undoObserver);
@@ -96,13 +103,29 @@ void MainWindowPresenter::setSelectionMode(bool on)
 
 void MainWindowPresenter::showConsole(bool show)
 {
-    console.setVisible(show);
+    consoleWanted = show;
+    if (windowOnScreen || !show)
+        console.setVisible(show);
 }
 
-void MainWindowPresenter::raiseConsole()
+bool MainWindowPresenter::eventFilter(QObject *watched, QEvent *event)
 {
-    if (console.isVisible())
-        console.raise();
+    if (windowOnScreen)
+        return false;
+    // The native window exists by the time the widget gets its show event,
+    // and it is exposed only once the window manager has mapped it.
+    if (watched == mainWindow && event->type() == QEvent::Show) {
+        if (QWindow *handle = mainWindow->windowHandle())
+            handle->installEventFilter(this);
+    } else if (event->type() == QEvent::Expose && mainWindow && watched == mainWindow->windowHandle() &&
+               mainWindow->windowHandle()->isExposed()) {
+        windowOnScreen = true;
+        mainWindow->removeEventFilter(this);
+        watched->removeEventFilter(this);
+        if (consoleWanted)
+            console.show();
+    }
+    return false;
 }
 
 void MainWindowPresenter::undo()
@@ -130,6 +153,8 @@ void MainWindowPresenter::newDocument()
     context.getViewInputState().cancelPointRequests();
     context.getDocument().reset();
     context.getCellVolumeStateTable().clear();
+    if (mainWindow)
+        mainWindow->setWindowTitle("Kelvane  " + context.getDocument().getFileName());
     Util::notifyObservers(context.getUpdateObservers());
 }
 

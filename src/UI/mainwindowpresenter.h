@@ -36,9 +36,8 @@ public:
     // notification of the context.
     void attachUpdateObserver();
     void setSelectionMode(bool on);
+    // Before the main window is first on screen, a show waits for it.
     void showConsole(bool show);
-    // Puts a shown console above the other windows.
-    void raiseConsole();
     void undo();
     void redo();
     void newDocument();
@@ -56,10 +55,16 @@ public slots:
     void enterPressed();
     void cancelPressed();
 
+protected:
+    // Shows the console once the main window is first exposed.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QWidget *mainWindow;
     Core::OperationContext context;
     Console::CommandConsole console;
+    bool consoleWanted = true;
+    bool windowOnScreen = false;
 };
 
 } // namespace Ui

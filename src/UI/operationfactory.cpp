@@ -115,7 +115,7 @@ boost::shared_ptr<Core::Operations::Operation> OperationFactory::createOperation
     case 10:
         return withObserver<SaveDocumentAsOperation>(context, new Observers::DocumentSavedObserver(window));
     case 11:
-        return withObserver<OpenDocumentOperation>(context, new Observers::DocumentOpenedObserver);
+        return withObserver<OpenDocumentOperation>(context, new Observers::DocumentOpenedObserver(context));
     case 12:
         return withObserver<GlueSubstrateOperation>(context,
                                                     new Observers::GlueSubstrateObserver(context, dialogParent));

@@ -43,7 +43,7 @@ private slots:
     void selectActionFollowsTheSelectionMode();
     void newDocument_data();
     void newDocument();
-    void consoleIsPlacedAndShownFirst();
+    void consoleIsPlacedAndShownWithItsWindow();
     void consoleActionHidesAndShows();
     void closingDeletesTheWindowAndItsUndoFiles();
 
@@ -476,7 +476,8 @@ void tst_MainWindow::newDocument()
 
     QCOMPARE(title, QString("Create new document"));
     QCOMPARE(text, QString("This will erase all data. Continue?"));
-    QCOMPARE(window->windowTitle(), QString("Kelvane  kept.kvl"));
+    // The title names the document: after New, none.
+    QCOMPARE(window->windowTitle(), erased ? QString("Kelvane  ") : QString("Kelvane  kept.kvl"));
     if (erased) {
         QCOMPARE(waiting->cancelCount, 1);
         QVERIFY(!context().getCurrentOperation());
@@ -496,24 +497,37 @@ void tst_MainWindow::newDocument()
     }
 }
 
-void tst_MainWindow::consoleIsPlacedAndShownFirst()
+void tst_MainWindow::consoleIsPlacedAndShownWithItsWindow()
 {
     Ui::Console::CommandConsole &console = window->getPresenter().getConsole();
-    QVERIFY(console.isVisible());
-    QVERIFY(!window->isVisible());
     QCOMPARE(console.parentWidget(), window.data());
     QVERIFY(console.windowFlags() & Qt::Tool);
     QCOMPARE(console.size(), QSize(400, 140));
-
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QCOMPARE(console.pos(), QPoint(int(0.9 * (available.width() - 400)), int(0.9 * (available.height() - 140))));
+
+    // Not before its window is on screen.
+    QVERIFY(!console.isVisible());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.data()));
+    QVERIFY(console.isVisible());
     QCOMPARE(console.pos(), QPoint(int(0.9 * (available.width() - 400)), int(0.9 * (available.height() - 140))));
 }
 
 void tst_MainWindow::consoleActionHidesAndShows()
 {
     Ui::Console::CommandConsole &console = window->getPresenter().getConsole();
+    // Hidden before the window is on screen, it stays hidden when the window shows.
     action("actionConsole")->trigger();
     QVERIFY(!action("actionConsole")->isChecked());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.data()));
+    QVERIFY(!console.isVisible());
+
+    action("actionConsole")->trigger();
+    QVERIFY(action("actionConsole")->isChecked());
+    QVERIFY(console.isVisible());
+    action("actionConsole")->trigger();
     QVERIFY(!console.isVisible());
     action("actionConsole")->trigger();
     QVERIFY(console.isVisible());

@@ -18,6 +18,12 @@ PhotolithographyOperation::~PhotolithographyOperation() = default;
 
 void PhotolithographyOperation::cancel()
 {
+    // The masks on the volume were only a preview of this step.
+    if (volume) {
+        volume->setBottomMask(QBitArray(), 0, 0);
+        volume->setTopMask(QBitArray(), 0, 0);
+        Util::notifyObservers(context->getUpdateObservers());
+    }
     context->getConsoleModel().writeMessage(getName() + ": Operation Canceled!");
     context->getConsoleModel().resetInput();
     context->operationCanceled(this);

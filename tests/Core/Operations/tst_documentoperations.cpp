@@ -279,6 +279,7 @@ void tst_DocumentOperations::openMakesANewWindow()
     Ui::MainWindow *second = opened.first();
     QVERIFY(second->isVisible());
     QVERIFY(second->windowState() & Qt::WindowMaximized);
+    QVERIFY(QTest::qWaitForWindowExposed(second));
     QVERIFY(second->getPresenter().getConsole().isVisible());
     QCOMPARE(second->windowTitle(), "Kelvane  " + target);
     QCOMPARE(context(second).getDocument().getFileName(), target);
@@ -400,33 +401,35 @@ void tst_DocumentOperations::unreadableFileIsReported()
                 box->close();
         });
     });
+    const QString title = window->windowTitle();
     action(window, "actionOpen")->trigger();
 
     QVERIFY(chosen);
     QCOMPARE(boxTitle, QString("Error reading from file"));
-    const QList<Ui::MainWindow *> opened = otherWindows();
-    QCOMPARE(opened.size(), 1);
-    Ui::MainWindow *second = opened.first();
-    // The box names the reason that the new window's console shows.
+    // No window is left for the file: the user's window, with its console
+    // alone, is the only one.
+    QVERIFY(otherWindows().isEmpty());
+    QStringList windows;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<Ui::MainWindow *>(widget) || qobject_cast<Ui::Console::CommandConsole *>(widget))
+            windows << widget->windowTitle();
+    }
+    QCOMPARE(windows.size(), 2);
+    const QStringList temps = QDir::current().entryList({"undo*.temp", "redo*.temp"});
+    QCOMPARE(temps.size(), 2);
+    // The box names the reason that the console of the window the open ran in shows.
     const QString consoleLine = "Open document: Could not read " + target + ": ";
+    const QString log = window->getPresenter().getConsole().logText();
     QVERIFY2(boxText.startsWith("The file " + target + " could not be read as a Kelvane document."), qPrintable(boxText));
     QVERIFY2(boxText.endsWith(reason), qPrintable(boxText));
-    QVERIFY2(second->getPresenter().getConsole().logText().contains(consoleLine), qPrintable(second->getPresenter().getConsole().logText()));
-    QVERIFY(second->getPresenter().getConsole().logText().trimmed().endsWith(reason));
-    QCOMPARE(second->windowTitle(), QString("Kelvane  "));
-    QCOMPARE(context(second).getDocument().getFileName(), QString());
+    QVERIFY2(log.contains(consoleLine), qPrintable(log));
+    QVERIFY(log.trimmed().endsWith(reason));
+    QCOMPARE(window->windowTitle(), title);
+    QCOMPARE(context(window).getDocument().getFileName(), QString());
+    QCOMPARE(context(window).getDocument().getObjects().size(), size_t(1));
+    QVERIFY(!context(window).getCurrentOperation());
     if (!goneBeforeRead)
         QCOMPARE(checksum(target), before);
-
-    // A later Save asks for a name instead of writing over the file.
-    FileDialogSeen save;
-    answerNextFileDialog(&save, QString());
-    action(second, "actionSave")->trigger();
-    QVERIFY(save.shown);
-    if (!goneBeforeRead)
-        QCOMPARE(checksum(target), before);
-    else
-        QVERIFY(!QFile::exists(target));
 }
 
 QTEST_MAIN(tst_DocumentOperations)

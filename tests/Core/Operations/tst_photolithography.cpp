@@ -205,6 +205,47 @@ private slots:
         QCOMPARE(context.getUndoRedoStack().getUndoName(), std::string());
     }
 
+    // However the step stops short of developing, the volume shows no mask.
+    void stoppingClearsThePreview_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("cancelled") << "cancel";
+        QTest::newRow("ended without film") << "no film";
+        QTest::newRow("refused bottom mask") << "bad bottom mask";
+    }
+
+    void stoppingClearsThePreview()
+    {
+        QFETCH(QString, how);
+        Core::OperationContext context;
+        QStringList log;
+        context.getConsoleModel().addObserver(boost::make_shared<ConsoleRecorder>(&context.getConsoleModel(), &log));
+        auto v = resistOnSilicon(Positive);
+        const QByteArray before = materialBytes(v);
+        context.getDocument().addObject(v);
+        context.getViewInputState().setSelectedObjects({v});
+        auto op = boost::make_shared<PhotolithographyOperation>(&context);
+        op->proceed();
+        const QBitArray top = mask(10, 10, [](unsigned x, unsigned) { return x < 5; });
+        op->setTopMask(top, 10, 10);
+        op->setBottomMask(top, 10, 10);
+        QCOMPARE(v->getTopMask(), top);
+        QCOMPARE(v->getBottomMask(), top);
+        if (how == "cancel") {
+            op->cancel();
+        } else {
+            if (how == "bad bottom mask") {
+                op->setBottomMask(QBitArray(99), 10, 10);
+                op->setFilm(Positive);
+            }
+            op->end();
+        }
+        QCOMPARE(log.last(), QString("Photolithography: Operation Canceled!"));
+        QVERIFY(v->getTopMask().isEmpty());
+        QVERIFY(v->getBottomMask().isEmpty());
+        QCOMPARE(materialBytes(v), before);
+    }
+
     void operationRefusals_data()
     {
         QTest::addColumn<bool>("setFilm");
