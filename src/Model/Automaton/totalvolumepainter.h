@@ -67,6 +67,7 @@ public:
     // The smooth and the merged surface; built only while their algorithm is chosen.
     const MarchingCubeSurface &getMarchingCubeSurface() const { return marchingCubes; }
     const OctreeSurfaceGenerator &getOctreeSurface() const { return octree; }
+    const AtomicRenderer &getAtomicRenderer() const { return atomicRenderer; }
     void setSuspended(bool suspended);
     bool isSuspended() const { return suspended; }
 
