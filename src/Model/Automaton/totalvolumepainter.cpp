@@ -55,11 +55,6 @@ TotalVolumePainter::TotalVolumePainter(TotalVolume &v)
       cutUpper{{v.getSizeX(), v.getSizeY(), v.getSizeZ()}},
       marchingCubes(&v),
       octree(&v),
-      siAtoms(false),
-      siLinks(false),
-      siUnitCells(false),
-      siUnitCellOutlines(false),
-      surfaceAtomsOnly(false),
       atomicRenderer(&v, &clipPlanes),
       looks(Look{{0.5f, 0.5f, 0.5f, 1.0f}, false, true, true}),
       slabCells(nullptr)
@@ -90,11 +85,6 @@ void TotalVolumePainter::rebuild()
         marchingCubes.generate(cutLower, cutUpper);
     if (renderEmptyVoxelOutlines)
         buildEmptyVoxelOutlines();
-    atomicRenderer.setAtoms(siAtoms);
-    atomicRenderer.setLinks(siLinks);
-    atomicRenderer.setUnitCells(siUnitCells);
-    atomicRenderer.setUnitCellOutlines(siUnitCellOutlines);
-    atomicRenderer.setSurfaceOnly(surfaceAtomsOnly);
     atomicRenderer.buildUnitCells();
     atomicRenderer.buildAtoms();
 }

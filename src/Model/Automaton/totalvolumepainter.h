@@ -73,17 +73,17 @@ public:
 
     void setRenderEmptyVoxelOutlines(bool on) { renderEmptyVoxelOutlines = on; }
     bool getRenderEmptyVoxelOutlines() const { return renderEmptyVoxelOutlines; }
-    // Options of the silicon-atom view; kept for the atom renderer.
-    void setRenderSiAtoms(bool on) { siAtoms = on; }
-    bool getRenderSiAtoms() const { return siAtoms; }
-    void setRenderSiLinks(bool on) { siLinks = on; }
-    bool getRenderSiLinks() const { return siLinks; }
-    void setRenderSiUnitCells(bool on) { siUnitCells = on; }
-    bool getRenderSiUnitCells() const { return siUnitCells; }
-    void setRenderSiUnitCellOutlines(bool on) { siUnitCellOutlines = on; }
-    bool getRenderSiUnitCellOutlines() const { return siUnitCellOutlines; }
-    void setRenderSurfaceAtomsOnly(bool on) { surfaceAtomsOnly = on; }
-    bool getRenderSurfaceAtomsOnly() const { return surfaceAtomsOnly; }
+    // Options of the silicon-atom view: the atom renderer's own.
+    void setRenderSiAtoms(bool on) { atomicRenderer.setAtoms(on); }
+    bool getRenderSiAtoms() const { return atomicRenderer.getAtoms(); }
+    void setRenderSiLinks(bool on) { atomicRenderer.setLinks(on); }
+    bool getRenderSiLinks() const { return atomicRenderer.getLinks(); }
+    void setRenderSiUnitCells(bool on) { atomicRenderer.setUnitCells(on); }
+    bool getRenderSiUnitCells() const { return atomicRenderer.getUnitCells(); }
+    void setRenderSiUnitCellOutlines(bool on) { atomicRenderer.setUnitCellOutlines(on); }
+    bool getRenderSiUnitCellOutlines() const { return atomicRenderer.getUnitCellOutlines(); }
+    void setRenderSurfaceAtomsOnly(bool on) { atomicRenderer.setSurfaceOnly(on); }
+    bool getRenderSurfaceAtomsOnly() const { return atomicRenderer.getSurfaceOnly(); }
 
 private:
     friend class TotalVolumePainterTestAccess;
@@ -140,11 +140,6 @@ private:
     ClippingPlanes clipPlanes;
     MarchingCubeSurface marchingCubes;
     OctreeSurfaceGenerator octree;
-    bool siAtoms;
-    bool siLinks;
-    bool siUnitCells;
-    bool siUnitCellOutlines;
-    bool surfaceAtomsOnly;
     AtomicRenderer atomicRenderer;
     MaterialLookTable<Look> looks;
     Geometry::FaceList opaqueFaces;
