@@ -85,8 +85,31 @@ void TotalVolumePainter::rebuild()
         marchingCubes.generate(cutLower, cutUpper);
     if (renderEmptyVoxelOutlines)
         buildEmptyVoxelOutlines();
+    atomicRenderer.setHidingCells(hidingCells());
     atomicRenderer.buildUnitCells();
     atomicRenderer.buildAtoms();
+}
+
+// The cells inside the cut box that hide whatever is inside them: every face
+// between such a cell and one that is not is drawn opaque.
+std::vector<unsigned char> TotalVolumePainter::hidingCells()
+{
+    std::vector<unsigned char> hiding;
+    if (!volume.getSiLattice()
+        || !(atomicRenderer.getAtoms() || atomicRenderer.getLinks() || atomicRenderer.getUnitCells()))
+        return hiding;
+    const unsigned sy = volume.getSizeY(), sz = volume.getSizeZ();
+    hiding.assign(size_t(volume.getSizeX()) * sy * sz, 0);
+    const Voxel *cells = volume.lockCells();
+    for (unsigned x = cutLower[0]; x < cutUpper[0]; ++x)
+        for (unsigned y = cutLower[1]; y < cutUpper[1]; ++y)
+            for (unsigned z = cutLower[2]; z < cutUpper[2]; ++z) {
+                const size_t i = (size_t(x) * sy + y) * sz + z;
+                const int32_t m = cells[i].material;
+                hiding[i] = m != 0 && !looks.get(m).translucent && looks.get(m).hidesOpaque;
+            }
+    volume.unlockCells();
+    return hiding;
 }
 
 unsigned TotalVolumePainter::poolThreads()
@@ -375,7 +398,7 @@ void TotalVolumePainter::paint(bool draw, bool edges)
         drawFaces(transparentFaces, false);
     else if (surfaceAlgorithm == OctreeSurface)
         octree.draw(edges, false);
-    atomicRenderer.drawTranslucent();
+    atomicRenderer.drawTranslucent(surfaceAlgorithm == DirectCubicSurface);
     drawMasks();
     glPopAttrib();
 

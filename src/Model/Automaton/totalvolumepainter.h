@@ -109,6 +109,7 @@ private:
     void refreshColors();
     void buildSurface();
     void buildEmptyVoxelOutlines();
+    std::vector<unsigned char> hidingCells();
     static unsigned poolThreads();
     // Slab tasks of the builders; each writes only its own slot of the slab lists.
     void faceSlab(int x0, int x1, unsigned slab);
