@@ -3,6 +3,7 @@
 
 #include "Model/Automaton/atomicrenderer.h"
 #include "Model/Automaton/clippingplanes.h"
+#include "Model/Automaton/displaylistcache.h"
 #include "Model/Automaton/marchingcubesurface.h"
 #include "Model/Automaton/materiallooktable.h"
 #include "Model/Automaton/octreesurfacegenerator.h"
@@ -146,6 +147,9 @@ private:
     Geometry::FaceList opaqueFaces;
     Geometry::FaceList transparentFaces;
     Geometry::FaceList emptyOutlineFaces;
+    // The filled faces as last drawn; stale after a build or a recolour.
+    DisplayListCache opaqueDrawing[6];
+    DisplayListCache transparentDrawing;
     // Only while a build runs: its locked cells and the per-slab lists.
     Voxel *slabCells;
     std::vector<SlabFaces> faceSlabs;
