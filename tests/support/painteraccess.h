@@ -13,6 +13,7 @@ public:
     static const Geometry::FaceList &opaque(const TotalVolumePainter &p) { return p.opaqueFaces; }
     static const Geometry::FaceList &transparent(const TotalVolumePainter &p) { return p.transparentFaces; }
     static const Geometry::FaceList &outlines(const TotalVolumePainter &p) { return p.emptyOutlineFaces; }
+    static AtomicRenderer &atoms(TotalVolumePainter &p) { return p.atomicRenderer; }
     // For drawing tests that need a colour of their own on the outlines.
     static void setEdgeColor(TotalVolumePainter &p, float r, float g, float b)
     {

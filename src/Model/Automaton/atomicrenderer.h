@@ -3,10 +3,13 @@
 
 #include <QPointer>
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class QOpenGLContext;
+class QOpenGLShaderProgram;
 
 namespace Model {
 namespace Automaton {
@@ -32,7 +35,13 @@ public:
     {
         float position[3];
         unsigned char color[3];
+        // Inside the cells that hide it, a margin away from their faces.
+        unsigned char buried;
     };
+
+    // The cells, x-major like the volume's, whose faces hide everything
+    // inside them; empty when unknown. Read by the next builds.
+    void setHidingCells(std::vector<unsigned char> cells);
 
     AtomicRenderer(TotalVolume *volume, const ClippingPlanes *planes);
     ~AtomicRenderer();
@@ -41,7 +50,8 @@ public:
     void buildUnitCells();
     void buildAtoms();
     void drawOpaque();
-    void drawTranslucent();
+    // facesDrawn: this frame drew the direct faces of the hiding cells.
+    void drawTranslucent(bool facesDrawn);
 
     void setUnitCells(bool on) { unitCells = on; }
     bool getUnitCells() const { return unitCells; }
@@ -53,6 +63,10 @@ public:
     bool getSurfaceOnly() const { return surfaceOnly; }
     void setLinks(bool on) { links = on; }
     bool getLinks() const { return links; }
+
+    // Draws every atom with its own call through the fixed pipeline instead
+    // of all at once with a shader that lights them the same way.
+    void setDrawOneByOne(bool on) { oneByOne = on; }
 
     // A bond slot is empty or leads to a removed atom.
     static bool hasMissingBond(const SiAtom &atom);
@@ -68,17 +82,41 @@ public:
     const std::vector<Atom> &getBoundaryAtoms() const { return boundaryAtoms; }
     // Origins of the translucent unit cells, in the volume's frame.
     const std::vector<float> &getCellOrigins() const { return cellOrigins; }
+    // Per unit cell of getCellOrigins: hidden inside the hiding cells.
+    const std::vector<unsigned char> &getBuriedCells() const { return buriedCells; }
 
 private:
     AtomicRenderer(const AtomicRenderer &) = delete;
     AtomicRenderer &operator=(const AtomicRenderer &) = delete;
 
-    enum Buffer { OutlineBuffer, CellBuffer, SphereBuffer, BondBuffer, BufferCount };
+    enum Buffer {
+        OutlineBuffer,
+        CellBuffer,
+        SphereBuffer,
+        BondBuffer,
+        // The sphere's distinct vertices (position, normal), its triangles as
+        // indices, and every drawn atom as one instance.
+        MeshBuffer,
+        IndexBuffer,
+        InstanceBuffer,
+        BufferCount
+    };
 
     static std::vector<float> sphereMesh();
     // Uploads the arrays that changed since the last draw into the current context.
     void upload();
     void deleteBuffers();
+    void drawAtomsOneByOne();
+    // False when the current state asks for something the shader does not do.
+    bool drawAtomsInstanced();
+    bool instancingReady();
+    // Whether the box lo..hi (volume frame) lies inside the hiding cells.
+    bool buried(const double lo[3], const double hi[3]) const;
+    // The volume's box in its own frame.
+    std::array<float, 3> extent() const;
+    // Whether the sphere at p, moved toward the viewer, comes to lie inside the
+    // hiding cells: then their faces hide it on the way.
+    bool behindHidingCells(const float p[3], const double *toward) const;
 
     TotalVolume *volume;
     const ClippingPlanes *clipPlanes;
@@ -87,19 +125,31 @@ private:
     std::vector<float> sphere;
     std::vector<float> bonds;
     std::vector<float> cellOrigins;
+    std::vector<unsigned char> buriedCells;
+    std::vector<unsigned char> hidingCells;
+    // Their bounding box in the volume's frame.
+    double hidingLower[3] = {0, 0, 0};
+    double hidingUpper[3] = {0, 0, 0};
     std::vector<Atom> shownAtoms;
     std::vector<Atom> boundaryAtoms;
+    std::vector<float> mesh;
+    std::vector<unsigned short> meshIndices;
+    // Those atoms of the last draw that could show.
+    std::vector<Atom> instances;
     bool unitCells;
     bool unitCellOutlines;
     bool atoms;
     bool surfaceOnly;
     bool links;
+    bool oneByOne;
     unsigned buffers[BufferCount];
     // Vertex counts of the uploaded buffers.
     int uploaded[BufferCount];
     bool dirty[BufferCount];
     // The context the buffers were made in; they are touched only while it is current.
     QPointer<QOpenGLContext> bufferContext;
+    std::unique_ptr<QOpenGLShaderProgram> program;
+    bool programFailed;
 };
 
 } // namespace Automaton

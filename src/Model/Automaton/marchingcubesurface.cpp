@@ -71,6 +71,7 @@ void MarchingCubeSurface::generate(const CellIndex &lowerLimit, const CellIndex 
     lower = lowerLimit;
     upper = upperLimit;
     triangles.clear();
+    drawing.invalidate();
 
     if (upper[0] > lower[0] && upper[1] > lower[1] && upper[2] > lower[2]) {
         const unsigned threads = unsigned(std::max(1, QThreadPool::globalInstance()->maxThreadCount()));
@@ -250,6 +251,20 @@ void MarchingCubeSurface::draw(bool)
 {
     QMutexLocker lock(&mutex);
     refreshColors();
+    std::vector<float> colors;
+    for (const auto &entry : colorMap) {
+        colors.push_back(float(entry.first));
+        colors.insert(colors.end(), entry.second.get(), entry.second.get() + 3);
+    }
+    if (colors != drawnColors) {
+        drawnColors = colors;
+        drawing.invalidate();
+    }
+    drawing.draw([this] { drawTriangles(); });
+}
+
+void MarchingCubeSurface::drawTriangles() const
+{
     glBegin(GL_TRIANGLES);
     for (const auto &slab : triangles)
         for (const Triangle &t : slab)

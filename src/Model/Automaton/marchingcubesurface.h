@@ -3,6 +3,8 @@
 
 #include "Model/Automaton/triangle.h"
 
+#include "Model/Automaton/displaylistcache.h"
+
 #include <QMutex>
 
 #include <boost/shared_array.hpp>
@@ -48,6 +50,7 @@ public:
     }
 
 private:
+    void drawTriangles() const;
     friend class MarchingCubeSurfaceTestAccess;
 
     MarchingCubeSurface(const MarchingCubeSurface &) = delete;
@@ -74,6 +77,9 @@ private:
     // Per slab while generate runs: the sorted smoothing keys of its vertices.
     std::vector<std::vector<std::pair<uint64_t, uint32_t>>> keys;
     std::map<unsigned, boost::shared_array<float>> colorMap;
+    // The triangles as last drawn, and the colours they were drawn with.
+    DisplayListCache drawing;
+    std::vector<float> drawnColors;
     QMutex mutex;
 };
 

@@ -14,6 +14,8 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 namespace Model {
 namespace Automaton {
@@ -56,11 +58,6 @@ TotalVolumePainter::TotalVolumePainter(TotalVolume &v)
       cutUpper{{v.getSizeX(), v.getSizeY(), v.getSizeZ()}},
       marchingCubes(&v),
       octree(&v),
-      siAtoms(false),
-      siLinks(false),
-      siUnitCells(false),
-      siUnitCellOutlines(false),
-      surfaceAtomsOnly(false),
       atomicRenderer(&v, &clipPlanes),
       looks(Look{{0.5f, 0.5f, 0.5f, 1.0f}, false, true, true}),
       slabCells(nullptr)
@@ -93,13 +90,31 @@ void TotalVolumePainter::rebuild()
         marchingCubes.generate(cutLower, cutUpper);
     if (renderEmptyVoxelOutlines)
         buildEmptyVoxelOutlines();
-    atomicRenderer.setAtoms(siAtoms);
-    atomicRenderer.setLinks(siLinks);
-    atomicRenderer.setUnitCells(siUnitCells);
-    atomicRenderer.setUnitCellOutlines(siUnitCellOutlines);
-    atomicRenderer.setSurfaceOnly(surfaceAtomsOnly);
+    atomicRenderer.setHidingCells(hidingCells());
     atomicRenderer.buildUnitCells();
     atomicRenderer.buildAtoms();
+}
+
+// The cells inside the cut box that hide whatever is inside them: every face
+// between such a cell and one that is not is drawn opaque.
+std::vector<unsigned char> TotalVolumePainter::hidingCells()
+{
+    std::vector<unsigned char> hiding;
+    if (!volume.getSiLattice()
+        || !(atomicRenderer.getAtoms() || atomicRenderer.getLinks() || atomicRenderer.getUnitCells()))
+        return hiding;
+    const unsigned sy = volume.getSizeY(), sz = volume.getSizeZ();
+    hiding.assign(size_t(volume.getSizeX()) * sy * sz, 0);
+    const Voxel *cells = volume.lockCells();
+    for (unsigned x = cutLower[0]; x < cutUpper[0]; ++x)
+        for (unsigned y = cutLower[1]; y < cutUpper[1]; ++y)
+            for (unsigned z = cutLower[2]; z < cutUpper[2]; ++z) {
+                const size_t i = (size_t(x) * sy + y) * sz + z;
+                const int32_t m = cells[i].material;
+                hiding[i] = m != 0 && !looks.get(m).translucent && looks.get(m).hidesOpaque;
+            }
+    volume.unlockCells();
+    return hiding;
 }
 
 unsigned TotalVolumePainter::poolThreads()
@@ -111,6 +126,9 @@ void TotalVolumePainter::buildSurface()
 {
     opaqueFaces.clear();
     transparentFaces.clear();
+    for (DisplayListCache &d : opaqueDrawing)
+        d.invalidate();
+    transparentDrawing.invalidate();
     refreshColors();
 
     CellsLock lock(volume);
@@ -255,6 +273,9 @@ void TotalVolumePainter::buildEmptyOutlinesForRange(unsigned xBegin, unsigned xE
 
 void TotalVolumePainter::recolor()
 {
+    for (DisplayListCache &d : opaqueDrawing)
+        d.invalidate();
+    transparentDrawing.invalidate();
     if (surfaceAlgorithm == OctreeSurface)
         octree.recolor();
     // The marching-cubes surface takes its colours afresh at every draw.
@@ -315,10 +336,14 @@ void TotalVolumePainter::setSuspended(bool s)
 
 namespace {
 
-void drawFaces(const FaceList &faces, bool edgeColors)
+// direction: only the faces of that direction, -1 for all.
+void drawFaces(const FaceList &faces, bool edgeColors, int direction = -1)
 {
+    const float *only = direction < 0 ? nullptr : QuadFace::Normals[direction];
     glBegin(GL_QUADS);
-    faces.forEach([edgeColors](const QuadFace &face) {
+    faces.forEach([edgeColors, only](const QuadFace &face) {
+        if (only && face.normal != only)
+            return;
         glNormal3fv(face.normal);
         glColor4fv(edgeColors ? face.edgeColor : face.color);
         glVertex3fv(face.corners[0]);
@@ -327,6 +352,53 @@ void drawFaces(const FaceList &faces, bool edgeColors)
         glVertex3fv(face.corners[3]);
     });
     glEnd();
+}
+
+// Which of the six face directions the current state culls as back faces:
+// under a parallel projection every face of one direction turns the same
+// way on screen.
+std::array<bool, 6> culledDirections(float sizeX, float sizeY, float sizeZ)
+{
+    std::array<bool, 6> culled{{false, false, false, false, false, false}};
+    GLint front = GL_CCW, mode = GL_BACK, polygon[2] = {GL_FILL, GL_FILL};
+    glGetIntegerv(GL_FRONT_FACE, &front);
+    glGetIntegerv(GL_CULL_FACE_MODE, &mode);
+    glGetIntegerv(GL_POLYGON_MODE, polygon);
+    if (!glIsEnabled(GL_CULL_FACE) || mode != GL_BACK || polygon[0] != GL_FILL || polygon[1] != GL_FILL)
+        return culled;
+    GLfloat mv[16], pr[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, mv);
+    glGetFloatv(GL_PROJECTION_MATRIX, pr);
+    if (pr[3] != 0.0f || pr[7] != 0.0f || pr[11] != 0.0f || pr[15] != 1.0f || mv[3] != 0.0f || mv[7] != 0.0f
+        || mv[11] != 0.0f || mv[15] != 1.0f)
+        return culled;
+    // Screen x and y of a local offset.
+    double sx[3], sy[3];
+    for (int k = 0; k < 3; ++k) {
+        sx[k] = sy[k] = 0.0;
+        for (int j = 0; j < 4; ++j) {
+            sx[k] += double(pr[j * 4]) * mv[k * 4 + j];
+            sy[k] += double(pr[j * 4 + 1]) * mv[k * 4 + j];
+        }
+    }
+    const float size[3] = {sizeX, sizeY, sizeZ};
+    for (int f = 0; f < 6; ++f) {
+        double x[4], y[4];
+        for (int c = 0; c < 4; ++c) {
+            x[c] = y[c] = 0.0;
+            for (int k = 0; k < 3; ++k) {
+                x[c] += sx[k] * QuadFace::Corners[f][c][k] * size[k];
+                y[c] += sy[k] * QuadFace::Corners[f][c][k] * size[k];
+            }
+        }
+        double area = 0.0;
+        for (int c = 0; c < 4; ++c)
+            area += x[c] * y[(c + 1) % 4] - x[(c + 1) % 4] * y[c];
+        const double scale = std::fabs(x[0] - x[2]) + std::fabs(y[0] - y[2]);
+        // Clearly turned away, not edge-on.
+        culled[size_t(f)] = (front == GL_CCW ? area : -area) < -1e-3 * scale * scale;
+    }
+    return culled;
 }
 
 } // namespace
@@ -357,7 +429,11 @@ void TotalVolumePainter::paint(bool draw, bool edges)
     glTranslated(position.x, position.y, position.z);
 
     if (surfaceAlgorithm == DirectCubicSurface) {
-        drawFaces(opaqueFaces, false);
+        // By direction, leaving out those the culling would discard anyway.
+        const std::array<bool, 6> culled = culledDirections(cellSizeX, cellSizeY, cellSizeZ);
+        for (int f = 0; f < 6; ++f)
+            if (!culled[size_t(f)])
+                opaqueDrawing[f].draw([this, f] { drawFaces(opaqueFaces, false, f); });
         atomicRenderer.drawOpaque();
         if (edges) {
             glPushAttrib(GL_ALL_ATTRIB_BITS);
@@ -385,10 +461,10 @@ void TotalVolumePainter::paint(bool draw, bool edges)
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     if (surfaceAlgorithm == DirectCubicSurface)
-        drawFaces(transparentFaces, false);
+        transparentDrawing.draw([this] { drawFaces(transparentFaces, false); });
     else if (surfaceAlgorithm == OctreeSurface)
         octree.draw(edges, false);
-    atomicRenderer.drawTranslucent();
+    atomicRenderer.drawTranslucent(surfaceAlgorithm == DirectCubicSurface);
     drawMasks();
     glPopAttrib();
 

@@ -3,6 +3,7 @@
 
 #include "Model/Automaton/atomicrenderer.h"
 #include "Model/Automaton/clippingplanes.h"
+#include "Model/Automaton/displaylistcache.h"
 #include "Model/Automaton/marchingcubesurface.h"
 #include "Model/Automaton/materiallooktable.h"
 #include "Model/Automaton/octreesurfacegenerator.h"
@@ -67,22 +68,23 @@ public:
     // The smooth and the merged surface; built only while their algorithm is chosen.
     const MarchingCubeSurface &getMarchingCubeSurface() const { return marchingCubes; }
     const OctreeSurfaceGenerator &getOctreeSurface() const { return octree; }
+    const AtomicRenderer &getAtomicRenderer() const { return atomicRenderer; }
     void setSuspended(bool suspended);
     bool isSuspended() const { return suspended; }
 
     void setRenderEmptyVoxelOutlines(bool on) { renderEmptyVoxelOutlines = on; }
     bool getRenderEmptyVoxelOutlines() const { return renderEmptyVoxelOutlines; }
-    // Options of the silicon-atom view; kept for the atom renderer.
-    void setRenderSiAtoms(bool on) { siAtoms = on; }
-    bool getRenderSiAtoms() const { return siAtoms; }
-    void setRenderSiLinks(bool on) { siLinks = on; }
-    bool getRenderSiLinks() const { return siLinks; }
-    void setRenderSiUnitCells(bool on) { siUnitCells = on; }
-    bool getRenderSiUnitCells() const { return siUnitCells; }
-    void setRenderSiUnitCellOutlines(bool on) { siUnitCellOutlines = on; }
-    bool getRenderSiUnitCellOutlines() const { return siUnitCellOutlines; }
-    void setRenderSurfaceAtomsOnly(bool on) { surfaceAtomsOnly = on; }
-    bool getRenderSurfaceAtomsOnly() const { return surfaceAtomsOnly; }
+    // Options of the silicon-atom view: the atom renderer's own.
+    void setRenderSiAtoms(bool on) { atomicRenderer.setAtoms(on); }
+    bool getRenderSiAtoms() const { return atomicRenderer.getAtoms(); }
+    void setRenderSiLinks(bool on) { atomicRenderer.setLinks(on); }
+    bool getRenderSiLinks() const { return atomicRenderer.getLinks(); }
+    void setRenderSiUnitCells(bool on) { atomicRenderer.setUnitCells(on); }
+    bool getRenderSiUnitCells() const { return atomicRenderer.getUnitCells(); }
+    void setRenderSiUnitCellOutlines(bool on) { atomicRenderer.setUnitCellOutlines(on); }
+    bool getRenderSiUnitCellOutlines() const { return atomicRenderer.getUnitCellOutlines(); }
+    void setRenderSurfaceAtomsOnly(bool on) { atomicRenderer.setSurfaceOnly(on); }
+    bool getRenderSurfaceAtomsOnly() const { return atomicRenderer.getSurfaceOnly(); }
 
 private:
     friend class TotalVolumePainterTestAccess;
@@ -108,6 +110,7 @@ private:
     void refreshColors();
     void buildSurface();
     void buildEmptyVoxelOutlines();
+    std::vector<unsigned char> hidingCells();
     static unsigned poolThreads();
     // Slab tasks of the builders; each writes only its own slot of the slab lists.
     void faceSlab(int x0, int x1, unsigned slab);
@@ -139,16 +142,14 @@ private:
     ClippingPlanes clipPlanes;
     MarchingCubeSurface marchingCubes;
     OctreeSurfaceGenerator octree;
-    bool siAtoms;
-    bool siLinks;
-    bool siUnitCells;
-    bool siUnitCellOutlines;
-    bool surfaceAtomsOnly;
     AtomicRenderer atomicRenderer;
     MaterialLookTable<Look> looks;
     Geometry::FaceList opaqueFaces;
     Geometry::FaceList transparentFaces;
     Geometry::FaceList emptyOutlineFaces;
+    // The filled faces as last drawn; stale after a build or a recolour.
+    DisplayListCache opaqueDrawing[6];
+    DisplayListCache transparentDrawing;
     // Only while a build runs: its locked cells and the per-slab lists.
     Voxel *slabCells;
     std::vector<SlabFaces> faceSlabs;

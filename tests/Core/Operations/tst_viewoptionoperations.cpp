@@ -95,6 +95,7 @@ private slots:
     void colourChangeReachesEveryVolume_data();
     void colourChangeReachesEveryVolume();
     void setOptionsOnlyOnceAfterSelection();
+    void surfaceAtomsOnlyByDefault();
 
     void cutWithoutPreview();
     void previewThenCancelRestores();
@@ -240,6 +241,36 @@ void TestViewOptionOperations::setOptionsOnlyOnceAfterSelection()
     QCOMPARE(v->getPainter().getSurfaceAlgorithm(), 2);
     QVERIFY(v->getPainter().getRenderSiAtoms());
     QVERIFY(v->getPainter().getRenderSurfaceAtomsOnly());
+}
+
+// The dialog shows the renderer's own option, on until the user clears it;
+// ticking only "Render Si Atoms" shows the atoms with a missing bond.
+void TestViewOptionOperations::surfaceAtomsOnlyByDefault()
+{
+    Window w;
+    VolumePtr v = film(10, 5, 1);
+    QVERIFY(v->rebuildSiLattice());
+    w.add(v);
+    QVERIFY(v->getPainter().getRenderSurfaceAtomsOnly());
+    w.select(v);
+    bool shownTicked = false;
+    DialogDriver<ChangeVolumeVisualizationDialog> driver([&](ChangeVolumeVisualizationDialog *d) {
+        shownTicked = child<QCheckBox>(d, "cbxRenderSurfaceAtoms")->isChecked();
+        child<QCheckBox>(d, "cbxRenderSiAtoms")->setChecked(true);
+        d->accept();
+    });
+    w.context.activateOperation(6);
+    QCOMPARE(driver.answered, 1);
+    QVERIFY(shownTicked);
+    auto &p = v->getPainter();
+    QVERIFY(p.getRenderSiAtoms() && p.getRenderSurfaceAtomsOnly());
+    const size_t surface = p.getAtomicRenderer().getShownAtoms().size();
+    QVERIFY(surface > 0);
+
+    p.setRenderSurfaceAtomsOnly(false);
+    p.rebuild();
+    QVERIFY(!p.getRenderSurfaceAtomsOnly());
+    QVERIFY(p.getAtomicRenderer().getShownAtoms().size() > surface);
 }
 
 // OK without preview: the box goes to the painter and is built once.

@@ -3,19 +3,29 @@
 #include "Model/Automaton/totalvolume.h"
 #include "Model/Automaton/totalvolumepainter.h"
 
+#include "UI/camera.h"
+#include "UI/lighting.h"
+
 #include "glcontext.h"
 #include "glfeedback.h"
+#include "painteraccess.h"
 #include "volumes.h"
 
 #include <GL/gl.h>
 
+#include <QImage>
 #include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
 #include <QtTest>
+
+#include <cmath>
+#include <cstdlib>
 
 #include <memory>
 
 using Model::Automaton::TotalVolume;
 using Model::Automaton::TotalVolumePainter;
+using Model::Automaton::TotalVolumePainterTestAccess;
 
 namespace {
 
@@ -73,6 +83,87 @@ void setOptions(TotalVolumePainter &p, bool atoms, bool links, bool cells, bool 
     p.setRenderSiUnitCells(cells);
     p.setRenderSiUnitCellOutlines(outlines);
     p.setRenderSurfaceAtomsOnly(true);
+}
+
+// A silicon block with an oxide mask, etched through its opening: surface,
+// fixed and boundary atoms, bonds to removed atoms, solid cells that hide
+// atoms and cut-open sides that show them.
+boost::shared_ptr<TotalVolume> etchedSubstrate()
+{
+    static boost::shared_ptr<TotalVolume> v;
+    if (!v) {
+        v = makeVolume(24, 24, 20, [](unsigned x, unsigned y, unsigned z) {
+            const bool opening = x >= 8 && x < 16 && y >= 8 && y < 16;
+            return z < 8 ? 1 : (z < 10 && !opening ? 3 : 0);
+        });
+        v->rebuildSiLattice();
+        Core::Operations::AtomicStructureSimpleSiWetEtch etch(v.get(), 4.0);
+        etch.runEtching();
+    }
+    return v;
+}
+
+// The view's own state: its lamp, material and colour tracking, culling and
+// a parallel projection of `scale` pixels per unit.
+class ViewFrame
+{
+public:
+    static const int Width = 320, Height = 240;
+
+    ViewFrame() : frame(Width, Height, QOpenGLFramebufferObject::Depth), lighting(300.0f, float(M_PI / 3.0), float(M_PI / 4.0)) {}
+
+    QImage draw(TotalVolume &v, float scale, int rx, int rz)
+    {
+        frame.bind();
+        glShadeModel(GL_SMOOTH);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glEnable(GL_DEPTH_TEST);
+        glCullFace(GL_BACK);
+        glEnable(GL_CULL_FACE);
+        lighting.setDefaults();
+        lighting.enableLamp(1);
+        const GLfloat specular[] = {0.5f, 0.5f, 0.5f, 1.0f};
+        glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
+        glMaterialf(GL_FRONT, GL_SHININESS, 64.0f);
+        glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
+        glEnable(GL_COLOR_MATERIAL);
+        glViewport(0, 0, Width, Height);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        const float depth = 40.0f;
+        glOrtho(-Width * 0.5 / scale, Width * 0.5 / scale, -Height * 0.5 / scale, Height * 0.5 / scale, -depth, depth);
+        glMatrixMode(GL_MODELVIEW);
+        camera.setRotationAngles(rx, 0, rz);
+        // The block's centre at the rotation centre.
+        camera.setAxisPosition(12.0f, 12.0f, 6.0f);
+        camera.apply();
+        lighting.uploadPositions();
+        glClearColor(0.1f, 0.1f, 0.1f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_LIGHTING);
+        v.getPainter().paint(true, false);
+        glFinish();
+        frame.release();
+        return frame.toImage();
+    }
+
+private:
+    QOpenGLFramebufferObject frame;
+    Ui::Camera camera;
+    Ui::Lighting lighting;
+};
+
+// Pixels whose channels differ by more than the rounding of a lit colour.
+int differingPixels(const QImage &a, const QImage &b)
+{
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > 2 || std::abs(qGreen(p) - qGreen(q)) > 2 || std::abs(qBlue(p) - qBlue(q)) > 2)
+                ++n;
+        }
+    return n;
 }
 
 } // namespace
@@ -140,6 +231,67 @@ private slots:
         QVERIFY(last.polygons > plain.polygons + 320);
         QVERIFY(last.lines > 0);
         QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
+    }
+
+    // Every atom drawn by its own call through the fixed pipeline, and all of
+    // them at once (only those that can cover a pixel), give the same frame.
+    void sameFrameAsOneByOne_data()
+    {
+        QTest::addColumn<int>("surface");
+        QTest::addColumn<bool>("links");
+        QTest::addColumn<bool>("cells");
+        QTest::addColumn<bool>("outlines");
+        QTest::addColumn<float>("scale");
+        QTest::addColumn<int>("rx");
+        QTest::addColumn<int>("rz");
+        // Spheres well below a pixel, about half a pixel, and several pixels wide.
+        for (float scale : {2.0f, 4.0f, 20.0f}) {
+            const QByteArray size = QByteArray::number(double(scale));
+            // Close up, the solid cells hide the etched atoms from above; from below the fixed ones show.
+            const int rx = scale > 10.0f ? 120 : -60, rz = scale > 10.0f ? 200 : 30;
+            QTest::newRow("atoms " + size) << 0 << false << false << false << scale << rx << rz;
+            if (scale < 10.0f)
+                QTest::newRow("atoms, from below " + size) << 0 << false << false << false << scale << 120 << 200;
+            QTest::newRow("bonds " + size) << 0 << true << false << false << scale << rx << rz;
+            QTest::newRow("unit cells " + size) << 0 << false << true << false << scale << rx << rz;
+            QTest::newRow("unit-cell outlines " + size) << 0 << false << false << true << scale << rx + 15 << rz + 30;
+        }
+        QTest::newRow("marching cubes, unit cells") << 1 << false << true << false << 4.0f << -60 << 30;
+        QTest::newRow("octree, unit cells") << 2 << false << true << false << 4.0f << -60 << 30;
+    }
+
+    void sameFrameAsOneByOne()
+    {
+        QFETCH(int, surface);
+        QFETCH(bool, links);
+        QFETCH(bool, cells);
+        QFETCH(bool, outlines);
+        QFETCH(float, scale);
+        QFETCH(int, rx);
+        QFETCH(int, rz);
+        auto v = etchedSubstrate();
+        TotalVolumePainter &painter = v->getPainter();
+        painter.setSurfaceAlgorithm(surface);
+        setOptions(painter, true, links, cells, outlines);
+        painter.rebuild();
+        ViewFrame view;
+        auto &atoms = TotalVolumePainterTestAccess::atoms(painter);
+        atoms.setDrawOneByOne(true);
+        const QImage reference = view.draw(*v, scale, rx, rz);
+        atoms.setDrawOneByOne(false);
+        const QImage frame = view.draw(*v, scale, rx, rz);
+        QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
+
+        setOptions(painter, false, false, false, false);
+        painter.rebuild();
+        const QImage plain = view.draw(*v, scale, rx, rz);
+        painter.setSurfaceAlgorithm(0);
+        // The atoms show at all, and the two frames agree but for rounding.
+        const int changed = differingPixels(reference, plain);
+        if (surface == 0)
+            QVERIFY2(changed > 20, qPrintable(QString::number(changed)));
+        const int differing = differingPixels(reference, frame);
+        QVERIFY2(differing <= changed / 200, qPrintable(QString("%1 of %2").arg(differing).arg(changed)));
     }
 
 private:
