@@ -28,7 +28,12 @@ void ProcessStepOperation::endFilmStep(int threshold, TotalVolumeUndoRedoHelper 
         refuseForMemory();
         return;
     }
-    volume->getPainter().rebuild();
+    if (!volume->getPainter().rebuild()) {
+        // The cells have changed, but no undo entry will tell.
+        context->cellsChangedOutsideUndo();
+        refuseForMemory();
+        return;
+    }
     if (!undoHelper.saveRedoState(volume))
         qDebug() << "Core/Operations/processstepoperation" << __LINE__ << Q_FUNC_INFO
                  << "redo record not written";

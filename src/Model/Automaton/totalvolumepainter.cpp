@@ -80,16 +80,16 @@ void TotalVolumePainter::refreshColors()
     });
 }
 
-void TotalVolumePainter::rebuild()
+bool TotalVolumePainter::rebuild()
 {
     built = true;
-    buildSurface();
+    bool complete = buildSurface();
     if (surfaceAlgorithm == OctreeSurface)
-        octree.rebuild(cutLower, cutUpper);
+        complete = octree.rebuild(cutLower, cutUpper) && complete;
     if (surfaceAlgorithm == MarchingCubesSurface)
-        marchingCubes.generate(cutLower, cutUpper);
+        complete = marchingCubes.generate(cutLower, cutUpper) && complete;
     if (renderEmptyVoxelOutlines)
-        buildEmptyVoxelOutlines();
+        complete = buildEmptyVoxelOutlines() && complete;
     atomicRenderer.setAtoms(siAtoms);
     atomicRenderer.setLinks(siLinks);
     atomicRenderer.setUnitCells(siUnitCells);
@@ -97,6 +97,7 @@ void TotalVolumePainter::rebuild()
     atomicRenderer.setSurfaceOnly(surfaceAtomsOnly);
     atomicRenderer.buildUnitCells();
     atomicRenderer.buildAtoms();
+    return complete;
 }
 
 unsigned TotalVolumePainter::poolThreads()
@@ -104,7 +105,7 @@ unsigned TotalVolumePainter::poolThreads()
     return unsigned(std::max(1, QThreadPool::globalInstance()->maxThreadCount()));
 }
 
-void TotalVolumePainter::buildSurface()
+bool TotalVolumePainter::buildSurface()
 {
     opaqueFaces.clear();
     transparentFaces.clear();
@@ -122,6 +123,12 @@ void TotalVolumePainter::buildSurface()
     }
     faceSlabs.clear();
     slabCells = nullptr;
+    if (!opaqueFaces.isShort() && !transparentFaces.isShort())
+        return true;
+    // Short of memory: no faces rather than a surface with holes.
+    opaqueFaces.clear();
+    transparentFaces.clear();
+    return false;
 }
 
 void TotalVolumePainter::faceSlab(int x0, int x1, unsigned slab)
@@ -213,7 +220,7 @@ bool TotalVolumePainter::getVisibleFacesTransparent(unsigned x, unsigned y, unsi
     return visible[0] || visible[1] || visible[2] || visible[3] || visible[4] || visible[5];
 }
 
-void TotalVolumePainter::buildEmptyVoxelOutlines()
+bool TotalVolumePainter::buildEmptyVoxelOutlines()
 {
     emptyOutlineFaces.clear();
 
@@ -226,6 +233,10 @@ void TotalVolumePainter::buildEmptyVoxelOutlines()
         emptyOutlineFaces.splice(slab);
     outlineSlabs.clear();
     slabCells = nullptr;
+    if (!emptyOutlineFaces.isShort())
+        return true;
+    emptyOutlineFaces.clear();
+    return false;
 }
 
 void TotalVolumePainter::outlineSlab(int x0, int x1, unsigned slab)

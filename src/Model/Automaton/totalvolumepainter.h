@@ -50,7 +50,9 @@ public:
     ~TotalVolumePainter();
 
     // Rebuilds all geometry from the cells; main thread, no array lock held.
-    void rebuild();
+    // False when a face or triangle list ran short of memory: that surface
+    // is left empty.
+    bool rebuild();
     void paint(bool draw, bool edges);
     // The volume's whole bounding box, for OpenGL picking.
     void drawForSelection();
@@ -106,8 +108,8 @@ private:
     };
 
     void refreshColors();
-    void buildSurface();
-    void buildEmptyVoxelOutlines();
+    bool buildSurface();
+    bool buildEmptyVoxelOutlines();
     static unsigned poolThreads();
     // Slab tasks of the builders; each writes only its own slot of the slab lists.
     void faceSlab(int x0, int x1, unsigned slab);
