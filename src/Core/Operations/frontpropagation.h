@@ -13,8 +13,8 @@
 #include <QThreadPool>
 
 #include <algorithm>
-#include <cstdlib>
 #include <atomic>
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <vector>
@@ -466,7 +466,16 @@ private:
     const Step *self() const { return static_cast<const Step *>(this); }
 
     // Bound as a task: the step's own start pass, if it has one.
-    void initializeSlabTask(int x0, int x1, unsigned slab) { self()->initializeSlab(x0, x1, slab); }
+    // The start pass's plane buffers are the one allocation a list guard
+    // does not cover.
+    void initializeSlabTask(int x0, int x1, unsigned slab)
+    {
+        try {
+            self()->initializeSlab(x0, x1, slab);
+        } catch (const std::bad_alloc &) {
+            shortOfMemory = true;
+        }
+    }
     void finishSlabTask(int x0, int x1, unsigned slab) { self()->finishSlab(x0, x1, slab); }
 
     int offsetOf(const int d[3]) const { return (d[0] * sizeY + d[1]) * sizeZ + d[2]; }
