@@ -104,8 +104,8 @@ ExtractFilm::Result ExtractFilm::extractFilmCells(Model::Automaton::TotalVolume 
 {
     const int sx = int(source.getSizeX()), sy = int(source.getSizeY()), sz = int(source.getSizeZ());
     const size_t n = size_t(sx) * size_t(sy) * size_t(sz);
-    // The marks, the ids and the new volume's arrays.
-    const uint64_t arrays = Model::Automaton::TotalVolume::arraysBytes(n);
+    // The marks, the ids and what the new volume is admitted with.
+    const uint64_t arrays = Model::Automaton::TotalVolume::admissionBytes(uint64_t(sx), uint64_t(sy), uint64_t(sz));
     const uint64_t lists = Util::MemoryBudget::bytesFor(n, sizeof(int) + 1);
     if (arrays == Util::MemoryBudget::Unknown || lists == Util::MemoryBudget::Unknown
         || !Util::MemoryBudget::fits(arrays + lists))

@@ -6,14 +6,17 @@
 #include "Core/Operations/slabpartition.h"
 #include "Model/Automaton/totalvolume.h"
 #include "Model/Automaton/voxel.h"
+#include "Util/memorybudget.h"
 #include "Util/mutexlocker.h"
 
 #include <QMutex>
 #include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace Core {
@@ -116,9 +119,13 @@ public:
             return false;
         // One byte per cell: whether the cell is in a front. Zeroed pages
         // straight from the allocator.
-        queued.reset(static_cast<uint8_t *>(std::calloc(size_t(sizeX) * size_t(sizeY) * size_t(sizeZ), 1)));
+        const size_t cellCount = size_t(sizeX) * size_t(sizeY) * size_t(sizeZ);
+        if (!Util::MemoryBudget::fits(cellCount))
+            return false;
+        queued.reset(static_cast<uint8_t *>(std::calloc(cellCount, 1)));
         if (!queued)
             return false;
+        shortOfMemory = false;
         cells = volume->lockCells();
         nextCells = volume->lockNextCells();
         iterationsRun = 0;
@@ -131,7 +138,7 @@ public:
         partition.runWave(self(), &FrontPropagation::initializeSlabTask);
         if (Step::ExchangesAfterStart)
             partition.runWave(self(), &FrontPropagation::exchangeSlab);
-        for (int i = 0; i < iterations && !frontsEmpty(); ++i) {
+        for (int i = 0; i < iterations && !shortOfMemory && !frontsEmpty(); ++i) {
             if (partition.isSingle()) {
                 iterateSlab(partition.x0(0), partition.x1(0), 0);
             } else {
@@ -140,14 +147,18 @@ public:
             }
             ++iterationsRun;
         }
-        if (Step::HasFinalPass)
+        if (Step::HasFinalPass && !shortOfMemory)
             partition.runWave(self(), &FrontPropagation::finishSlabTask);
+        // A run cut short may leave next voxels its phase 2 never took
+        // over: both arrays hold the current ones again.
+        if (shortOfMemory)
+            std::copy(cells, cells + cellCount, nextCells);
         volume->unlockCells();
         volume->unlockNextCells();
         cells = nullptr;
         nextCells = nullptr;
         queued.reset();
-        return true;
+        return !shortOfMemory;
     }
 
     // Both phases of one iteration of one slab (the single-slab run).
@@ -313,7 +324,7 @@ protected:
           slabs(new Slab[threadCount]),
           sizeX(int(volume->getSizeX())), sizeY(int(volume->getSizeY())), sizeZ(int(volume->getSizeZ())),
           cellSizeX(volume->getCellSizeX()), cellSizeY(volume->getCellSizeY()), cellSizeZ(volume->getCellSizeZ()),
-          cells(nullptr), nextCells(nullptr), slabsInRun(1), iterationsRun(0)
+          cells(nullptr), nextCells(nullptr), slabsInRun(1), iterationsRun(0), shortOfMemory(false)
     {
         for (int k = 0; k < Neighborhood::FaceCount; ++k) {
             faceOffsets[k] = offsetOf(Neighborhood::faces[k]);
@@ -380,9 +391,9 @@ protected:
             if (!self()->queues(cells[n]))
                 continue;
             if (nx < x0)
-                s.lower.push_back(n);
+                append(s.lower, n);
             else if (nx >= x1)
-                s.upper.push_back(n);
+                append(s.upper, n);
             else
                 addToFront(newFront, n);
         }
@@ -395,13 +406,34 @@ protected:
         if (queued[index])
             return;
         queued[index] = 1;
-        front.push_back(index);
+        append(front, index);
     }
 
     // A cell whose next-array voxel phase 1 changed: phase 2 commits it.
     void markReached(unsigned slab, int index)
     {
-        slabs[slab].reachedCells.push_back(index);
+        append(slabs[slab].reachedCells, index);
+    }
+
+    // A list grows only within the memory budget; a list that cannot grow
+    // ends the run after the current wave (run gives false) rather than
+    // throwing on a pool thread.
+    void append(std::vector<int> &list, int value)
+    {
+        if (list.size() == list.capacity()) {
+            const size_t room = std::max<size_t>(256, 2 * list.capacity());
+            if (shortOfMemory || !Util::MemoryBudget::fits(Util::MemoryBudget::bytesFor(room, sizeof(int)))) {
+                shortOfMemory = true;
+                return;
+            }
+            try {
+                list.reserve(room);
+            } catch (const std::bad_alloc &) {
+                shortOfMemory = true;
+                return;
+            }
+        }
+        list.push_back(value);
     }
 
 
@@ -440,7 +472,16 @@ private:
     const Step *self() const { return static_cast<const Step *>(this); }
 
     // Bound as a task: the step's own start pass, if it has one.
-    void initializeSlabTask(int x0, int x1, unsigned slab) { self()->initializeSlab(x0, x1, slab); }
+    // The start pass's plane buffers are the one allocation a list guard
+    // does not cover.
+    void initializeSlabTask(int x0, int x1, unsigned slab)
+    {
+        try {
+            self()->initializeSlab(x0, x1, slab);
+        } catch (const std::bad_alloc &) {
+            shortOfMemory = true;
+        }
+    }
     void finishSlabTask(int x0, int x1, unsigned slab) { self()->finishSlab(x0, x1, slab); }
 
     int offsetOf(const int d[3]) const { return (d[0] * sizeY + d[1]) * sizeZ + d[2]; }
@@ -558,6 +599,7 @@ private:
     int mooreOffsets[Neighborhood::MooreCount];
     unsigned slabsInRun;
     int iterationsRun;
+    std::atomic<bool> shortOfMemory;
 };
 
 } // namespace Operations

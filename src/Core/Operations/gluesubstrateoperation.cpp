@@ -222,8 +222,8 @@ bool GlueSubstrateOperation::glueVolumes(std::vector<int> &ids)
     if (!fitsResult())
         return false;
     const uint64_t count = TotalVolume::cellCount(finalSizeX, finalSizeY, finalSizeZ);
-    // The ids and the arrays of the glued volume.
-    const uint64_t arrays = TotalVolume::arraysBytes(count);
+    // The ids and what the glued volume is admitted with.
+    const uint64_t arrays = TotalVolume::admissionBytes(finalSizeX, finalSizeY, finalSizeZ);
     const uint64_t bytes = Util::MemoryBudget::bytesFor(count, sizeof(int));
     if (arrays == Util::MemoryBudget::Unknown || bytes == Util::MemoryBudget::Unknown
         || !Util::MemoryBudget::fits(arrays + bytes))

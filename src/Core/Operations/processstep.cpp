@@ -111,7 +111,10 @@ void ProcessStep<Base>::refuseForMemory()
 template <class Base>
 void ProcessStep<Base>::finishEnd(bool siLatticeStale)
 {
-    volume->getPainter().rebuild();
+    if (!volume->getPainter().rebuild()) {
+        refuseForMemory();
+        return;
+    }
     reportEnd(siLatticeStale);
 }
 

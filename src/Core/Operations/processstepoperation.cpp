@@ -32,7 +32,12 @@ void ProcessStepOperation::endFilmStep(int threshold, TotalVolumeUndoRedoHelper 
         refuseForMemory();
         return;
     }
-    volume->getPainter().rebuild();
+    if (!volume->getPainter().rebuild()) {
+        // The cells have changed, but no undo entry will tell.
+        context->cellsChangedOutsideUndo(getName());
+        refuseForMemory();
+        return;
+    }
     if (recorded && !undoHelper.saveRedoState(volume)) {
         qCDebug(Util::lcModel) << "Core/Operations/processstepoperation" << __LINE__ << Q_FUNC_INFO
                                << "redo record not written";

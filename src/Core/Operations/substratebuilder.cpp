@@ -43,7 +43,7 @@ bool SubstrateBuilder::fitsLimit() const
 
 uint64_t SubstrateBuilder::memoryNeed() const
 {
-    return Model::Automaton::TotalVolume::arraysBytes(cellCount());
+    return Model::Automaton::TotalVolume::admissionBytes(sizeX, sizeY, sizeZ);
 }
 
 bool SubstrateBuilder::fitsMemory() const

@@ -6,6 +6,7 @@
 #include "Model/Automaton/voxel.h"
 #include "Model/Materials/materialfactory.h"
 #include "Util/colortable.h"
+#include "Util/memorybudget.h"
 
 #include <QMutexLocker>
 #include <QThreadPool>
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <new>
 #include <utility>
 
 namespace Model {
@@ -64,7 +66,7 @@ int MarchingCubeSurface::valueAt(int x, int y, int z) const
     return cells[(size_t(x) * sizeY + unsigned(y)) * sizeZ + unsigned(z)].material;
 }
 
-void MarchingCubeSurface::generate(const CellIndex &lowerLimit, const CellIndex &upperLimit)
+bool MarchingCubeSurface::generate(const CellIndex &lowerLimit, const CellIndex &upperLimit)
 {
     QMutexLocker lock(&mutex);
     cells = volume->lockCells();
@@ -77,17 +79,38 @@ void MarchingCubeSurface::generate(const CellIndex &lowerLimit, const CellIndex 
         const unsigned threads = unsigned(std::max(1, QThreadPool::globalInstance()->maxThreadCount()));
         // Cube origins run from one cell before the box to its last cell.
         Core::Operations::SlabPartition slabs(int(lower[0]) - 1, int(upper[0]), threads, 1);
-        triangles.resize(slabs.count());
-        keys.resize(slabs.count());
-        slabs.runWave(this, &MarchingCubeSurface::marchSlab);
-        smoothNormals();
+        shortOfMemory = false;
+        try {
+            triangles.resize(slabs.count());
+            keys.resize(slabs.count());
+            slabs.runWave(this, &MarchingCubeSurface::marchSlab);
+            if (!shortOfMemory)
+                smoothNormals();
+        } catch (const std::bad_alloc &) {
+            shortOfMemory = true;
+        }
+        if (shortOfMemory) {
+            // No surface rather than a partial one.
+            std::vector<std::vector<Triangle>>().swap(triangles);
+            keys.clear();
+        }
     }
 
     volume->unlockCells();
     cells = nullptr;
+    return !shortOfMemory;
 }
 
 void MarchingCubeSurface::marchSlab(int x0, int x1, unsigned slab)
+{
+    try {
+        marchSlabCubes(x0, x1, slab);
+    } catch (const std::bad_alloc &) {
+        shortOfMemory = true;
+    }
+}
+
+void MarchingCubeSurface::marchSlabCubes(int x0, int x1, unsigned slab)
 {
     std::vector<Triangle> &out = triangles[slab];
     const float cellSize[3] = {volume->getCellSizeX(), volume->getCellSizeY(), volume->getCellSizeZ()};
@@ -114,6 +137,17 @@ void MarchingCubeSurface::marchSlab(int x0, int x1, unsigned slab)
                     corners[k][0] = (float(x + CornerCells[k][0]) + 0.5f) * cellSize[0];
                     corners[k][1] = (float(y + CornerCells[k][1]) + 0.5f) * cellSize[1];
                     corners[k][2] = (float(z + CornerCells[k][2]) + 0.5f) * cellSize[2];
+                }
+                // A cube gives at most five triangles; the list grows only
+                // within the memory budget.
+                if (out.capacity() - out.size() < 5) {
+                    const size_t room = std::max<size_t>(1024, 2 * out.capacity());
+                    if (shortOfMemory
+                        || !Util::MemoryBudget::fits(Util::MemoryBudget::bytesFor(room, sizeof(Triangle)))) {
+                        shortOfMemory = true;
+                        return;
+                    }
+                    out.reserve(room);
                 }
                 polygonizeCube(corners, values, out);
             }

@@ -10,6 +10,7 @@
 #include <boost/shared_array.hpp>
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -36,7 +37,8 @@ public:
     explicit MarchingCubeSurface(TotalVolume *volume);
 
     // Rebuilds the triangles for the cut box; main thread, no array lock held.
-    void generate(const CellIndex &lower, const CellIndex &upper);
+    // False, with no triangles, when the memory budget runs short.
+    bool generate(const CellIndex &lower, const CellIndex &upper);
     // The surface has no edge drawing; the flag is ignored.
     void draw(bool edges);
     void refreshColors();
@@ -58,6 +60,7 @@ private:
 
     // Slab task over the cube origins x in [x0, x1).
     void marchSlab(int x0, int x1, unsigned slab);
+    void marchSlabCubes(int x0, int x1, unsigned slab);
     void polygonizeCube(const float corners[8][3], const int values[8], std::vector<Triangle> &out) const;
     void keySlab(unsigned slab);
     void smoothNormals();
@@ -76,6 +79,8 @@ private:
     std::vector<std::vector<Triangle>> triangles;
     // Per slab while generate runs: the sorted smoothing keys of its vertices.
     std::vector<std::vector<std::pair<uint64_t, uint32_t>>> keys;
+    // Set by a slab whose list could not grow.
+    std::atomic<bool> shortOfMemory{false};
     std::map<unsigned, boost::shared_array<float>> colorMap;
     // The triangles as last drawn, and the colours they were drawn with.
     DisplayListCache drawing;

@@ -65,7 +65,7 @@ OctreeSurfaceGenerator::OctreeSurfaceGenerator(TotalVolume *v)
 {
 }
 
-void OctreeSurfaceGenerator::rebuild(const CellIndex &lower, const CellIndex &upper)
+bool OctreeSurfaceGenerator::rebuild(const CellIndex &lower, const CellIndex &upper)
 {
     opaqueFaces.clear();
     transparentFaces.clear();
@@ -74,7 +74,8 @@ void OctreeSurfaceGenerator::rebuild(const CellIndex &lower, const CellIndex &up
     cellSizeZ = volume->getCellSizeZ();
     refreshLooks();
     cells = volume->lockCells();
-    if (!build(lower, upper)) {
+    const bool built = build(lower, upper);
+    if (!built) {
         // Out of memory: no surface rather than a partial one.
         root.makeLeaf(0);
         opaqueFaces.clear();
@@ -82,6 +83,7 @@ void OctreeSurfaceGenerator::rebuild(const CellIndex &lower, const CellIndex &up
     }
     volume->unlockCells();
     cells = nullptr;
+    return built;
 }
 
 void OctreeSurfaceGenerator::refreshLooks()
@@ -129,8 +131,7 @@ bool OctreeSurfaceGenerator::build(const CellIndex &lower, const CellIndex &uppe
         return false;
     if (!built.node) {
         root.material = built.material;
-        extractFaces();
-        return true;
+        return extractFaces();
     }
     // The scan builds the top cube on the heap; its children move to the root.
     root.leaf = false;
@@ -141,8 +142,7 @@ bool OctreeSurfaceGenerator::build(const CellIndex &lower, const CellIndex &uppe
         built.node->children[i] = nullptr;
     }
     delete built.node;
-    extractFaces();
-    return true;
+    return extractFaces();
 }
 
 // Bottom-up: a cube whose eight octants are uniform in one material is
@@ -228,13 +228,14 @@ const OctreeNode *OctreeSurfaceGenerator::findNeighbor(const OctreeNode *node, i
     return current;
 }
 
-void OctreeSurfaceGenerator::extractFaces()
+bool OctreeSurfaceGenerator::extractFaces()
 {
     emitInnerFaces(&root);
     for (int f : {1, 0, 3, 2, 5, 4})
         emitFace(&root, f, true);
     opaqueFaces.shrinkToFit();
     transparentFaces.shrinkToFit();
+    return !opaqueFaces.isShort() && !transparentFaces.isShort();
 }
 
 void OctreeSurfaceGenerator::emitInnerFaces(const OctreeNode *node)

@@ -33,7 +33,8 @@ public:
     explicit OctreeSurfaceGenerator(TotalVolume *volume);
 
     // Rebuilds the tree and both face lists; main thread, no array lock held.
-    void rebuild(const CellIndex &lower, const CellIndex &upper);
+    // False, with no surface, when the memory budget runs short.
+    bool rebuild(const CellIndex &lower, const CellIndex &upper);
     void draw(bool edges, bool opaque);
     // Face colours from the registry, tinted when the volume is selected.
     void recolor();
@@ -67,7 +68,7 @@ private:
     int cellMaterial(int x, int y, int z) const;
     void refreshLooks();
     const Look &lookOf(int material) const;
-    void extractFaces();
+    bool extractFaces();
     void emitInnerFaces(const OctreeNode *node);
     void emitFace(const OctreeNode *node, int face, bool includeTranslucent);
 

@@ -2,6 +2,7 @@
 
 #include "Core/Operations/slabpartition.h"
 #include "Model/Automaton/silattice.h"
+#include "Model/Geometry/quadface.h"
 #include "Util/logcategories.h"
 #include "Util/memorybudget.h"
 
@@ -26,6 +27,27 @@ uint64_t TotalVolume::cellCount(uint64_t sx, uint64_t sy, uint64_t sz)
 uint64_t TotalVolume::arraysBytes(uint64_t n)
 {
     return Util::MemoryBudget::bytesFor(n, 2 * sizeof(Voxel));
+}
+
+// Measured (VmHWM) on a trench of 512 x 512 x 192 cells: arrays 2304 MB; the
+// painter's face lists 88 MB; an undo record read back 4 bytes per cell plus
+// 15 MB; a deposition's front marks 1 byte per cell plus about 15 MB of
+// fronts. So, besides the arrays: 5 bytes per cell (front marks and one undo
+// record's ids), two faces per cell of the bounding box's surface for the
+// face lists and the fronts along it, and 256 MB for the program itself
+// (Qt, the OpenGL driver, the console). A face-rich volume can need more
+// faces: the painter then asks the budget itself.
+uint64_t TotalVolume::admissionBytes(uint64_t sx, uint64_t sy, uint64_t sz)
+{
+    const uint64_t ProgramMargin = uint64_t(256) << 20;
+    if (sx > UINT32_MAX || sy > UINT32_MAX || sz > UINT32_MAX)
+        return Util::MemoryBudget::Unknown;
+    const uint64_t n = cellCount(sx, sy, sz);
+    if (n == 0 || n > MaxCellCount)
+        return Util::MemoryBudget::Unknown;
+    // Every product of two sizes is at most n here: nothing below overflows.
+    const uint64_t boxFaces = 2 * (sx * sy + sy * sz + sx * sz);
+    return arraysBytes(n) + n * 5 + boxFaces * 2 * sizeof(Geometry::QuadFace) + ProgramMargin;
 }
 
 boost::shared_ptr<TotalVolume> TotalVolume::create(unsigned sx, unsigned sy, unsigned sz,
@@ -70,7 +92,7 @@ boost::shared_ptr<TotalVolume> TotalVolume::create(unsigned sx, unsigned sy, uns
                                << "refused cell count" << n;
         return boost::shared_ptr<TotalVolume>();
     }
-    if (!Util::MemoryBudget::fits(arraysBytes(n))) {
+    if (!Util::MemoryBudget::fits(admissionBytes(sx, sy, sz))) {
         qCDebug(Util::lcModel) << "Model/Automaton/totalvolume" << __LINE__ << Q_FUNC_INFO
                                << "not enough memory for" << n << "cells";
         return boost::shared_ptr<TotalVolume>();
@@ -138,7 +160,7 @@ void TotalVolume::drawForSelection()
 Object *TotalVolume::clone()
 {
     const unsigned n = getCellCount();
-    if (!Util::MemoryBudget::fits(arraysBytes(n))) {
+    if (!Util::MemoryBudget::fits(admissionBytes(sizeX, sizeY, sizeZ))) {
         qCDebug(Util::lcModel) << "Model/Automaton/totalvolume" << __LINE__ << Q_FUNC_INFO
                                << "not enough memory to copy" << n << "cells";
         return nullptr;

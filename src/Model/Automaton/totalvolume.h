@@ -37,7 +37,7 @@ public:
     // Builds a volume whose cells take materialIds in index order. Gives null
     // when the count is 0 or exceeds MaxCellCount, when materialIds does not
     // hold exactly one id per cell, or when the arrays cannot be allocated.
-    // Also null when the two arrays do not fit into the memory available.
+    // Also null when admissionBytes does not fit into the memory available.
     static boost::shared_ptr<TotalVolume> create(unsigned sizeX, unsigned sizeY, unsigned sizeZ,
                                                  float cellSizeX, float cellSizeY, float cellSizeZ,
                                                  Util::Vector3D position,
@@ -57,6 +57,10 @@ public:
 
     // Bytes of the two voxel arrays of a volume of that many cells.
     static uint64_t arraysBytes(uint64_t cellCount);
+    // What a volume of that size must find free to be admitted: its arrays
+    // and a reserve for the work that follows. Every path that makes a new
+    // volume asks this; Unknown when it does not fit 64 bits.
+    static uint64_t admissionBytes(uint64_t sizeX, uint64_t sizeY, uint64_t sizeZ);
 
     // Holds the current array's lock, and then the next array's when both
     // are asked for, until it goes out of scope.

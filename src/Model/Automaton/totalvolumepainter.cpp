@@ -5,6 +5,7 @@
 #include "Model/Materials/materialfactory.h"
 #include "Util/busycursor.h"
 #include "Util/colortable.h"
+#include "Util/memorybudget.h"
 
 #include "Core/Operations/slabpartition.h"
 
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <new>
 
 namespace Model {
 namespace Automaton {
@@ -78,21 +80,22 @@ void TotalVolumePainter::refreshColors()
     });
 }
 
-void TotalVolumePainter::rebuild()
+bool TotalVolumePainter::rebuild()
 {
     // Seconds for a large volume, its atoms or its smooth surface.
     const Util::BusyCursor busy;
     built = true;
-    buildSurface();
+    bool complete = buildSurface();
     if (surfaceAlgorithm == OctreeSurface)
-        octree.rebuild(cutLower, cutUpper);
+        complete = octree.rebuild(cutLower, cutUpper) && complete;
     if (surfaceAlgorithm == MarchingCubesSurface)
-        marchingCubes.generate(cutLower, cutUpper);
+        complete = marchingCubes.generate(cutLower, cutUpper) && complete;
     if (renderEmptyVoxelOutlines)
-        buildEmptyVoxelOutlines();
+        complete = buildEmptyVoxelOutlines() && complete;
     atomicRenderer.setHidingCells(hidingCells());
     atomicRenderer.buildUnitCells();
     atomicRenderer.buildAtoms();
+    return complete;
 }
 
 // The cells inside the cut box that hide whatever is inside them: every face
@@ -104,7 +107,15 @@ std::vector<unsigned char> TotalVolumePainter::hidingCells()
         || !(atomicRenderer.getAtoms() || atomicRenderer.getLinks() || atomicRenderer.getUnitCells()))
         return hiding;
     const unsigned sy = volume.getSizeY(), sz = volume.getSizeZ();
-    hiding.assign(size_t(volume.getSizeX()) * sy * sz, 0);
+    const size_t n = size_t(volume.getSizeX()) * sy * sz;
+    // Without the map nothing counts as hidden: every atom is drawn.
+    if (!Util::MemoryBudget::fits(n))
+        return hiding;
+    try {
+        hiding.assign(n, 0);
+    } catch (const std::bad_alloc &) {
+        return hiding;
+    }
     const Voxel *cells = volume.lockCells();
     for (unsigned x = cutLower[0]; x < cutUpper[0]; ++x)
         for (unsigned y = cutLower[1]; y < cutUpper[1]; ++y)
@@ -122,7 +133,7 @@ unsigned TotalVolumePainter::poolThreads()
     return unsigned(std::max(1, QThreadPool::globalInstance()->maxThreadCount()));
 }
 
-void TotalVolumePainter::buildSurface()
+bool TotalVolumePainter::buildSurface()
 {
     opaqueFaces.clear();
     transparentFaces.clear();
@@ -143,6 +154,12 @@ void TotalVolumePainter::buildSurface()
     }
     faceSlabs.clear();
     slabCells = nullptr;
+    if (!opaqueFaces.isShort() && !transparentFaces.isShort())
+        return true;
+    // Short of memory: no faces rather than a surface with holes.
+    opaqueFaces.clear();
+    transparentFaces.clear();
+    return false;
 }
 
 void TotalVolumePainter::faceSlab(int x0, int x1, unsigned slab)
@@ -234,7 +251,7 @@ bool TotalVolumePainter::getVisibleFacesTransparent(unsigned x, unsigned y, unsi
     return visible[0] || visible[1] || visible[2] || visible[3] || visible[4] || visible[5];
 }
 
-void TotalVolumePainter::buildEmptyVoxelOutlines()
+bool TotalVolumePainter::buildEmptyVoxelOutlines()
 {
     emptyOutlineFaces.clear();
 
@@ -247,6 +264,10 @@ void TotalVolumePainter::buildEmptyVoxelOutlines()
         emptyOutlineFaces.splice(slab);
     outlineSlabs.clear();
     slabCells = nullptr;
+    if (!emptyOutlineFaces.isShort())
+        return true;
+    emptyOutlineFaces.clear();
+    return false;
 }
 
 void TotalVolumePainter::outlineSlab(int x0, int x1, unsigned slab)

@@ -51,7 +51,9 @@ public:
     ~TotalVolumePainter();
 
     // Rebuilds all geometry from the cells; main thread, no array lock held.
-    void rebuild();
+    // False when a face or triangle list ran short of memory: that surface
+    // is left empty.
+    bool rebuild();
     void paint(bool draw, bool edges);
     // The volume's whole bounding box, for OpenGL picking.
     void drawForSelection();
@@ -108,8 +110,8 @@ private:
     };
 
     void refreshColors();
-    void buildSurface();
-    void buildEmptyVoxelOutlines();
+    bool buildSurface();
+    bool buildEmptyVoxelOutlines();
     std::vector<unsigned char> hidingCells();
     static unsigned poolThreads();
     // Slab tasks of the builders; each writes only its own slot of the slab lists.

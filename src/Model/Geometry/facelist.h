@@ -22,7 +22,11 @@ public:
     size_t size() const { return count; }
     bool empty() const { return count == 0; }
     void clear();
+    // Drops the face, and every later one until clear, when the list would
+    // have to grow beyond the memory budget.
     void push_back(const QuadFace &face);
+    // Whether a face was dropped for memory (also one of a spliced list).
+    bool isShort() const { return outOfMemory; }
     // Moves every face of other onto the end of this list; other is left empty.
     void splice(FaceList &other);
     // Gives back the unused room of the last chunk, once a list is complete.
@@ -52,6 +56,7 @@ public:
 private:
     std::vector<std::vector<QuadFace>> chunks;
     size_t count;
+    bool outOfMemory;
 };
 
 } // namespace Geometry

@@ -6,13 +6,19 @@
 
 #include "ui_photolithographydialog.h"
 
+#include "Util/memorybudget.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QImage>
 #include <QImageReader>
 #include <QMessageBox>
+#include <QtEndian>
 
 #include <climits>
+#include <cstdint>
+#include <cstdlib>
 
 namespace Ui {
 namespace Operations {
@@ -24,6 +30,49 @@ QString &startFolder()
 {
     static QString folder = QDir::homePath();
     return folder;
+}
+
+// What a BMP header declares, read before any pixel is decoded: Qt reports
+// a top-down image's negative height as an invalid size, and takes a file
+// that ends early as a complete image. False when the header is not one of
+// a BMP.
+struct BmpHeader
+{
+    int64_t width = 0;
+    int64_t height = 0;
+    // The bytes of uncompressed pixel rows the header asks for; 0 when the
+    // rows are compressed and their length is not known in advance.
+    uint64_t pixelBytes = 0;
+    uint64_t pixelOffset = 0;
+};
+
+bool readBmpHeader(QIODevice &device, BmpHeader &header)
+{
+    const QByteArray head = device.peek(54);
+    if (head.size() < 26 || head[0] != 'B' || head[1] != 'M')
+        return false;
+    const uchar *h = reinterpret_cast<const uchar *>(head.constData());
+    header.pixelOffset = qFromLittleEndian<quint32>(h + 10);
+    const quint32 infoSize = qFromLittleEndian<quint32>(h + 14);
+    uint64_t bits = 0, compression = 0;
+    if (infoSize == 12) {
+        header.width = qFromLittleEndian<quint16>(h + 18);
+        header.height = qFromLittleEndian<quint16>(h + 20);
+        bits = qFromLittleEndian<quint16>(h + 24);
+    } else if (infoSize >= 40 && head.size() >= 34) {
+        header.width = qFromLittleEndian<qint32>(h + 18);
+        header.height = qFromLittleEndian<qint32>(h + 22);
+        bits = qFromLittleEndian<quint16>(h + 28);
+        compression = qFromLittleEndian<quint32>(h + 30);
+    } else {
+        return false;
+    }
+    header.width = std::abs(header.width);
+    header.height = std::abs(header.height);
+    // Plain rows (BI_RGB, BI_BITFIELDS) are padded to 4 bytes.
+    if (compression == 0 || compression == 3)
+        header.pixelBytes = (uint64_t(header.width) * bits + 31) / 32 * 4 * uint64_t(header.height);
+    return true;
 }
 
 } // namespace
@@ -78,20 +127,45 @@ void PhotolithographyDialog::readMaskImage(QBitArray &bits, const QImage &image)
 }
 
 bool PhotolithographyDialog::loadMask(const QString &path, QBitArray &bits, unsigned &width, unsigned &height,
-                                      bool &tooLarge)
+                                      QString &refusal)
 {
-    tooLarge = false;
-    QImageReader reader(path);
-    const QSize size = reader.size();
-    if (size.isValid() && uint64_t(size.width()) * uint64_t(size.height()) > uint64_t(INT_MAX)) {
-        tooLarge = true;
+    refusal.clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const auto unreadable = [&refusal](const QString &reason) {
+        refusal = tr("The mask image could not be read: %1.").arg(reason);
+        return false;
+    };
+    // The declared size, from the header alone.
+    BmpHeader bmp;
+    const bool isBmp = readBmpHeader(file, bmp);
+    QImageReader reader(&file);
+    uint64_t declaredWidth = uint64_t(std::abs(qint64(reader.size().width())));
+    uint64_t declaredHeight = uint64_t(std::abs(qint64(reader.size().height())));
+    if (isBmp) {
+        declaredWidth = uint64_t(bmp.width);
+        declaredHeight = uint64_t(bmp.height);
+    }
+    const uint64_t pixels = declaredWidth * declaredHeight;
+    if (pixels > uint64_t(INT_MAX)) {
+        refusal = tr("The mask image has more pixels than a mask can hold.");
         return false;
     }
+    // The decoded image, its ARGB copy and the bits.
+    if (!Util::MemoryBudget::fits(pixels * 8 + pixels / 8 + 1))
+        return unreadable(tr("there is not enough memory for its %1 pixels").arg(pixels));
+    if (bmp.pixelBytes != 0 && (uint64_t(file.size()) < bmp.pixelOffset
+                                || uint64_t(file.size()) - bmp.pixelOffset < bmp.pixelBytes))
+        return unreadable(tr("the file ends before its pixel data does"));
     QImage image;
-    if (!reader.read(&image) || image.isNull())
-        return false;
+    if (!reader.read(&image) || image.isNull()) {
+        if (reader.error() == QImageReader::FileNotFoundError)
+            return false;
+        return unreadable(reader.errorString());
+    }
     if (uint64_t(image.width()) * uint64_t(image.height()) > uint64_t(INT_MAX)) {
-        tooLarge = true;
+        refusal = tr("The mask image has more pixels than a mask can hold.");
         return false;
     }
     width = unsigned(image.width());
@@ -129,10 +203,9 @@ bool PhotolithographyDialog::applyMask(const QString &path, QBitArray &bits, uns
 {
     QBitArray read;
     unsigned w = 0, h = 0;
-    bool tooLarge = false;
-    if (!loadMask(path, read, w, h, tooLarge)) {
-        QMessageBox::warning(this, windowTitle(),
-                             tooLarge ? tr("The mask image has more pixels than a mask can hold.") : missing);
+    QString refusal;
+    if (!loadMask(path, read, w, h, refusal)) {
+        QMessageBox::warning(this, windowTitle(), refusal.isEmpty() ? missing : refusal);
         return false;
     }
     bits = read;

@@ -53,10 +53,12 @@ public:
     // 1 where the pixel is exactly red or exactly black, its alpha ignored.
     // The bits must be sized to width · height already.
     static void readMaskImage(QBitArray &bits, const QImage &image);
-    // The mask of an image file: false when it cannot be read, or when its
-    // pixel count does not fit a bit vector (checked before it is decoded;
-    // tooLarge tells which).
-    static bool loadMask(const QString &path, QBitArray &bits, unsigned &width, unsigned &height, bool &tooLarge);
+    // The mask of an image file: false when it cannot be opened (refusal
+    // empty), or when it is refused with the message in refusal: more pixels
+    // than a bit vector or the memory budget holds, or pixel data shorter
+    // than its header declares (both checked before it is decoded), or an
+    // error of the image reader.
+    static bool loadMask(const QString &path, QBitArray &bits, unsigned &width, unsigned &height, QString &refusal);
 
 private slots:
     void on_tbtBottomMask_clicked();

@@ -18,7 +18,7 @@ class TestCreateSubstrateOperation : public QObject
     Q_OBJECT
 
 private slots:
-    // A volume needs cells · (4 + 2 · 24) bytes at once: its ids and both arrays.
+    // A volume is admitted with its arrays and the reserve for the work after it.
     void refusedWhenMemoryIsShort_data()
     {
         QTest::addColumn<int>("sizeX");
@@ -27,7 +27,9 @@ private slots:
         QTest::addColumn<quint64>("budget");
         QTest::addColumn<bool>("created");
         const quint64 perCell = sizeof(int) + 2 * sizeof(Model::Automaton::Voxel);
-        QTest::newRow("enough") << 40 << 30 << 20 << 24000 * perCell << true;
+        QTest::newRow("enough") << 40 << 30 << 20 << quint64(Model::Automaton::TotalVolume::admissionBytes(40, 30, 20))
+                                << true;
+        QTest::newRow("the ids and both arrays, no reserve") << 40 << 30 << 20 << 24000 * perCell << false;
         QTest::newRow("the ids and one array")
             << 40 << 30 << 20 << 24000 * (perCell - sizeof(Model::Automaton::Voxel)) << false;
         QTest::newRow("nothing") << 40 << 30 << 20 << quint64(0) << false;

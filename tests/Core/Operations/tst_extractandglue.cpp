@@ -122,8 +122,18 @@ private slots:
         QCOMPARE(w.context.getUndoRedoStack().getUndoName(), std::string());
     }
 
+    void extractingWithoutMemoryCancels_data()
+    {
+        QTest::addColumn<quint64>("memory");
+        QTest::newRow("nothing like it") << quint64(1000);
+        // The marks, the ids and both arrays fit, the reserve after them does not.
+        QTest::newRow("no room after the arrays")
+            << quint64(216 * (1 + sizeof(int) + 2 * sizeof(Model::Automaton::Voxel)));
+    }
+
     void extractingWithoutMemoryCancels()
     {
+        QFETCH(quint64, memory);
         Window w;
         auto v = makeCellVolume(6, 6, 6, [](int, int, int z) { return z < 2 ? Si : 0; });
         w.context.getDocument().addObject(v);
@@ -131,7 +141,7 @@ private slots:
         auto op = boost::make_shared<ExtractFilm>(&w.context);
         op->proceed();
         op->setMaterial(Si);
-        MemoryLimit limit(1000);
+        MemoryLimit limit(memory);
         op->end();
         QCOMPARE(w.log.last(), QString("Extract Film: not enough memory for the film volume; nothing was extracted."));
         QVERIFY(!op->getFilm());
@@ -228,6 +238,10 @@ private slots:
             << "Glue Volumes: the final size does not hold both volumes; nothing was glued.";
         QTest::newRow("not enough memory")
             << 1.0f << 7u << 1000u
+            << "Glue Volumes: not enough memory for the glued volume of 700 cells; nothing was glued.";
+        // The ids and both arrays fit, the reserve for the work after them does not.
+        QTest::newRow("no room after the arrays")
+            << 1.0f << 7u << unsigned(700 * (sizeof(int) + 2 * sizeof(Model::Automaton::Voxel)))
             << "Glue Volumes: not enough memory for the glued volume of 700 cells; nothing was glued.";
     }
 

@@ -2,6 +2,7 @@
 #include "Core/Operations/isotropicfilmetching.h"
 
 #include "cellvolumes.h"
+#include "memorylimit.h"
 
 #include <QtTest>
 
@@ -147,6 +148,32 @@ private slots:
         IsotropicFilmEtching etching(v.get(), Oxide, 3.0f);
         QVERIFY(etching.runEtching());
         QCOMPARE(materialBytes(v), before);
+    }
+
+    void shortOfMemoryStopsTheRun_data()
+    {
+        QTest::addColumn<quint64>("memory");
+        QTest::newRow("not even the front marks") << quint64(100);
+        // The first front holds the 1600 cells above the substrate.
+        QTest::newRow("the marks but not the first front") << quint64(40 * 40 * 4 + 64);
+    }
+
+    void shortOfMemoryStopsTheRun()
+    {
+        QFETCH(quint64, memory);
+        PoolSize pool(1);
+        auto v = makeCellVolume(40, 40, 4, [](int, int, int z) { return z < 2 ? Si : 0; });
+        {
+            MemoryLimit limit(memory);
+            IsotropicFilmDeposition deposition(v.get(), Film, 1.0f);
+            QVERIFY(!deposition.runDeposition());
+        }
+        // Both arrays hold the same voxels again, ready for the next step.
+        const QByteArray both = cellBytes(v);
+        QCOMPARE(both.left(both.size() / 2), both.mid(both.size() / 2));
+        IsotropicFilmDeposition deposition(v.get(), Film, 1.0f);
+        QVERIFY(deposition.runDeposition());
+        QCOMPARE(countMaterial(v, Film), 40 * 40);
     }
 };
 

@@ -156,9 +156,11 @@ private slots:
         QTest::addColumn<bool>("builds");
         QTest::addColumn<bool>("fills");
         const quint64 ids = 1000 * sizeof(int);
-        const quint64 whole = 1000 * 2 * sizeof(Model::Automaton::Voxel);
+        const quint64 whole = Model::Automaton::TotalVolume::admissionBytes(10, 10, 10);
         QTest::newRow("the whole need") << whole << true << true;
         QTest::newRow("one byte short") << whole - 1 << false << true;
+        QTest::newRow("the arrays without the reserve")
+            << quint64(1000 * 2 * sizeof(Model::Automaton::Voxel)) << false << true;
         QTest::newRow("the ids fit, the arrays do not") << ids << false << true;
         QTest::newRow("not even the ids") << ids - 1 << false << false;
     }
@@ -169,7 +171,7 @@ private slots:
         QFETCH(bool, builds);
         QFETCH(bool, fills);
         SubstrateBuilder builder(1, 10, 10, 10, Util::Vector3D(), 0u, 0u, 0u, 10u, 10u, 5u);
-        QCOMPARE(quint64(builder.memoryNeed()), quint64(1000 * 2 * sizeof(Model::Automaton::Voxel)));
+        QCOMPARE(quint64(builder.memoryNeed()), quint64(Model::Automaton::TotalVolume::admissionBytes(10, 10, 10)));
         MemoryLimit limit(budget);
         QCOMPARE(builder.fitsMemory(), builds);
         VolumePtr v = builder.build();

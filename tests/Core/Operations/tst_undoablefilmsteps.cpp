@@ -16,6 +16,7 @@
 
 #include "cellvolumes.h"
 #include "dialogdriver.h"
+#include "memorylimit.h"
 #include "recordingobservers.h"
 #include "stepfactory.h"
 #include "widgetlookup.h"
@@ -180,6 +181,30 @@ private slots:
         QCOMPARE(w.document(), after);
         QVERIFY(w.stack().undo());
         QCOMPARE(w.document(), before);
+    }
+
+    // The step's run fits, its faces do not: more than one chunk of them on
+    // one slab, in a budget that holds the front marks and the fronts but no
+    // second chunk.
+    void facesShortOfMemoryCancelTheStep()
+    {
+        PoolSize pool(1);
+        Window w;
+        VolumePtr v = w.addVolume(makeCellVolume(100, 100, 20, [](int, int, int z) { return z < 10 ? 1 : 0; }));
+        {
+            MemoryLimit limit(1 << 20);
+            w.run(27u, v, [](QDialog *d) {
+                choose(d, "cbxMaterials", "Au (bulk)");
+                child<QDoubleSpinBox>(d, "dbxFilmThickness")->setValue(2.0);
+                child<QDoubleSpinBox>(d, "dbxHVRatio")->setValue(1.0);
+                d->accept();
+            });
+        }
+        QCOMPARE(w.log, (QStringList{"Isotropic Deposition: Isotropic Deposition: Cell volume selected.",
+                                     "Isotropic Deposition: Not enough memory to run the step.",
+                                     "Isotropic Deposition: Operation canceled."}));
+        QCOMPARE(w.stack().getUndoName(), std::string());
+        QVERIFY(!w.context.getCurrentOperation());
     }
 
     void recordKeysOfTheirOwn()

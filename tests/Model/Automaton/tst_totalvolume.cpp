@@ -114,15 +114,27 @@ private slots:
         copy->unlockNextCells();
     }
 
-    // Both arrays of 2·3·4 voxels; the source keeps its own.
+    // Both arrays of 2·3·4 voxels and the reserve; the source keeps its own.
     void createAndCloneAskTheBudget_data()
     {
         QTest::addColumn<quint64>("budget");
         QTest::addColumn<bool>("fits");
-        const quint64 need = 2 * 24 * sizeof(Voxel);
-        QTest::newRow("exactly the two arrays") << need << true;
+        const quint64 need = TotalVolume::admissionBytes(2, 3, 4);
+        QTest::newRow("the arrays and the reserve") << need << true;
         QTest::newRow("one byte short") << need - 1 << false;
-        QTest::newRow("one array only") << need / 2 << false;
+        QTest::newRow("the two arrays alone") << quint64(2 * 24 * sizeof(Voxel)) << false;
+    }
+
+    void admissionLeavesRoomForTheWork()
+    {
+        // Its arrays alone (22.5 GB) fit a 23.5 GB machine; the work after them does not.
+        const uint64_t machine = uint64_t(24678060) * 1024;
+        QVERIFY(TotalVolume::arraysBytes(TotalVolume::cellCount(1100, 1100, 400)) < machine);
+        QVERIFY(TotalVolume::admissionBytes(1100, 1100, 400) > machine);
+        QVERIFY(TotalVolume::admissionBytes(2, 3, 4) > TotalVolume::arraysBytes(24) + (uint64_t(100) << 20));
+        QCOMPARE(quint64(TotalVolume::admissionBytes(0, 3, 4)), quint64(Util::MemoryBudget::Unknown));
+        QCOMPARE(quint64(TotalVolume::admissionBytes(65536, 65536, 1)), quint64(Util::MemoryBudget::Unknown));
+        QCOMPARE(quint64(TotalVolume::admissionBytes(uint64_t(1) << 33, 1, 1)), quint64(Util::MemoryBudget::Unknown));
     }
 
     void createAndCloneAskTheBudget()

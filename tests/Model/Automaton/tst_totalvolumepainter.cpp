@@ -3,6 +3,7 @@
 #include "Model/Materials/materialfactory.h"
 #include "Util/colortable.h"
 
+#include "memorylimit.h"
 #include "painteraccess.h"
 #include "volumes.h"
 
@@ -120,6 +121,8 @@ private slots:
     void selectionTint();
     void surfaceAlgorithm();
     void cutLimitsAndPlanes();
+    void shortOfMemoryLeavesTheSurfaceEmpty_data();
+    void shortOfMemoryLeavesTheSurfaceEmpty();
 };
 
 void TestTotalVolumePainter::initTestCase()
@@ -529,6 +532,47 @@ void TestTotalVolumePainter::cutLimitsAndPlanes()
     p.setCutLimits({{0, 0, 0}}, {{100, 50, 20}});
     QCOMPARE(int(planes.getPlanes().size()), 6);
     QVERIFY(planes.contains(0, 0, 0));
+}
+
+void TestTotalVolumePainter::shortOfMemoryLeavesTheSurfaceEmpty_data()
+{
+    QTest::addColumn<int>("algorithm");
+    QTest::addColumn<bool>("outlines");
+    QTest::newRow("cubic faces") << int(Model::Automaton::DirectCubicSurface) << false;
+    QTest::newRow("empty cell outlines") << int(Model::Automaton::DirectCubicSurface) << true;
+    QTest::newRow("marching cubes") << int(Model::Automaton::MarchingCubesSurface) << false;
+    QTest::newRow("octree") << int(Model::Automaton::OctreeSurface) << false;
+}
+
+void TestTotalVolumePainter::shortOfMemoryLeavesTheSurfaceEmpty()
+{
+    QFETCH(int, algorithm);
+    QFETCH(bool, outlines);
+    // A checkerboard: faces on every cell, more than one chunk of them.
+    auto v = makeVolume(24, 24, 24, [](unsigned x, unsigned y, unsigned z) { return (x + y + z) % 2 ? 1 : 0; });
+    TotalVolumePainter &p = v->getPainter();
+    p.setSurfaceAlgorithm(algorithm);
+    p.setRenderEmptyVoxelOutlines(outlines);
+    auto surfaceSize = [&]() -> size_t {
+        if (outlines)
+            return TotalVolumePainterTestAccess::outlines(p).size();
+        if (algorithm == Model::Automaton::MarchingCubesSurface)
+            return p.getMarchingCubeSurface().triangleCount();
+        if (algorithm == Model::Automaton::OctreeSurface)
+            return p.getOctreeSurface().getOpaqueFaces().size();
+        return TotalVolumePainterTestAccess::opaque(p).size();
+    };
+    QVERIFY(p.rebuild());
+    const size_t whole = surfaceSize();
+    QVERIFY(whole > Model::Geometry::FaceList::ChunkFaces);
+    {
+        // Room for the first lists' start, not for the surface.
+        MemoryLimit limit(64 * 1024);
+        QVERIFY(!p.rebuild());
+        QCOMPARE(surfaceSize(), size_t(0));
+    }
+    QVERIFY(p.rebuild());
+    QCOMPARE(surfaceSize(), whole);
 }
 
 QTEST_GUILESS_MAIN(TestTotalVolumePainter)

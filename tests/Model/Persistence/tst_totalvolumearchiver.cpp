@@ -317,6 +317,7 @@ private slots:
         QTest::addColumn<quint64>("budget");
         QTest::newRow("not even the ids") << quint64(31);
         QTest::newRow("the ids but not the arrays") << quint64(32);
+        QTest::newRow("the ids and the arrays, no reserve") << quint64(32 + 384);
     }
 
     void refusedWhenMemoryIsShort()

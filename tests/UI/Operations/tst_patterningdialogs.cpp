@@ -7,6 +7,7 @@
 #include "UI/Operations/simpleoxidationoptionsdialog.h"
 
 #include "cellvolumes.h"
+#include "memorylimit.h"
 
 #include <QComboBox>
 #include <QDataStream>
@@ -19,9 +20,12 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 
 #include <boost/make_shared.hpp>
+
+#include <memory>
 
 using Ui::Operations::PhotolithographyDialog;
 
@@ -75,6 +79,27 @@ void writePngHeader(const QString &path, quint32 width, quint32 height)
     file.write(png);
 }
 
+// A 24-bit uncompressed BMP: a 54-byte header declaring width x height
+// (negative: rows top-down), followed by dataBytes of white pixel data.
+void writeBmp(const QString &path, qint32 width, qint32 height, int dataBytes)
+{
+    QByteArray bmp(54, 0);
+    uchar *h = reinterpret_cast<uchar *>(bmp.data());
+    h[0] = 'B';
+    h[1] = 'M';
+    qToLittleEndian<quint32>(quint32(54 + dataBytes), h + 2);
+    qToLittleEndian<quint32>(54, h + 10);
+    qToLittleEndian<quint32>(40, h + 14);
+    qToLittleEndian<qint32>(width, h + 18);
+    qToLittleEndian<qint32>(height, h + 22);
+    qToLittleEndian<quint16>(1, h + 26);
+    qToLittleEndian<quint16>(24, h + 28);
+    bmp.append(QByteArray(dataBytes, '\xff'));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bmp);
+}
+
 } // namespace
 
 class TestPatterningDialogs : public QObject
@@ -108,9 +133,9 @@ private slots:
         QVERIFY(image.save(path));
         QBitArray bits;
         unsigned width = 0, height = 0;
-        bool tooLarge = true;
-        QVERIFY(PhotolithographyDialog::loadMask(path, bits, width, height, tooLarge));
-        QVERIFY(!tooLarge);
+        QString refusal = "none yet";
+        QVERIFY(PhotolithographyDialog::loadMask(path, bits, width, height, refusal));
+        QVERIFY(refusal.isEmpty());
         QCOMPARE(width, 3u);
         QCOMPARE(height, 2u);
         // Columns first, rows from the bottom: the top row of x = 2 is bit 2·2 + 1.
@@ -119,19 +144,76 @@ private slots:
         QCOMPARE(bits, expected);
     }
 
+    void bmpMasks_data()
+    {
+        QTest::addColumn<qint32>("width");
+        QTest::addColumn<qint32>("height");
+        QTest::addColumn<int>("dataBytes");
+        QTest::addColumn<quint64>("memory");
+        QTest::addColumn<QString>("refusal");
+        // Rows of 4 x 3 bytes, no padding.
+        QTest::newRow("whole") << 4 << 4 << 48 << quint64(0) << QString();
+        QTest::newRow("top-down") << 4 << -4 << 48 << quint64(0) << QString();
+        const QString truncated = "The mask image could not be read: the file ends before its pixel data does.";
+        QTest::newRow("truncated") << 4 << 4 << 10 << quint64(0) << truncated;
+        QTest::newRow("truncated top-down") << 4 << -4 << 47 << quint64(0) << truncated;
+        // 94 bytes that declare 16384 x 16384 pixels: answered without decoding.
+        QTest::newRow("94 bytes declaring 16384 x 16384") << 16384 << 16384 << 40 << quint64(0) << truncated;
+        QTest::newRow("the same top-down") << 16384 << -16384 << 40 << quint64(0) << truncated;
+        QTest::newRow("more pixels than a mask holds, top-down")
+            << 50000 << -50000 << 40 << quint64(0) << "The mask image has more pixels than a mask can hold.";
+        QTest::newRow("beyond the memory budget") << 4096 << -4096 << 40 << quint64(4096) * 4096 << QString(
+            "The mask image could not be read: there is not enough memory for its 16777216 pixels.");
+    }
+
+    void bmpMasks()
+    {
+        QFETCH(qint32, width);
+        QFETCH(qint32, height);
+        QFETCH(int, dataBytes);
+        QFETCH(quint64, memory);
+        QFETCH(QString, refusal);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("mask.bmp");
+        writeBmp(path, width, height, dataBytes);
+        std::unique_ptr<MemoryLimit> limit(memory ? new MemoryLimit(memory) : nullptr);
+        QBitArray bits(4, true);
+        unsigned w = 2, h = 2;
+        QString said;
+        QCOMPARE(PhotolithographyDialog::loadMask(path, bits, w, h, said), refusal.isEmpty());
+        QCOMPARE(said, refusal);
+        if (refusal.isEmpty()) {
+            QCOMPARE(w, 4u);
+            QCOMPARE(h, 4u);
+            QCOMPARE(bits, QBitArray(16, false));
+        } else {
+            QCOMPARE(bits.size(), 4);
+            QCOMPARE(w, 2u);
+        }
+    }
+
     void maskFilesThatAreRefused()
     {
         QTemporaryDir dir;
         QBitArray bits(4, true);
         unsigned width = 2, height = 2;
-        bool tooLarge = false;
-        QVERIFY(!PhotolithographyDialog::loadMask(dir.filePath("missing.png"), bits, width, height, tooLarge));
-        QVERIFY(!tooLarge);
+        QString refusal;
+        QVERIFY(!PhotolithographyDialog::loadMask(dir.filePath("missing.png"), bits, width, height, refusal));
+        QVERIFY(refusal.isEmpty());
         // More pixels than a bit vector holds: refused from the header alone.
         const QString huge = dir.filePath("huge.png");
         writePngHeader(huge, 50000, 50000);
-        QVERIFY(!PhotolithographyDialog::loadMask(huge, bits, width, height, tooLarge));
-        QVERIFY(tooLarge);
+        QVERIFY(!PhotolithographyDialog::loadMask(huge, bits, width, height, refusal));
+        QCOMPARE(refusal, QString("The mask image has more pixels than a mask can hold."));
+        // Not an image at all: the reader's reason.
+        const QString text = dir.filePath("text.png");
+        QFile file(text);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not an image\n");
+        file.close();
+        QVERIFY(!PhotolithographyDialog::loadMask(text, bits, width, height, refusal));
+        QVERIFY2(refusal.startsWith("The mask image could not be read: ") && refusal.endsWith("."),
+                 qPrintable(refusal));
         QCOMPARE(bits.size(), 4);
         QCOMPARE(width, 2u);
     }
