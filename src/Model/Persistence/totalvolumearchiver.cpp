@@ -183,15 +183,7 @@ void TotalVolumeArchiver::writeCellStates(const Model::Automaton::Voxel *cells, 
         const unsigned end = std::min(n, start + WriteChunk);
         QChar *out = chunk.data();
         for (unsigned i = start; i < end; ++i) {
-            uint32_t v = uint32_t(cells[i].material);
-            char digits[10];
-            int k = 0;
-            do {
-                digits[k++] = char('0' + v % 10);
-                v /= 10;
-            } while (v);
-            while (k)
-                *out++ = QLatin1Char(digits[--k]);
+            out = DecimalText::writeUnsigned(out, uint32_t(cells[i].material));
             *out++ = QLatin1Char(' ');
         }
         writer->writeCharacters(QString::fromRawData(chunk.constData(), int(out - chunk.constData())));

@@ -2,6 +2,7 @@
 
 #include "Core/Operations/slabpartition.h"
 #include "Model/Automaton/voxel.h"
+#include "Model/Persistence/decimaltext.h"
 #include "Model/Persistence/idtextparser.h"
 #include "Util/logcategories.h"
 #include "Util/memorybudget.h"
@@ -29,20 +30,6 @@ const uint64_t MaxMaterialId = 2147483647u;
 inline bool isSpace(int c)
 {
     return c == ' ' || unsigned(c - '\t') < 5u;
-}
-
-// Appends the decimal digits of v at out; returns the end.
-inline char *putNumber(char *out, uint32_t v)
-{
-    char digits[10];
-    int k = 0;
-    do {
-        digits[k++] = char('0' + v % 10);
-        v /= 10;
-    } while (v);
-    while (k)
-        *out++ = digits[--k];
-    return out;
 }
 
 // The device read in large chunks; p and end frame the unread bytes.
@@ -186,7 +173,7 @@ bool UndoRecord::write(QIODevice &device, const QString &name, int id,
                 char *out = begin;
                 for (uint64_t i = first; i < last; ++i) {
                     *out++ = ' ';
-                    out = putNumber(out, uint32_t(cells[i].material));
+                    out = DecimalText::writeUnsigned(out, uint32_t(cells[i].material));
                 }
                 lengths[size_t(b)] = size_t(out - begin);
             }
