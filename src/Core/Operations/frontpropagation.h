@@ -3,10 +3,10 @@
 
 #include "Core/Operations/iterationcount.h"
 #include "Core/Operations/neighborhood.h"
-#include "Core/Operations/slabpartition.h"
 #include "Model/Automaton/totalvolume.h"
 #include "Model/Automaton/voxel.h"
 #include "Util/mutexlocker.h"
+#include "Util/slabpartition.h"
 
 #include <QMutex>
 #include <QThreadPool>
@@ -126,7 +126,7 @@ public:
             slabs[i].reached = 0;
             slabs[i].unmarkedWrites = 0;
         }
-        SlabPartition partition(sizeX, threadCount, Step::MinimumSlabWidth);
+        Util::SlabPartition partition(sizeX, threadCount, Step::MinimumSlabWidth);
         slabsInRun = partition.count();
         partition.runWave(self(), &FrontPropagation::initializeSlabTask);
         if (Step::ExchangesAfterStart)

@@ -1,10 +1,10 @@
 #include "Core/Operations/gluesubstrateoperation.h"
 
-#include "Core/Operations/slabpartition.h"
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
 #include "Util/iobserver.h"
 #include "Util/memorybudget.h"
+#include "Util/slabpartition.h"
 
 #include <QThreadPool>
 
@@ -247,7 +247,7 @@ bool GlueSubstrateOperation::glueVolumes(std::vector<int> &ids)
         t = 1;
     threadCount = int(t);
     // Slabs split base and top alike: the partition's bounds are not used.
-    SlabPartition partition(int(t), t, 1);
+    Util::SlabPartition partition(int(t), t, 1);
     partition.runWave(this, &GlueSubstrateOperation::glueSlab);
     volume->unlockCells();
     top->unlockCells();

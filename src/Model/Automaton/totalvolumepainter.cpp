@@ -6,7 +6,7 @@
 #include "Util/busycursor.h"
 #include "Util/colortable.h"
 
-#include "Core/Operations/slabpartition.h"
+#include "Util/slabpartition.h"
 
 #include <QMutexLocker>
 #include <QThreadPool>
@@ -115,7 +115,7 @@ void TotalVolumePainter::buildSurface()
 
     CellsLock lock(volume);
     // A box narrower than the thread count is one slab on this thread.
-    Core::Operations::SlabPartition slabs(int(cutLower[0]), int(cutUpper[0]), poolThreads(), 1);
+    Util::SlabPartition slabs(int(cutLower[0]), int(cutUpper[0]), poolThreads(), 1);
     slabCells = lock.get();
     faceSlabs.assign(slabs.count(), SlabFaces());
     slabs.runWave(this, &TotalVolumePainter::faceSlab);
@@ -221,7 +221,7 @@ void TotalVolumePainter::buildEmptyVoxelOutlines()
     emptyOutlineFaces.clear();
 
     CellsLock lock(volume);
-    Core::Operations::SlabPartition slabs(int(cutLower[0]), int(cutUpper[0]), poolThreads(), 1);
+    Util::SlabPartition slabs(int(cutLower[0]), int(cutUpper[0]), poolThreads(), 1);
     slabCells = lock.get();
     outlineSlabs.assign(slabs.count(), FaceList());
     slabs.runWave(this, &TotalVolumePainter::outlineSlab);

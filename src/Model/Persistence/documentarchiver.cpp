@@ -1,6 +1,5 @@
 #include "Model/Persistence/documentarchiver.h"
 
-#include "Core/Operations/slabpartition.h"
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
 #include "Model/Materials/materialfactory.h"
@@ -12,6 +11,7 @@
 #include "Model/object.h"
 #include "UI/Console/consolemodel.h"
 #include "Util/logcategories.h"
+#include "Util/slabpartition.h"
 
 #include <QBuffer>
 #include <QFileDevice>
@@ -159,7 +159,7 @@ void renumber(Core::OperationContext &context, ReadState &state)
             const size_t perPiece = size_t(1) << 16;
             const int pieces = int((n + perPiece - 1) / perPiece);
             std::vector<char> pieceChanged(size_t(pieces), 0);
-            Core::Operations::SlabPartition::forEachSlab(pieces, [&](int p0, int p1) {
+            Util::SlabPartition::forEachSlab(pieces, [&](int p0, int p1) {
                 for (int p = p0; p < p1; ++p) {
                     const size_t end = std::min(n, size_t(p + 1) * perPiece);
                     for (size_t i = size_t(p) * perPiece; i < end; ++i) {

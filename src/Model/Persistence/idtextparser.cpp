@@ -1,8 +1,8 @@
 #include "Model/Persistence/idtextparser.h"
 
-#include "Core/Operations/slabpartition.h"
-#include "Model/Persistence/textchunks.h"
 #include "Util/logcategories.h"
+#include "Util/slabpartition.h"
+#include "Util/textchunks.h"
 
 #include <QIODevice>
 #include <QThreadPool>
@@ -172,7 +172,7 @@ bool IdTextParser::parse(const char *head, size_t headSize, QIODevice &device, u
                 --parsed;
         }
         const std::vector<size_t> ends =
-            TextChunks::ends(reinterpret_cast<const unsigned char *>(text), parsed, minimumChunkBytes, isSpace);
+            Util::TextChunks::ends(reinterpret_cast<const unsigned char *>(text), parsed, minimumChunkBytes, isSpace);
         const size_t chunkCount = ends.size();
         chunks.assign(chunkCount, Chunk());
         for (size_t k = 0; k < chunkCount; ++k) {
@@ -184,7 +184,7 @@ bool IdTextParser::parse(const char *head, size_t headSize, QIODevice &device, u
         // character other than white space follows white space or the start.
         uint64_t first = done;
         if (chunkCount > 1) {
-            Core::Operations::SlabPartition::forEachSlab(int(chunkCount), [=](int k0, int k1) {
+            Util::SlabPartition::forEachSlab(int(chunkCount), [=](int k0, int k1) {
                 for (int k = k0; k < k1; ++k) {
                     uint64_t words = 0;
                     bool space = true;
@@ -206,7 +206,7 @@ bool IdTextParser::parse(const char *head, size_t headSize, QIODevice &device, u
             parseChunk(chunk[0], text, count, limit, values);
             first = chunk[0].parsed;
         } else {
-            Core::Operations::SlabPartition::forEachSlab(int(chunkCount), [=](int k0, int k1) {
+            Util::SlabPartition::forEachSlab(int(chunkCount), [=](int k0, int k1) {
                 for (int k = k0; k < k1; ++k)
                     parseChunk(chunk[k], text, count, limit, values);
             });

@@ -1,9 +1,9 @@
 #include "Model/Persistence/statetexts.h"
 
-#include "Core/Operations/slabpartition.h"
-#include "Model/Persistence/textchunks.h"
 #include "Util/logcategories.h"
 #include "Util/memorybudget.h"
+#include "Util/slabpartition.h"
+#include "Util/textchunks.h"
 
 #include <QBuffer>
 #include <QIODevice>
@@ -324,7 +324,7 @@ bool StateTexts::parse(const char *text, size_t size, Cells &cells) const
 {
     const unsigned char *const bytes = reinterpret_cast<const unsigned char *>(text);
     const std::vector<size_t> ends =
-        TextChunks::ends(bytes, size, minimumChunkBytes, [](unsigned char c) { return c == ' '; });
+        Util::TextChunks::ends(bytes, size, minimumChunkBytes, [](unsigned char c) { return c == ' '; });
     const size_t chunkCount = ends.size();
     std::vector<Chunk> chunks(chunkCount);
     for (size_t k = 0; k < chunkCount; ++k) {
@@ -337,7 +337,7 @@ bool StateTexts::parse(const char *text, size_t size, Cells &cells) const
             task(chunk[0]);
             return;
         }
-        Core::Operations::SlabPartition::forEachSlab(int(chunkCount), [&](int k0, int k1) {
+        Util::SlabPartition::forEachSlab(int(chunkCount), [&](int k0, int k1) {
             for (int k = k0; k < k1; ++k)
                 task(chunk[k]);
         });

@@ -203,7 +203,7 @@ private slots:
         QFETCH(int, sizeX);
         QFETCH(unsigned, threads);
         QFETCH(QVector<int>, bounds);
-        SlabPartition p(sizeX, threads);
+        Util::SlabPartition p(sizeX, threads);
         QCOMPARE(int(p.count()), bounds.size() - 1);
         QCOMPARE(p.isSingle(), bounds.size() == 2);
         for (unsigned i = 0; i < p.count(); ++i) {
@@ -215,14 +215,14 @@ private slots:
     void partitionWithOwnThreshold()
     {
         // Steps that need three columns per slab give their own minimum.
-        QVERIFY(SlabPartition(16, 8, 3).isSingle());
-        QCOMPARE(SlabPartition(24, 8, 3).count(), 8u);
+        QVERIFY(Util::SlabPartition(16, 8, 3).isSingle());
+        QCOMPARE(Util::SlabPartition(24, 8, 3).count(), 8u);
     }
 
     void partitionOfARange()
     {
         // A box from x = -1 to 12 in 4 slabs of 3, the last one taking the rest.
-        SlabPartition p(-1, 12, 4, 1);
+        Util::SlabPartition p(-1, 12, 4, 1);
         QCOMPARE(p.count(), 4u);
         const int bounds[] = {-1, 2, 5, 8, 12};
         for (unsigned i = 0; i < 4; ++i) {
@@ -230,7 +230,7 @@ private slots:
             QCOMPARE(p.x1(i), bounds[i + 1]);
         }
         // Narrower than the thread count: one slab over the whole range.
-        SlabPartition narrow(30, 33, 16, 1);
+        Util::SlabPartition narrow(30, 33, 16, 1);
         QVERIFY(narrow.isSingle());
         QCOMPARE(narrow.x0(0), 30);
         QCOMPARE(narrow.x1(0), 33);
