@@ -58,7 +58,7 @@ void GlueSubstrateOperation::setVolumes(const boost::shared_ptr<TotalVolume> &b,
 
 void GlueSubstrateOperation::proceed()
 {
-    Ui::Console::ConsoleModel &console = context->getConsoleModel();
+    IConsole &console = context->getConsole();
     const auto selected = context->getViewInputState().getSelectedObjects();
     if (stage == 0) {
         for (const auto &object : selected) {
@@ -110,7 +110,7 @@ void GlueSubstrateOperation::proceed()
 
 void GlueSubstrateOperation::cancel()
 {
-    context->getConsoleModel().resetInput();
+    context->getConsole().resetInput();
     context->operationCanceled(this);
 }
 
@@ -161,7 +161,7 @@ void GlueSubstrateOperation::computeBounds()
 
 void GlueSubstrateOperation::end()
 {
-    Ui::Console::ConsoleModel &console = context->getConsoleModel();
+    IConsole &console = context->getConsole();
     if (stage != 2 || !volume || !top || volume == top) {
         cancel();
         Util::notifyObservers(context->getUpdateObservers());

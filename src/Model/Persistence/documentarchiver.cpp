@@ -9,7 +9,6 @@
 #include "Model/Persistence/statetexts.h"
 #include "Model/document.h"
 #include "Model/object.h"
-#include "UI/Console/consolemodel.h"
 #include "Util/logcategories.h"
 #include "Util/slabpartition.h"
 
@@ -34,7 +33,7 @@ typedef std::map<unsigned, unsigned> IdMap;
 
 void writeConsole(Core::OperationContext &context, const QString &text)
 {
-    context.getConsoleModel().writeMessage(text.toStdString());
+    context.getConsole().writeMessage(text.toStdString());
 }
 
 // The column is the document's, counting the texts cut out of what the
