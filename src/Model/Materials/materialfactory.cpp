@@ -95,7 +95,8 @@ QString MaterialFactory::configurationFile()
 void MaterialFactory::runStartUp()
 {
     Model::Persistence::ConfigurationFolder::startUp(
-        configurationFile(), [this]() { return loadMaterials(); }, [this]() { loadDefaultMaterials(); }, [this]() { return saveMaterials(); });
+        configurationFile(), [this]() { return loadMaterials(); }, [this]() { loadDefaultMaterials(); },
+        [this]() { return saveMaterials(); });
 }
 
 Material MaterialFactory::getMaterial(unsigned id)

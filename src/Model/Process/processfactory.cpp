@@ -65,7 +65,8 @@ QString ProcessFactory::configurationFile()
 void ProcessFactory::runStartUp()
 {
     Model::Persistence::ConfigurationFolder::startUp(
-        configurationFile(), [this]() { return loadProcesses(); }, [this]() { loadDefaultProcesses(); }, [this]() { return saveProcesses(); });
+        configurationFile(), [this]() { return loadProcesses(); }, [this]() { loadDefaultProcesses(); },
+        [this]() { return saveProcesses(); });
 }
 
 Process ProcessFactory::getProcess(const QString &name)

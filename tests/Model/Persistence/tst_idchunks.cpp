@@ -111,8 +111,9 @@ private slots:
                 size_t covered = 0;
                 for (const IdChunks::Chunk &c : chunks.chunks()) {
                     QVERIFY2(c.begin == covered, where.constData());
-                    QVERIFY2(c.begin == 0 || c.begin == size_t(text.size()) || isSeparator(separators, text.at(int(c.begin) - 1)),
-                             where.constData());
+                    const bool afterSeparator = c.begin == 0 || c.begin == size_t(text.size())
+                                                || isSeparator(separators, text.at(int(c.begin) - 1));
+                    QVERIFY2(afterSeparator, where.constData());
                     covered = c.end;
                 }
                 QVERIFY2(covered == size_t(text.size()), where.constData());
