@@ -3,13 +3,14 @@
 #include "Core/Operations/ioperationfactory.h"
 #include "Core/Operations/objectoperation.h"
 #include "Core/Operations/operation.h"
+#include "UI/Console/consolemodel.h"
 
 #include <boost/pointer_cast.hpp>
 
 namespace Core {
 
 OperationContext::OperationContext()
-    : undoRedoStack(this), selection(&document, &viewInputState)
+    : consoleModel(new Ui::Console::ConsoleModel()), undoRedoStack(this), selection(&document, &viewInputState)
 {
 }
 
@@ -71,7 +72,7 @@ void OperationContext::recordFinish(Operations::Operation *caller, bool ended, b
 void OperationContext::cellsChangedOutsideUndo(const std::string &name)
 {
     if (undoRedoStack.clear())
-        consoleModel.writeMessage(name + ": This step cannot be undone; the undo history was cleared.");
+        consoleModel->writeMessage(name + ": This step cannot be undone; the undo history was cleared.");
 }
 
 boost::shared_ptr<Operations::Operation> OperationContext::getCurrentOperation() const
@@ -79,9 +80,14 @@ boost::shared_ptr<Operations::Operation> OperationContext::getCurrentOperation()
     return currentOperation;
 }
 
+IConsole &OperationContext::getConsole()
+{
+    return *consoleModel;
+}
+
 Ui::Console::ConsoleModel &OperationContext::getConsoleModel()
 {
-    return consoleModel;
+    return *consoleModel;
 }
 
 ViewInputState &OperationContext::getViewInputState()

@@ -2,15 +2,23 @@
 #define CORE_OPERATIONCONTEXT_H
 
 #include "Core/Operations/cellvolumestatetable.h"
+#include "Core/iconsole.h"
 #include "Core/selection.h"
 #include "Core/undoredostack.h"
 #include "Core/viewinputstate.h"
 #include "Model/Persistence/archiverregistry.h"
 #include "Model/document.h"
-#include "UI/Console/consolemodel.h"
 #include "Util/notifyobservers.h"
 
 #include <boost/shared_ptr.hpp>
+
+#include <memory>
+
+namespace Ui {
+namespace Console {
+class ConsoleModel;
+}
+} // namespace Ui
 
 namespace Core {
 
@@ -50,6 +58,9 @@ public:
 
     boost::shared_ptr<Operations::Operation> getCurrentOperation() const;
 
+    // The console as the operations and the document reader use it.
+    IConsole &getConsole();
+    // The same console model, for its window and the tests.
     Ui::Console::ConsoleModel &getConsoleModel();
     ViewInputState &getViewInputState();
     Model::Document &getDocument();
@@ -69,7 +80,8 @@ private:
     // Construction order matters: the selection works over the document and
     // the view input state, and the stack points back here.
     boost::shared_ptr<Operations::Operation> currentOperation;
-    Ui::Console::ConsoleModel consoleModel;
+    // Held by pointer so that only this class's source knows its type.
+    const std::unique_ptr<Ui::Console::ConsoleModel> consoleModel;
     ViewInputState viewInputState;
     Model::Document document;
     UndoRedoStack undoRedoStack;

@@ -3,6 +3,7 @@
 #include "Model/Automaton/totalvolume.h"
 #include "Model/Materials/materialfactory.h"
 #include "Model/Process/processfactory.h"
+#include "UI/Console/consolemodel.h"
 #include "UI/editcompatiblematerialsdialog.h"
 #include "UI/mainwindow.h"
 #include "UI/managematerialsdialog.h"

@@ -1,4 +1,5 @@
 #include "Core/operationcontext.h"
+#include "UI/Console/consolemodel.h"
 #include "UI/mainwindow.h"
 #include "shellfixtures.h"
 #include "testobject.h"

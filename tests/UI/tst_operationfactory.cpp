@@ -26,6 +26,7 @@
 #include "Core/Operations/savedocumentoperation.h"
 #include "Core/Operations/selectvolumesoperation.h"
 #include "Core/Operations/spincoatingoperation.h"
+#include "UI/Console/consolemodel.h"
 #include "UI/mainwindow.h"
 #include "UI/operationfactory.h"
 #include "UI/operationmapper.h"

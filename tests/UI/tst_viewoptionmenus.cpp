@@ -1,5 +1,6 @@
 #include "Core/operationcontext.h"
 #include "Model/document.h"
+#include "UI/Console/consolemodel.h"
 #include "UI/Operations/changevolumevisualizationdialog.h"
 #include "UI/Operations/cutcellvolumedialog.h"
 #include "UI/mainwindow.h"

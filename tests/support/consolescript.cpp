@@ -2,6 +2,7 @@
 
 #include "Model/Automaton/totalvolume.h"
 #include "Model/object.h"
+#include "UI/Console/consolemodel.h"
 #include "recordingobservers.h"
 #include "testobject.h"
 #include "testoperationfactory.h"

@@ -1,17 +1,12 @@
 #ifndef TESTS_SUPPORT_RECORDINGOBSERVERS_H
 #define TESTS_SUPPORT_RECORDINGOBSERVERS_H
 
+#include "UI/Console/consolemodel.h"
 #include "Util/iobserver.h"
 
 #include <QStringList>
 
 #include <functional>
-
-namespace Ui {
-namespace Console {
-class ConsoleModel;
-}
-} // namespace Ui
 
 // Counts its updates.
 class CountingObserver : public Util::IObserver

@@ -24,7 +24,7 @@ void ScriptedOperation::proceed()
 {
     ++proceedCount;
     if (proceedCount == 1)
-        context->getConsoleModel().waitForEnter(this);
+        context->getConsole().waitForEnter(this);
     else
         end();
 }
@@ -32,15 +32,15 @@ void ScriptedOperation::proceed()
 void ScriptedOperation::cancel()
 {
     ++cancelCount;
-    context->getConsoleModel().resetInput();
-    context->getConsoleModel().writeMessage(getName() + ": Operation canceled.");
+    context->getConsole().resetInput();
+    context->getConsole().writeMessage(getName() + ": Operation canceled.");
     context->operationCanceled(this);
 }
 
 void ScriptedOperation::end()
 {
     ++endCount;
-    context->getConsoleModel().writeMessage(getName() + ": Operation finished.");
+    context->getConsole().writeMessage(getName() + ": Operation finished.");
     context->operationEnded(this);
 }
 

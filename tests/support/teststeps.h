@@ -38,19 +38,19 @@ public:
             context->getSelection().clear();
             context->getSelection().setSelectionMode(false);
             Util::notifyObservers(context->getUpdateObservers());
-            context->getConsoleModel().writeMessage(this->getName() + ": Cell volume selected.");
+            context->getConsole().writeMessage(this->getName() + ": Cell volume selected.");
             return;
         }
-        context->getConsoleModel().writeMessage(this->getName() +
+        context->getConsole().writeMessage(this->getName() +
                                                 ": Select a cell volume and press Enter/Return.");
-        context->getConsoleModel().waitForEnter(this);
+        context->getConsole().waitForEnter(this);
         context->getSelection().setSelectionMode(true);
     }
 
     void cancel() override
     {
-        context->getConsoleModel().writeMessage(this->getName() + ": Operation canceled.");
-        context->getConsoleModel().resetInput();
+        context->getConsole().writeMessage(this->getName() + ": Operation canceled.");
+        context->getConsole().resetInput();
         context->operationCanceled(this);
     }
 
@@ -63,8 +63,8 @@ public:
         if (changesCells && !std::is_base_of<Core::Operations::ObjectOperation, Base>::value)
             context->cellsChangedOutsideUndo(this->getName());
         Util::notifyObservers(context->getUpdateObservers());
-        context->getConsoleModel().writeMessage(this->getName() + ": Operation finished.");
-        context->getConsoleModel().resetInput();
+        context->getConsole().writeMessage(this->getName() + ": Operation finished.");
+        context->getConsole().resetInput();
         context->operationEnded(this);
     }
 

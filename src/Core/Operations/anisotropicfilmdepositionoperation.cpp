@@ -58,7 +58,7 @@ void AnisotropicFilmDepositionOperation::end()
         return;
     }
     if (volume && !AnisotropicFilmDeposition::validRatio(horizontalRatio)) {
-        context->getConsoleModel().writeMessage(getName() +
+        context->getConsole().writeMessage(getName() +
                                                 ": The horizontal ratio must be finite and above 0; "
                                                 "the step is refused.");
         cancel();

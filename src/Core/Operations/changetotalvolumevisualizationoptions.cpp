@@ -67,8 +67,8 @@ void ChangeTotalVolumeVisualizationOptions::proceed()
 
 void ChangeTotalVolumeVisualizationOptions::cancel()
 {
-    context->getConsoleModel().writeMessage(getName() + ": Operation Canceled!");
-    context->getConsoleModel().resetInput();
+    context->getConsole().writeMessage(getName() + ": Operation Canceled!");
+    context->getConsole().resetInput();
     context->operationCanceled(this);
 }
 
@@ -120,7 +120,7 @@ void ChangeTotalVolumeVisualizationOptions::end()
     p.rebuild();
     refreshVolumes();
     // Written before the end is recorded, which releases the context's hold.
-    context->getConsoleModel().writeMessage(getName() + ": Options changed.");
+    context->getConsole().writeMessage(getName() + ": Options changed.");
     context->operationEnded(this);
 }
 

@@ -25,7 +25,7 @@ bool CopyObject::takeObjects(const std::vector<boost::shared_ptr<Model::Object>>
             // Objects of other kinds may have no copy at all; a cell volume
             // without one ran out of memory.
             objects.clear();
-            context->getConsoleModel().writeMessage(
+            context->getConsole().writeMessage(
                 "Copy: not enough memory to copy the object(s); nothing was copied.");
             cancel();
             return false;

@@ -86,7 +86,7 @@ void CreateSubstrateOperation::end()
                : SubstrateBuilder(material, unsigned(sizeX), unsigned(sizeY), unsigned(sizeZ), position,
                                   unsigned(cornerX), unsigned(cornerY), unsigned(cornerZ), unsigned(boxSizeX),
                                   unsigned(boxSizeY), unsigned(boxSizeZ));
-    Ui::Console::ConsoleModel &console = context->getConsoleModel();
+    IConsole &console = context->getConsole();
     if (!builder.fitsLimit()) {
         console.writeMessage("Create Substrate: the volume of " + std::to_string(builder.cellCount())
                              + " cells exceeds the limit of "

@@ -14,8 +14,8 @@ CutCellVolumeOperation::CutCellVolumeOperation(OperationContext *context)
 
 void CutCellVolumeOperation::cancel()
 {
-    context->getConsoleModel().writeMessage(getName() + ": Operation Canceled!");
-    context->getConsoleModel().resetInput();
+    context->getConsole().writeMessage(getName() + ": Operation Canceled!");
+    context->getConsole().resetInput();
     context->operationCanceled(this);
 }
 
@@ -53,7 +53,7 @@ void CutCellVolumeOperation::end()
         volume->getPainter().rebuild();
         Util::notifyObservers(context->getUpdateObservers());
     }
-    context->getConsoleModel().writeMessage(getName() + ": Cut planes changed.");
+    context->getConsole().writeMessage(getName() + ": Cut planes changed.");
     context->operationEnded(this);
 }
 

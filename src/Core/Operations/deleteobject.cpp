@@ -18,8 +18,8 @@ void DeleteObject::proceed()
         return;
     const auto selected = context->getViewInputState().getSelectedObjects();
     if (selected.empty()) {
-        context->getConsoleModel().writeMessage("Delete: Select the objects to be deleted and press Return/Enter");
-        context->getConsoleModel().waitForEnter(this);
+        context->getConsole().writeMessage("Delete: Select the objects to be deleted and press Return/Enter");
+        context->getConsole().waitForEnter(this);
         context->getSelection().setSelectionMode(true);
         return;
     }
@@ -37,21 +37,21 @@ void DeleteObject::end()
         for (const auto &object : objects)
             document.removeObject(object);
         Util::notifyObservers(context->getUpdateObservers());
-        context->getConsoleModel().writeMessage("Delete: objects deleted.");
+        context->getConsole().writeMessage("Delete: objects deleted.");
         context->operationEnded(this);
         return;
     }
     Util::notifyObservers(context->getUpdateObservers());
-    context->getConsoleModel().resetInput();
-    context->getConsoleModel().writeMessage("Delete: Operation canceled, no selected objects.");
+    context->getConsole().resetInput();
+    context->getConsole().writeMessage("Delete: Operation canceled, no selected objects.");
     context->operationCanceled(this);
 }
 
 void DeleteObject::cancel()
 {
     Util::notifyObservers(context->getUpdateObservers());
-    context->getConsoleModel().resetInput();
-    context->getConsoleModel().writeMessage("Delete: Operation canceled.");
+    context->getConsole().resetInput();
+    context->getConsole().writeMessage("Delete: Operation canceled.");
     context->operationCanceled(this);
 }
 

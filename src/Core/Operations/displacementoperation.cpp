@@ -26,7 +26,7 @@ DisplacementOperation::~DisplacementOperation() = default;
 // the Enter request and asks again.
 void DisplacementOperation::requestDisplacement()
 {
-    auto &console = context->getConsoleModel();
+    auto &console = context->getConsole();
     console.writeMessage(prefix + ": Left click or enter the distance into the console (x, y, z):");
     clickPending = 3;
     context->getViewInputState().requestClickPoint(this, &startPoint, &clickPending);
@@ -40,8 +40,8 @@ void DisplacementOperation::proceed()
     if (stage == 0) {
         const auto selected = context->getViewInputState().getSelectedObjects();
         if (selected.empty()) {
-            context->getConsoleModel().writeMessage(selectPrompt);
-            context->getConsoleModel().waitForEnter(this);
+            context->getConsole().writeMessage(selectPrompt);
+            context->getConsole().waitForEnter(this);
             context->getSelection().setSelectionMode(true);
             return;
         }
@@ -72,8 +72,8 @@ void DisplacementOperation::end()
     apply();
     context->getSelection().clear();
     context->getViewInputState().cancelPointRequests();
-    context->getConsoleModel().resetInput();
-    context->getConsoleModel().writeMessage(doneMessage);
+    context->getConsole().resetInput();
+    context->getConsole().writeMessage(doneMessage);
     context->operationEnded(this);
     Util::notifyObservers(context->getUpdateObservers());
 }
@@ -81,8 +81,8 @@ void DisplacementOperation::end()
 void DisplacementOperation::cancel()
 {
     context->getViewInputState().cancelPointRequests();
-    context->getConsoleModel().resetInput();
-    context->getConsoleModel().writeMessage(prefix + ": Operation canceled");
+    context->getConsole().resetInput();
+    context->getConsole().writeMessage(prefix + ": Operation canceled");
     context->operationCanceled(this);
 }
 

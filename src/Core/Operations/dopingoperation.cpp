@@ -36,7 +36,7 @@ void DopingOperation::end()
         return;
     }
     if (dopedMaterial == 0) {
-        context->getConsoleModel().writeMessage(getName() + ": No doped material was chosen; the step is refused.");
+        context->getConsole().writeMessage(getName() + ": No doped material was chosen; the step is refused.");
         cancel();
         return;
     }

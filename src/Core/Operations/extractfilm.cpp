@@ -40,7 +40,7 @@ void ExtractFilm::proceed()
         if (volume)
             break;
     }
-    Ui::Console::ConsoleModel &console = context->getConsoleModel();
+    IConsole &console = context->getConsole();
     if (!volume) {
         console.writeMessage("Extract Film: select a cell volume and press Enter/Return.");
         console.waitForEnter(this);
@@ -61,7 +61,7 @@ void ExtractFilm::cancel()
 {
     if (stage == 1)
         Util::notifyObservers(context->getUpdateObservers());
-    context->getConsoleModel().resetInput();
+    context->getConsole().resetInput();
     context->operationCanceled(this);
 }
 
@@ -71,7 +71,7 @@ void ExtractFilm::end()
         Util::notifyObservers(context->getUpdateObservers());
         return;
     }
-    Ui::Console::ConsoleModel &console = context->getConsoleModel();
+    IConsole &console = context->getConsole();
     std::vector<int> ids;
     const Result result = extractFilmCells(*volume, material, invert, ids);
     if (result == Extracted) {

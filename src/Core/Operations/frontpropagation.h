@@ -3,11 +3,11 @@
 
 #include "Core/Operations/iterationcount.h"
 #include "Core/Operations/neighborhood.h"
-#include "Core/Operations/slabpartition.h"
 #include "Model/Automaton/totalvolume.h"
 #include "Model/Automaton/voxel.h"
 #include "Util/memorybudget.h"
 #include "Util/mutexlocker.h"
+#include "Util/slabpartition.h"
 
 #include <QMutex>
 #include <QThreadPool>
@@ -133,7 +133,7 @@ public:
             slabs[i].reached = 0;
             slabs[i].unmarkedWrites = 0;
         }
-        SlabPartition partition(sizeX, threadCount, Step::MinimumSlabWidth);
+        Util::SlabPartition partition(sizeX, threadCount, Step::MinimumSlabWidth);
         slabsInRun = partition.count();
         partition.runWave(self(), &FrontPropagation::initializeSlabTask);
         if (Step::ExchangesAfterStart)

@@ -1,10 +1,10 @@
 #include "Core/Operations/gluesubstrateoperation.h"
 
-#include "Core/Operations/slabpartition.h"
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
 #include "Util/iobserver.h"
 #include "Util/memorybudget.h"
+#include "Util/slabpartition.h"
 
 #include <QThreadPool>
 
@@ -58,7 +58,7 @@ void GlueSubstrateOperation::setVolumes(const boost::shared_ptr<TotalVolume> &b,
 
 void GlueSubstrateOperation::proceed()
 {
-    Ui::Console::ConsoleModel &console = context->getConsoleModel();
+    IConsole &console = context->getConsole();
     const auto selected = context->getViewInputState().getSelectedObjects();
     if (stage == 0) {
         for (const auto &object : selected) {
@@ -110,7 +110,7 @@ void GlueSubstrateOperation::proceed()
 
 void GlueSubstrateOperation::cancel()
 {
-    context->getConsoleModel().resetInput();
+    context->getConsole().resetInput();
     context->operationCanceled(this);
 }
 
@@ -161,7 +161,7 @@ void GlueSubstrateOperation::computeBounds()
 
 void GlueSubstrateOperation::end()
 {
-    Ui::Console::ConsoleModel &console = context->getConsoleModel();
+    IConsole &console = context->getConsole();
     if (stage != 2 || !volume || !top || volume == top) {
         cancel();
         Util::notifyObservers(context->getUpdateObservers());
@@ -247,7 +247,7 @@ bool GlueSubstrateOperation::glueVolumes(std::vector<int> &ids)
         t = 1;
     threadCount = int(t);
     // Slabs split base and top alike: the partition's bounds are not used.
-    SlabPartition partition(int(t), t, 1);
+    Util::SlabPartition partition(int(t), t, 1);
     partition.runWave(this, &GlueSubstrateOperation::glueSlab);
     volume->unlockCells();
     top->unlockCells();

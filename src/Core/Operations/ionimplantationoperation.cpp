@@ -18,8 +18,8 @@ IonImplantationOperation::~IonImplantationOperation() = default;
 
 void IonImplantationOperation::cancel()
 {
-    context->getConsoleModel().writeMessage(getName() + ": Operation Canceled!");
-    context->getConsoleModel().resetInput();
+    context->getConsole().writeMessage(getName() + ": Operation Canceled!");
+    context->getConsole().resetInput();
     context->operationCanceled(this);
 }
 
@@ -49,7 +49,7 @@ void IonImplantationOperation::end()
     }
     // Material 0 would turn the implanted layer into voids.
     if (dopedMaterial == 0 && volume) {
-        context->getConsoleModel().writeMessage(getName() + ": No doped material available.");
+        context->getConsole().writeMessage(getName() + ": No doped material available.");
         cancel();
         return;
     }
@@ -67,7 +67,7 @@ void IonImplantationOperation::end()
     // The end is recorded first; the finished line follows it, and the
     // console input stays as it is.
     context->operationEnded(this);
-    context->getConsoleModel().writeMessage(getName() + ": Operation finished.");
+    context->getConsole().writeMessage(getName() + ": Operation finished.");
 }
 
 } // namespace Operations

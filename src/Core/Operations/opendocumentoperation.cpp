@@ -3,7 +3,6 @@
 #include "Core/operationcontext.h"
 #include "Model/Persistence/documentarchiver.h"
 #include "Model/document.h"
-#include "UI/Console/consolemodel.h"
 #include "Util/iobserver.h"
 #include "Util/logcategories.h"
 #include "Util/notifyobservers.h"
@@ -33,7 +32,7 @@ QString &lastOpenedPath()
 // The reason goes to the window's console and into the box.
 void reportReadError(const QString &fileName, const QString &reason, OperationContext &context)
 {
-    context.getConsoleModel().writeMessage(
+    context.getConsole().writeMessage(
         QString("Open document: Could not read %1: %2").arg(fileName, reason).toStdString());
     QMessageBox::information(nullptr, "Error reading from file",
                              QString("The file %1 could not be read as a Kelvane document.\n\n%2").arg(fileName, reason),

@@ -1,7 +1,7 @@
 #include "Core/Operations/photolithography.h"
 
-#include "Core/Operations/slabpartition.h"
 #include "Model/Automaton/totalvolume.h"
+#include "Util/slabpartition.h"
 
 #include <QThreadPool>
 
@@ -58,7 +58,7 @@ bool Photolithography::runPhotolithography()
         return false;
     cells = volume->lockCells();
     nextCells = volume->lockNextCells();
-    SlabPartition partition(int(nx), threadCount);
+    Util::SlabPartition partition(int(nx), threadCount);
     partition.runWave(this, &Photolithography::runPartialInitialization);
     for (unsigned pass = 0; pass < nz; ++pass) {
         bool empty = true;

@@ -24,8 +24,8 @@ void PhotolithographyOperation::cancel()
         volume->setTopMask(QBitArray(), 0, 0);
         Util::notifyObservers(context->getUpdateObservers());
     }
-    context->getConsoleModel().writeMessage(getName() + ": Operation Canceled!");
-    context->getConsoleModel().resetInput();
+    context->getConsole().writeMessage(getName() + ": Operation Canceled!");
+    context->getConsole().resetInput();
     context->operationCanceled(this);
 }
 
@@ -69,7 +69,7 @@ void PhotolithographyOperation::end()
     Photolithography algorithm(volume.get(), film, bottomMask, bottomMaskWidth, bottomMaskHeight, topMask,
                                topMaskWidth, topMaskHeight);
     if (!algorithm.isTopMaskValid() || !algorithm.isBottomMaskValid()) {
-        context->getConsoleModel().writeMessage(
+        context->getConsole().writeMessage(
             getName() + (algorithm.isTopMaskValid() ? ": The bottom mask" : ": The top mask")
             + " does not hold one bit per pixel of its size; nothing was developed.");
         cancel();

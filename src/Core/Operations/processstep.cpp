@@ -36,7 +36,7 @@ void ProcessStep<Base>::proceed()
         if (volume)
             break;
     }
-    Ui::Console::ConsoleModel &console = context->getConsoleModel();
+    IConsole &console = context->getConsole();
     if (volume) {
         context->getSelection().clear();
         context->getSelection().setSelectionMode(false);
@@ -65,7 +65,7 @@ void ProcessStep<Base>::proceed()
 template <class Base>
 void ProcessStep<Base>::volumeTaken()
 {
-    context->getConsoleModel().writeMessage(volumeSelectedMessage());
+    context->getConsole().writeMessage(volumeSelectedMessage());
     ++stage;
     if (observer) {
         ++stage;
@@ -79,8 +79,8 @@ void ProcessStep<Base>::volumeTaken()
 template <class Base>
 void ProcessStep<Base>::cancel()
 {
-    context->getConsoleModel().writeMessage(this->getName() + ": Operation canceled.");
-    context->getConsoleModel().resetInput();
+    context->getConsole().writeMessage(this->getName() + ": Operation canceled.");
+    context->getConsole().resetInput();
     context->operationCanceled(this);
 }
 
@@ -92,7 +92,7 @@ bool ProcessStep<Base>::beginEnd(int threshold)
         return false;
     }
     if (!IterationCount::validCellSizes(volume->getCellSizeX(), volume->getCellSizeY(), volume->getCellSizeZ())) {
-        context->getConsoleModel().writeMessage(this->getName() +
+        context->getConsole().writeMessage(this->getName() +
                                                 ": The cell sizes of the volume are not finite and positive; "
                                                 "the step is refused.");
         this->cancel();
@@ -104,7 +104,7 @@ bool ProcessStep<Base>::beginEnd(int threshold)
 template <class Base>
 void ProcessStep<Base>::refuseForMemory()
 {
-    context->getConsoleModel().writeMessage(this->getName() + ": Not enough memory to run the step.");
+    context->getConsole().writeMessage(this->getName() + ": Not enough memory to run the step.");
     this->cancel();
 }
 
@@ -124,7 +124,7 @@ void ProcessStep<Base>::reportEnd(bool siLatticeStale, bool undoable)
     if (siLatticeStale)
         context->getCellVolumeStateTable().setSiLatticeStale(true, unsigned(volume->getId()));
     Util::notifyObservers(context->getUpdateObservers());
-    Ui::Console::ConsoleModel &console = context->getConsoleModel();
+    IConsole &console = context->getConsole();
     console.writeMessage(this->getName() + ": Operation finished.");
     console.resetInput();
     if (undoable)

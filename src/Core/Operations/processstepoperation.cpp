@@ -51,7 +51,7 @@ void ProcessStepOperation::endFilmStep(int threshold, TotalVolumeUndoRedoHelper 
 
 void ProcessStepOperation::reportUnrecorded()
 {
-    context->getConsoleModel().writeMessage(getName()
+    context->getConsole().writeMessage(getName()
                                             + ": The undo record could not be written; this step cannot be undone.");
 }
 
@@ -62,7 +62,7 @@ int ProcessStepOperation::loadFilmState(TotalVolumeUndoRedoHelper &undoHelper, b
         qCDebug(Util::lcModel) << "Core/Operations/processstepoperation" << __LINE__ << Q_FUNC_INFO
                                << (undoRecord ? "no undo record" : "no redo record") << undoHelper.getName()
                                << undoHelper.getId();
-        context->getConsoleModel().writeMessage(getName() + (undoRecord ? ": Undo failed." : ": Redo failed."));
+        context->getConsole().writeMessage(getName() + (undoRecord ? ": Undo failed." : ": Redo failed."));
         return 0;
     }
     Util::notifyObservers(context->getUpdateObservers());

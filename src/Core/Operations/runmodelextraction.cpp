@@ -49,7 +49,7 @@ void RunModelExtraction::proceed()
         if (volume)
             break;
     }
-    Ui::Console::ConsoleModel &console = context->getConsoleModel();
+    IConsole &console = context->getConsole();
     if (!volume) {
         console.writeMessage(std::string(Prefix) + "Select a cell volume and press Enter/Return.");
         console.waitForEnter(this);
@@ -77,7 +77,7 @@ void RunModelExtraction::runStepOne()
     preprocessedModel = detector.extract();
     if (!preprocessedModel) {
         volume->getPainter().setSuspended(false);
-        context->getConsoleModel().writeMessage(std::string(Prefix) + "Not enough memory to detect the envelopes.");
+        context->getConsole().writeMessage(std::string(Prefix) + "Not enough memory to detect the envelopes.");
         Util::notifyObservers(context->getUpdateObservers());
         return;
     }
@@ -149,7 +149,7 @@ void RunModelExtraction::end()
     state = Finished;
     removePreviews();
     // Success only when a netlist reached a file.
-    context->getConsoleModel().writeMessage(std::string(Prefix)
+    context->getConsole().writeMessage(std::string(Prefix)
                                             + (netlistWritten ? "Model extracted." : "Operation finished."));
     context->operationEnded(this);
 }
@@ -165,7 +165,7 @@ void RunModelExtraction::cancel()
         }
         removePreviews();
     }
-    context->getConsoleModel().resetInput();
+    context->getConsole().resetInput();
     context->operationCanceled(this);
 }
 

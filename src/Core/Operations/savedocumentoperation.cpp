@@ -3,7 +3,6 @@
 #include "Core/operationcontext.h"
 #include "Model/Persistence/documentarchiver.h"
 #include "Model/document.h"
-#include "UI/Console/consolemodel.h"
 #include "Util/iobserver.h"
 #include "Util/logcategories.h"
 
@@ -92,7 +91,7 @@ bool SaveDocumentOperation::saveWithReport(const Operation &operation, const QSt
 {
     if (saveDocumentFile(fileName, context))
         return true;
-    context.getConsoleModel().writeMessage(operation.getName() + ": Could not write " + fileName.toStdString());
+    context.getConsole().writeMessage(operation.getName() + ": Could not write " + fileName.toStdString());
     return false;
 }
 

@@ -35,7 +35,7 @@ void SelectVolumesOperation::proceed()
         if (volume)
             break;
     }
-    Ui::Console::ConsoleModel &console = context->getConsoleModel();
+    IConsole &console = context->getConsole();
     if (volume) {
         context->getSelection().clear();
         context->getSelection().setSelectionMode(false);
@@ -69,13 +69,13 @@ void SelectVolumesOperation::end()
         const boost::shared_ptr<Util::IObserver> o = observer;
         o->update();
     }
-    context->getConsoleModel().resetInput();
+    context->getConsole().resetInput();
     context->operationEnded(this);
 }
 
 void SelectVolumesOperation::cancel()
 {
-    context->getConsoleModel().resetInput();
+    context->getConsole().resetInput();
     context->operationCanceled(this);
 }
 

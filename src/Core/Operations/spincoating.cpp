@@ -1,7 +1,7 @@
 #include "Core/Operations/spincoating.h"
 
-#include "Core/Operations/slabpartition.h"
 #include "Model/Automaton/totalvolume.h"
+#include "Util/slabpartition.h"
 
 #include <QThreadPool>
 
@@ -22,7 +22,7 @@ void SpinCoating::runSpinCoating()
     cells = volume->lockCells();
     nextCells = volume->lockNextCells();
     // Narrower slabs than three cells are not worth a task.
-    SlabPartition partition(int(sizeX), threadCount, 3);
+    Util::SlabPartition partition(int(sizeX), threadCount, 3);
     partition.runWave(this, &SpinCoating::runPartialFilling);
     volume->unlockCells();
     volume->unlockNextCells();

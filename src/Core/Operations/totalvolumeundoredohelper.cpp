@@ -1,11 +1,11 @@
 #include "Core/Operations/totalvolumeundoredohelper.h"
 
-#include "Core/Operations/slabpartition.h"
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
 #include "Model/Persistence/archiverregistry.h"
 #include "Model/Persistence/undorecord.h"
 #include "Util/logcategories.h"
+#include "Util/slabpartition.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -71,7 +71,7 @@ bool TotalVolumeUndoRedoHelper::loadState(const QString &fileName,
                 Model::Automaton::Voxel *next = locks.nextCells();
                 const int32_t *source = ids.get();
                 const size_t plane = size_t(volume->getSizeY()) * volume->getSizeZ();
-                SlabPartition::forEachSlab(int(volume->getSizeX()), [=](int x0, int x1) {
+                Util::SlabPartition::forEachSlab(int(volume->getSizeX()), [=](int x0, int x1) {
                     // Only what differs is written: an undo or redo changes few
                     // cells, and a line that is only read is not written back.
                     for (size_t i = size_t(x0) * plane, end = size_t(x1) * plane; i < end; ++i) {

@@ -1,12 +1,12 @@
 #include "Model/Automaton/marchingcubesurface.h"
 
-#include "Core/Operations/slabpartition.h"
 #include "Model/Automaton/marchingcubetables.h"
 #include "Model/Automaton/totalvolume.h"
 #include "Model/Automaton/voxel.h"
 #include "Model/Materials/materialfactory.h"
 #include "Util/colortable.h"
 #include "Util/memorybudget.h"
+#include "Util/slabpartition.h"
 
 #include <QMutexLocker>
 #include <QThreadPool>
@@ -78,7 +78,7 @@ bool MarchingCubeSurface::generate(const CellIndex &lowerLimit, const CellIndex 
     if (upper[0] > lower[0] && upper[1] > lower[1] && upper[2] > lower[2]) {
         const unsigned threads = unsigned(std::max(1, QThreadPool::globalInstance()->maxThreadCount()));
         // Cube origins run from one cell before the box to its last cell.
-        Core::Operations::SlabPartition slabs(int(lower[0]) - 1, int(upper[0]), threads, 1);
+        Util::SlabPartition slabs(int(lower[0]) - 1, int(upper[0]), threads, 1);
         shortOfMemory = false;
         try {
             triangles.resize(slabs.count());

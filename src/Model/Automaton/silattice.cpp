@@ -4,7 +4,7 @@
 #include "Model/Automaton/voxel.h"
 #include "Util/logcategories.h"
 #include "Util/memorybudget.h"
-#include "Core/Operations/slabpartition.h"
+#include "Util/slabpartition.h"
 
 #include <QThreadPool>
 
@@ -399,7 +399,7 @@ bool SiLattice::buildLocked()
     // order, so the lattice does not depend on the thread count.
     const int width = i1 - i0 + 1;
     const unsigned threads = unsigned(std::max(1, QThreadPool::globalInstance()->maxThreadCount()));
-    const Core::Operations::SlabPartition partition(width, threads);
+    const Util::SlabPartition partition(width, threads);
     std::vector<SlabCells> parts;
     if (!reserveParts(parts, partition.count())) {
         qCDebug(Util::lcModel) << "Model/Automaton/silattice" << __LINE__ << Q_FUNC_INFO
@@ -411,7 +411,7 @@ bool SiLattice::buildLocked()
         parts[s].x1 = i0 + partition.x1(s);
     }
     // forEachSlab cuts the range as the partition above does.
-    Core::Operations::SlabPartition::forEachSlab(width, [&](int x0, int) {
+    Util::SlabPartition::forEachSlab(width, [&](int x0, int) {
         for (SlabCells &p : parts)
             if (p.x0 == i0 + x0)
                 buildSlab(p, j0, j1, k0, k1);

@@ -1,10 +1,10 @@
 #include "Model/Automaton/totalvolume.h"
 
-#include "Core/Operations/slabpartition.h"
 #include "Model/Automaton/silattice.h"
 #include "Model/Geometry/quadface.h"
 #include "Util/logcategories.h"
 #include "Util/memorybudget.h"
+#include "Util/slabpartition.h"
 
 
 #include <cstring>
@@ -108,7 +108,7 @@ boost::shared_ptr<TotalVolume> TotalVolume::create(unsigned sx, unsigned sy, uns
     Voxel *nx = next.get();
     // Filled in the steps' slabs, so that each slab's pages are first
     // touched by a pool thread rather than all by the caller.
-    Core::Operations::SlabPartition::forEachSlab(int(sx), [&](int x0, int x1) {
+    Util::SlabPartition::forEachSlab(int(sx), [&](int x0, int x1) {
         for (unsigned x = unsigned(x0); x < unsigned(x1); ++x)
             for (unsigned y = 0; y < sy; ++y) {
                 const size_t start = (size_t(x) * sy + y) * sz;
@@ -176,7 +176,7 @@ Object *TotalVolume::clone()
         Voxel *c = cur.get();
         Voxel *nx = next.get();
         const size_t plane = size_t(sizeY) * sizeZ;
-        Core::Operations::SlabPartition::forEachSlab(int(sizeX), [=](int x0, int x1) {
+        Util::SlabPartition::forEachSlab(int(sizeX), [=](int x0, int x1) {
             for (size_t i = size_t(x0) * plane, end = size_t(x1) * plane; i < end; ++i) {
                 const Voxel v(src[i].material);
                 c[i] = v;

@@ -7,7 +7,7 @@
 #include "Util/colortable.h"
 #include "Util/memorybudget.h"
 
-#include "Core/Operations/slabpartition.h"
+#include "Util/slabpartition.h"
 
 #include <QMutexLocker>
 #include <QThreadPool>
@@ -144,7 +144,7 @@ bool TotalVolumePainter::buildSurface()
 
     CellsLock lock(volume);
     // A box narrower than the thread count is one slab on this thread.
-    Core::Operations::SlabPartition slabs(int(cutLower[0]), int(cutUpper[0]), poolThreads(), 1);
+    Util::SlabPartition slabs(int(cutLower[0]), int(cutUpper[0]), poolThreads(), 1);
     slabCells = lock.get();
     faceSlabs.assign(slabs.count(), SlabFaces());
     slabs.runWave(this, &TotalVolumePainter::faceSlab);
@@ -256,7 +256,7 @@ bool TotalVolumePainter::buildEmptyVoxelOutlines()
     emptyOutlineFaces.clear();
 
     CellsLock lock(volume);
-    Core::Operations::SlabPartition slabs(int(cutLower[0]), int(cutUpper[0]), poolThreads(), 1);
+    Util::SlabPartition slabs(int(cutLower[0]), int(cutUpper[0]), poolThreads(), 1);
     slabCells = lock.get();
     outlineSlabs.assign(slabs.count(), FaceList());
     slabs.runWave(this, &TotalVolumePainter::outlineSlab);

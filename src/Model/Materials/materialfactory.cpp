@@ -5,7 +5,6 @@
 #include "Util/colortable.h"
 #include "Util/mutexlocker.h"
 
-#include <QDebug>
 #include <QMutex>
 #include <QRandomGenerator>
 #include <QXmlStreamReader>
@@ -95,15 +94,9 @@ QString MaterialFactory::configurationFile()
 
 void MaterialFactory::runStartUp()
 {
-    if (loadMaterials())
-        return;
-
-    loadDefaultMaterials();
-    const QString path = configurationFile();
-    if (!Model::Persistence::ConfigurationFolder::setAside(path))
-        return;
-    if (!saveMaterials())
-        qWarning() << "Model/Materials/materialfactory" << __LINE__ << Q_FUNC_INFO << "Could not write" << path;
+    Model::Persistence::ConfigurationFolder::startUp(
+        configurationFile(), [this]() { return loadMaterials(); }, [this]() { loadDefaultMaterials(); },
+        [this]() { return saveMaterials(); });
 }
 
 Material MaterialFactory::getMaterial(unsigned id)

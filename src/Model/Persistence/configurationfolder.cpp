@@ -104,5 +104,18 @@ bool ConfigurationFolder::writeElements(const QString &path, const QString &root
     return file.commit();
 }
 
+void ConfigurationFolder::startUp(const QString &path, const std::function<bool()> &load,
+                                  const std::function<void()> &takeDefaults, const std::function<bool()> &save)
+{
+    if (load())
+        return;
+
+    takeDefaults();
+    if (!setAside(path))
+        return;
+    if (!save())
+        qWarning() << "Model/Persistence/configurationfolder" << __LINE__ << Q_FUNC_INFO << "Could not write" << path;
+}
+
 } // namespace Persistence
 } // namespace Model

@@ -33,6 +33,11 @@ public:
     // stays unless every byte reached the disk; false then.
     static bool writeElements(const QString &path, const QString &root,
                               const std::function<void(QXmlStreamWriter &)> &writeBody);
+    // A registry's start-up from its file at path: load it; when that fails,
+    // take the built-in defaults and write them back, once a file that could
+    // not be loaded is set aside (when it cannot be, nothing is written).
+    static void startUp(const QString &path, const std::function<bool()> &load,
+                        const std::function<void()> &takeDefaults, const std::function<bool()> &save);
 };
 
 } // namespace Persistence

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 namespace Model {
 namespace Persistence {
 
@@ -17,6 +19,21 @@ public:
     // text of general. A value beyond the float range is written as general
     // writes it.
     static QString shortestFloat(double value);
+    // Writes the decimal digits of value at out, as the cell texts hold
+    // their ids, and returns the end: no string object per number.
+    template <class Char>
+    static Char *writeUnsigned(Char *out, uint32_t value)
+    {
+        char digits[10];
+        int k = 0;
+        do {
+            digits[k++] = char('0' + value % 10);
+            value /= 10;
+        } while (value);
+        while (k)
+            *out++ = Char(char16_t(digits[--k]));
+        return out;
+    }
 
 private:
     DecimalText() = delete;

@@ -1,6 +1,5 @@
 #include "Model/Persistence/documentarchiver.h"
 
-#include "Core/Operations/slabpartition.h"
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
 #include "Model/Materials/materialfactory.h"
@@ -10,8 +9,8 @@
 #include "Model/Persistence/statetexts.h"
 #include "Model/document.h"
 #include "Model/object.h"
-#include "UI/Console/consolemodel.h"
 #include "Util/logcategories.h"
+#include "Util/slabpartition.h"
 
 #include <QBuffer>
 #include <QFileDevice>
@@ -34,7 +33,7 @@ typedef std::map<unsigned, unsigned> IdMap;
 
 void writeConsole(Core::OperationContext &context, const QString &text)
 {
-    context.getConsoleModel().writeMessage(text.toStdString());
+    context.getConsole().writeMessage(text.toStdString());
 }
 
 // The column is the document's, counting the texts cut out of what the
@@ -159,7 +158,7 @@ void renumber(Core::OperationContext &context, ReadState &state)
             const size_t perPiece = size_t(1) << 16;
             const int pieces = int((n + perPiece - 1) / perPiece);
             std::vector<char> pieceChanged(size_t(pieces), 0);
-            Core::Operations::SlabPartition::forEachSlab(pieces, [&](int p0, int p1) {
+            Util::SlabPartition::forEachSlab(pieces, [&](int p0, int p1) {
                 for (int p = p0; p < p1; ++p) {
                     const size_t end = std::min(n, size_t(p + 1) * perPiece);
                     for (size_t i = size_t(p) * perPiece; i < end; ++i) {

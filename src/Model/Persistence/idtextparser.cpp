@@ -1,7 +1,6 @@
 #include "Model/Persistence/idtextparser.h"
 
-#include "Core/Operations/slabpartition.h"
-#include "Model/Persistence/textchunks.h"
+#include "Model/Persistence/idchunks.h"
 #include "Util/logcategories.h"
 
 #include <QIODevice>
@@ -50,67 +49,6 @@ size_t shortenCarry(char *text, size_t size)
     return kept;
 }
 
-// What one chunk of a block holds and, in the second pass, what it parsed.
-struct Chunk
-{
-    size_t begin = 0;
-    size_t end = 0;
-    uint64_t words = 0;
-    uint64_t first = 0;
-    bool bad = false;
-    // Just past the record's last id, when this chunk holds it.
-    size_t lastEnd = 0;
-    bool holdsLast = false;
-    // The index after the last id parsed.
-    uint64_t parsed = 0;
-};
-
-// Parses the ids of chunk c from its first index on, up to count.
-void parseChunk(Chunk &c, const char *text, uint64_t count, uint64_t limit, int32_t *values)
-{
-    uint64_t index = c.first;
-    size_t i = c.begin;
-    const size_t end = c.end;
-    while (index < count) {
-        // The common case: one space, one digit and white space.
-        if (i + 2 < end && text[i] == ' ' && isDigit(static_cast<unsigned char>(text[i + 1]))
-            && isSpace(static_cast<unsigned char>(text[i + 2]))) {
-            values[index++] = int32_t(text[i + 1] - '0');
-            i += 2;
-            if (index == count) {
-                c.holdsLast = true;
-                c.lastEnd = i;
-            }
-            continue;
-        }
-        while (i < end && isSpace(static_cast<unsigned char>(text[i])))
-            ++i;
-        if (i == end)
-            break;
-        uint64_t value = 0;
-        for (; i < end; ++i) {
-            const unsigned char d = static_cast<unsigned char>(text[i]);
-            if (!isDigit(d))
-                break;
-            value = value * 10 + (d - '0');
-            if (value > limit) {
-                c.bad = true;
-                return;
-            }
-        }
-        if (i < end && !isSpace(static_cast<unsigned char>(text[i]))) {
-            c.bad = true;
-            return;
-        }
-        values[index++] = int32_t(value);
-        if (index == count) {
-            c.holdsLast = true;
-            c.lastEnd = i;
-        }
-    }
-    c.parsed = index;
-}
-
 } // namespace
 
 IdTextParser::IdTextParser(size_t block, size_t minimumChunk)
@@ -141,7 +79,6 @@ bool IdTextParser::parse(const char *head, size_t headSize, QIODevice &device, u
     // Where the white space after the last id starts, once it is parsed.
     bool trailing = count == 0;
     size_t from = 0;
-    std::vector<Chunk> chunks;
     for (;;) {
         while (have < capacity && !atEnd) {
             const qint64 got = device.read(text + have, qint64(capacity - have));
@@ -171,47 +108,10 @@ bool IdTextParser::parse(const char *head, size_t headSize, QIODevice &device, u
             while (parsed && !isSpace(static_cast<unsigned char>(text[parsed - 1])))
                 --parsed;
         }
-        const std::vector<size_t> ends =
-            TextChunks::ends(reinterpret_cast<const unsigned char *>(text), parsed, minimumChunkBytes, isSpace);
-        const size_t chunkCount = ends.size();
-        chunks.assign(chunkCount, Chunk());
-        for (size_t k = 0; k < chunkCount; ++k) {
-            chunks[k].begin = k ? ends[k - 1] : 0;
-            chunks[k].end = ends[k];
-        }
-        Chunk *const chunk = chunks.data();
-        // Each chunk starts after white space, so a word starts wherever a
-        // character other than white space follows white space or the start.
-        uint64_t first = done;
-        if (chunkCount > 1) {
-            Core::Operations::SlabPartition::forEachSlab(int(chunkCount), [=](int k0, int k1) {
-                for (int k = k0; k < k1; ++k) {
-                    uint64_t words = 0;
-                    bool space = true;
-                    for (size_t i = chunk[k].begin; i < chunk[k].end; ++i) {
-                        const bool s = isSpace(static_cast<unsigned char>(text[i]));
-                        words += space && !s;
-                        space = s;
-                    }
-                    chunk[k].words = words;
-                }
-            });
-        }
-        for (size_t k = 0; k < chunkCount; ++k) {
-            chunks[k].first = first;
-            first += chunks[k].words;
-        }
-        if (chunkCount == 1) {
-            // One chunk needs no count: its first id is known.
-            parseChunk(chunk[0], text, count, limit, values);
-            first = chunk[0].parsed;
-        } else {
-            Core::Operations::SlabPartition::forEachSlab(int(chunkCount), [=](int k0, int k1) {
-                for (int k = k0; k < k1; ++k)
-                    parseChunk(chunk[k], text, count, limit, values);
-            });
-        }
-        for (const Chunk &c : chunks) {
+        IdChunks chunks(text, parsed, minimumChunkBytes, IdChunks::Separators::WhiteSpace);
+        chunks.number(done);
+        chunks.parse(count, limit, IdChunks::OverLimit::Refuse, false, values);
+        for (const IdChunks::Chunk &c : chunks.chunks()) {
             if (c.bad)
                 return false;
             if (c.holdsLast) {
@@ -221,7 +121,7 @@ bool IdTextParser::parse(const char *head, size_t headSize, QIODevice &device, u
         }
         if (trailing)
             continue;
-        done = first;
+        done = chunks.chunks().back().parsed;
         if (atEnd)
             return false;
         const size_t carry = have - parsed;

@@ -1,7 +1,6 @@
 #include "Model/Persistence/statetexts.h"
 
-#include "Core/Operations/slabpartition.h"
-#include "Model/Persistence/textchunks.h"
+#include "Model/Persistence/idchunks.h"
 #include "Util/logcategories.h"
 #include "Util/memorybudget.h"
 
@@ -11,9 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include <functional>
 #include <new>
-#include <unordered_set>
 
 namespace Model {
 namespace Persistence {
@@ -21,11 +18,6 @@ namespace Persistence {
 namespace {
 
 const uint64_t MaxMaterialId = 2147483647u;
-
-inline bool isDigit(unsigned char c)
-{
-    return unsigned(c - '0') < 10u;
-}
 
 bool startsWith(const char *p, const char *end, const char *prefix)
 {
@@ -120,68 +112,6 @@ bool declaresUtf8(const char *p, const char *end)
     const char quote = *q++;
     const char *valueEnd = static_cast<const char *>(std::memchr(q, quote, size_t(close - q)));
     return valueEnd && valueEnd - q == 5 && qstrnicmp(q, "UTF-8", 5) == 0;
-}
-
-// One piece of a text, parsed in two passes: count, then parse into place.
-struct Chunk
-{
-    size_t begin = 0;
-    size_t end = 0;
-    uint64_t words = 0;
-    uint64_t first = 0;
-    bool bad = false;
-    bool tooLarge = false;
-    std::vector<uint32_t> distinct;
-};
-
-void countChunk(Chunk &c, const unsigned char *text)
-{
-    uint64_t words = 0;
-    unsigned bad = 0;
-    unsigned space = 1;
-    for (size_t i = c.begin; i < c.end; ++i) {
-        const unsigned char b = text[i];
-        const unsigned s = b == ' ';
-        const unsigned d = isDigit(b);
-        bad |= !(s | d);
-        words += space & d;
-        space = s;
-    }
-    c.words = words;
-    c.bad = bad != 0;
-}
-
-void parseChunk(Chunk &c, const unsigned char *text, int32_t *ids)
-{
-    int32_t *out = ids + c.first;
-    std::unordered_set<uint32_t> seen;
-    uint32_t last = UINT32_MAX;
-    size_t i = c.begin;
-    const size_t end = c.end;
-    while (i < end) {
-        while (i < end && text[i] == ' ')
-            ++i;
-        if (i == end)
-            break;
-        uint64_t value = 0;
-        for (; i < end && text[i] != ' '; ++i) {
-            // Saturates above the id limit; the exact value no longer matters.
-            if (value <= MaxMaterialId)
-                value = value * 10 + (text[i] - '0');
-        }
-        if (value > MaxMaterialId) {
-            c.tooLarge = true;
-            *out++ = 0;
-            continue;
-        }
-        const uint32_t id = uint32_t(value);
-        *out++ = int32_t(id);
-        if (id != last) {
-            last = id;
-            if (seen.insert(id).second)
-                c.distinct.push_back(id);
-        }
-    }
 }
 
 } // namespace
@@ -322,34 +252,10 @@ void StateTexts::cut(const QByteArray &document)
 
 bool StateTexts::parse(const char *text, size_t size, Cells &cells) const
 {
-    const unsigned char *const bytes = reinterpret_cast<const unsigned char *>(text);
-    const std::vector<size_t> ends =
-        TextChunks::ends(bytes, size, minimumChunkBytes, [](unsigned char c) { return c == ' '; });
-    const size_t chunkCount = ends.size();
-    std::vector<Chunk> chunks(chunkCount);
-    for (size_t k = 0; k < chunkCount; ++k) {
-        chunks[k].begin = k ? ends[k - 1] : 0;
-        chunks[k].end = ends[k];
-    }
-    Chunk *const chunk = chunks.data();
-    const auto eachChunk = [&](const std::function<void(Chunk &)> &task) {
-        if (chunkCount == 1) {
-            task(chunk[0]);
-            return;
-        }
-        Core::Operations::SlabPartition::forEachSlab(int(chunkCount), [&](int k0, int k1) {
-            for (int k = k0; k < k1; ++k)
-                task(chunk[k]);
-        });
-    };
-    eachChunk([bytes](Chunk &c) { countChunk(c, bytes); });
-    uint64_t words = 0;
-    for (Chunk &c : chunks) {
-        if (c.bad)
-            return false;
-        c.first = words;
-        words += c.words;
-    }
+    IdChunks chunks(text, size, minimumChunkBytes, IdChunks::Separators::Space);
+    const uint64_t words = chunks.count(0);
+    if (chunks.holdsOtherBytes())
+        return false;
     std::unique_ptr<int32_t[]> ids;
     if (words) {
         if (!Util::MemoryBudget::fits(Util::MemoryBudget::bytesFor(words, sizeof(int32_t))))
@@ -358,16 +264,10 @@ bool StateTexts::parse(const char *text, size_t size, Cells &cells) const
         if (!ids)
             return false;
     }
-    int32_t *const out = ids.get();
-    eachChunk([bytes, out](Chunk &c) { parseChunk(c, bytes, out); });
-    std::unordered_set<uint32_t> seen;
-    for (const Chunk &c : chunks) {
+    chunks.parse(words, MaxMaterialId, IdChunks::OverLimit::ReadAsZero, true, ids.get());
+    for (const IdChunks::Chunk &c : chunks.chunks())
         cells.tooLarge = cells.tooLarge || c.tooLarge;
-        for (const uint32_t id : c.distinct) {
-            if (seen.insert(id).second)
-                cells.distinct.push_back(id);
-        }
-    }
+    cells.distinct = chunks.distinct();
     cells.ids = std::move(ids);
     cells.count = words;
     return true;

@@ -1,12 +1,12 @@
 #include "Model/Persistence/totalvolumearchiver.h"
 
-#include "Core/Operations/slabpartition.h"
 #include "Model/Automaton/totalvolume.h"
 #include "Model/Automaton/voxel.h"
 #include "Model/Materials/materialfactory.h"
 #include "Model/Persistence/decimaltext.h"
 #include "Model/object.h"
 #include "Util/memorybudget.h"
+#include "Util/slabpartition.h"
 
 #include <QDebug>
 #include <QIODevice>
@@ -52,7 +52,7 @@ bool reserveIds(std::unique_ptr<int[]> &ids, size_t &capacity, size_t count, siz
     const size_t pages = (newCapacity + perPage - 1) / perPage;
     const size_t pagesPerPiece = std::max<size_t>(1, (pages + 65535) / 65536);
     const int pieces = int((pages + pagesPerPiece - 1) / pagesPerPiece);
-    Core::Operations::SlabPartition::forEachSlab(pieces, [&](int p0, int p1) {
+    Util::SlabPartition::forEachSlab(pieces, [&](int p0, int p1) {
         const size_t begin = size_t(p0) * pagesPerPiece * perPage;
         const size_t end = std::min(newCapacity, size_t(p1) * pagesPerPiece * perPage);
         const size_t copied = std::min(end, std::max(begin, count));
@@ -183,15 +183,7 @@ void TotalVolumeArchiver::writeCellStates(const Model::Automaton::Voxel *cells, 
         const unsigned end = std::min(n, start + WriteChunk);
         QChar *out = chunk.data();
         for (unsigned i = start; i < end; ++i) {
-            uint32_t v = uint32_t(cells[i].material);
-            char digits[10];
-            int k = 0;
-            do {
-                digits[k++] = char('0' + v % 10);
-                v /= 10;
-            } while (v);
-            while (k)
-                *out++ = QLatin1Char(digits[--k]);
+            out = DecimalText::writeUnsigned(out, uint32_t(cells[i].material));
             *out++ = QLatin1Char(' ');
         }
         writer->writeCharacters(QString::fromRawData(chunk.constData(), int(out - chunk.constData())));
@@ -267,7 +259,7 @@ void TotalVolumeArchiver::takeCutCells(StateTexts::Cells &cells, std::unique_ptr
     const size_t n = size_t(count);
     const size_t perPiece = 1u << 16;
     const int pieces = int((n + perPiece - 1) / perPiece);
-    Core::Operations::SlabPartition::forEachSlab(pieces, [&](int p0, int p1) {
+    Util::SlabPartition::forEachSlab(pieces, [&](int p0, int p1) {
         const size_t end = std::min(n, size_t(p1) * perPiece);
         if (!table.empty()) {
             for (size_t i = size_t(p0) * perPiece; i < end; ++i)

@@ -1,10 +1,11 @@
 #include "Model/Persistence/undorecord.h"
 
-#include "Core/Operations/slabpartition.h"
 #include "Model/Automaton/voxel.h"
+#include "Model/Persistence/decimaltext.h"
 #include "Model/Persistence/idtextparser.h"
 #include "Util/logcategories.h"
 #include "Util/memorybudget.h"
+#include "Util/slabpartition.h"
 
 #include <QByteArray>
 #include <QIODevice>
@@ -29,20 +30,6 @@ const uint64_t MaxMaterialId = 2147483647u;
 inline bool isSpace(int c)
 {
     return c == ' ' || unsigned(c - '\t') < 5u;
-}
-
-// Appends the decimal digits of v at out; returns the end.
-inline char *putNumber(char *out, uint32_t v)
-{
-    char digits[10];
-    int k = 0;
-    do {
-        digits[k++] = char('0' + v % 10);
-        v /= 10;
-    } while (v);
-    while (k)
-        *out++ = digits[--k];
-    return out;
 }
 
 // The device read in large chunks; p and end frame the unread bytes.
@@ -147,7 +134,7 @@ std::unique_ptr<int32_t[]> allocate(unsigned count)
     int32_t *const data = values.get();
     const size_t perPage = 4096 / sizeof(int32_t);
     const size_t pages = (size_t(count) + perPage - 1) / perPage;
-    Core::Operations::SlabPartition::forEachSlab(int(pages), [=](int p0, int p1) {
+    Util::SlabPartition::forEachSlab(int(pages), [=](int p0, int p1) {
         for (size_t p = size_t(p0); p < size_t(p1); ++p)
             data[p * perPage] = 0;
     });
@@ -178,7 +165,7 @@ bool UndoRecord::write(QIODevice &device, const QString &name, int id,
     const uint64_t roundCells = uint64_t(blocks) * BlockCells;
     for (uint64_t start = 0; start < count; start += roundCells) {
         const unsigned used = unsigned(std::min<uint64_t>(blocks, (count - start + BlockCells - 1) / BlockCells));
-        Core::Operations::SlabPartition::forEachSlab(int(used), [&](int b0, int b1) {
+        Util::SlabPartition::forEachSlab(int(used), [&](int b0, int b1) {
             for (int b = b0; b < b1; ++b) {
                 const uint64_t first = start + uint64_t(b) * BlockCells;
                 const uint64_t last = std::min<uint64_t>(count, first + BlockCells);
@@ -186,7 +173,7 @@ bool UndoRecord::write(QIODevice &device, const QString &name, int id,
                 char *out = begin;
                 for (uint64_t i = first; i < last; ++i) {
                     *out++ = ' ';
-                    out = putNumber(out, uint32_t(cells[i].material));
+                    out = DecimalText::writeUnsigned(out, uint32_t(cells[i].material));
                 }
                 lengths[size_t(b)] = size_t(out - begin);
             }

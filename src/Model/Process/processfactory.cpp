@@ -5,7 +5,6 @@
 #include "Model/Persistence/processarchiver.h"
 #include "Util/mutexlocker.h"
 
-#include <QDebug>
 #include <QMutex>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -65,15 +64,9 @@ QString ProcessFactory::configurationFile()
 
 void ProcessFactory::runStartUp()
 {
-    if (loadProcesses())
-        return;
-
-    loadDefaultProcesses();
-    const QString path = configurationFile();
-    if (!Model::Persistence::ConfigurationFolder::setAside(path))
-        return;
-    if (!saveProcesses())
-        qWarning() << "Model/Process/processfactory" << __LINE__ << Q_FUNC_INFO << "Could not write" << path;
+    Model::Persistence::ConfigurationFolder::startUp(
+        configurationFile(), [this]() { return loadProcesses(); }, [this]() { loadDefaultProcesses(); },
+        [this]() { return saveProcesses(); });
 }
 
 Process ProcessFactory::getProcess(const QString &name)

@@ -1,6 +1,7 @@
 #ifndef UI_CONSOLE_CONSOLEMODEL_H
 #define UI_CONSOLE_CONSOLEMODEL_H
 
+#include "Core/iconsole.h"
 #include "Util/iobserver.h"
 
 #include <boost/shared_ptr.hpp>
@@ -29,26 +30,26 @@ namespace Console {
 // The model never owns the waiting operation. It keeps a weak reference and
 // a strong one for the duration of each call into it, so an operation that
 // is gone is never called and one released by its own call survives it.
-class ConsoleModel
+class ConsoleModel : public Core::IConsole
 {
 public:
     enum InputMode { VectorMode, TextMode, NoMode };
 
     ConsoleModel();
-    ~ConsoleModel();
+    ~ConsoleModel() override;
 
     // Each request first ends another operation that is still waiting.
-    void requestVector(Core::Operations::Operation *operation, Util::Vector4D *target, bool *entered);
-    void requestText(Core::Operations::Operation *operation, std::string *target);
-    void waitForEnter(Core::Operations::Operation *operation);
+    void requestVector(Core::Operations::Operation *operation, Util::Vector4D *target, bool *entered) override;
+    void requestText(Core::Operations::Operation *operation, std::string *target) override;
+    void waitForEnter(Core::Operations::Operation *operation) override;
     // Nobody waits any more: no mode, no Enter request.
-    void resetInput();
+    void resetInput() override;
 
     // One line from the console window, also an empty one.
     void lineEntered(const std::string &line);
 
     // Stores the text; a non-empty one is told to the message observers.
-    void writeMessage(const std::string &text);
+    void writeMessage(const std::string &text) override;
     std::string getLastMessage() const;
     void addObserver(const boost::shared_ptr<Util::IObserver> &observer);
 

@@ -3,6 +3,7 @@
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
 #include "Model/document.h"
+#include "UI/Console/consolemodel.h"
 #include "UI/mainwindow.h"
 #include "shellfixtures.h"
 

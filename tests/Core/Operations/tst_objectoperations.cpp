@@ -2,6 +2,7 @@
 #include "Core/Operations/deleteobject.h"
 #include "Core/Operations/moveobject.h"
 #include "Core/operationcontext.h"
+#include "UI/Console/consolemodel.h"
 #include "consolescript.h"
 #include "memorylimit.h"
 #include "teststeps.h"

@@ -2,6 +2,7 @@
 #include "Core/operationcontext.h"
 #include "Model/ModelExtraction/extractedmodel.h"
 #include "UI/Console/commandconsole.h"
+#include "UI/Console/consolemodel.h"
 #include "UI/Operations/extractmodeldialog.h"
 #include "UI/mainwindow.h"
 

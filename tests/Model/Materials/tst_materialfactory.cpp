@@ -1,8 +1,6 @@
 #include "Model/Materials/materialfactory.h"
-#include "filesizelimit.h"
 #include "configfiles.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtTest>
@@ -70,12 +68,7 @@ private slots:
     void addMaterial();
     void loadMaterials_data();
     void loadMaterials();
-    void startUpRecovers_data();
-    void startUpRecovers();
-    void startUpKeepsGoodFile();
     void saveAndLoadRoundTrip();
-    void saveFailureIsReported();
-    void fullDiskKeepsEveryFile();
     void nextFreeIdInRange();
     void nextFreeIdFindsLastFreeAndEnds();
     void concurrentUse();
@@ -189,66 +182,6 @@ void TestMaterialFactory::loadMaterials()
     }
 }
 
-void TestMaterialFactory::startUpRecovers_data()
-{
-    QTest::addColumn<bool>("present");
-    QTest::addColumn<QByteArray>("content");
-    // How many backups exist before; the file goes to the next free name.
-    QTest::addColumn<int>("backups");
-
-    QTest::newRow("missing") << false << QByteArray() << 1;
-    QTest::newRow("malformed") << true << materialsFile("<Material name=\"A\" material-id=\"20\"/><Mat") << 1;
-    QTest::newRow("lower-case root")
-        << true << QByteArray("<?xml version=\"1.0\"?><materials><Material name=\"A\" material-id=\"20\"/></materials>") << 1;
-    QTest::newRow("empty") << true << QByteArray() << 1;
-    QTest::newRow("not XML") << true << QByteArray("Si 2329 1.88e11\n") << 1;
-    QTest::newRow("two backups before") << true << materialsFile("<Material name=\"A\" material-id=\"20\"/><Mat") << 2;
-}
-
-void TestMaterialFactory::startUpRecovers()
-{
-    QFETCH(bool, present);
-    QFETCH(QByteArray, content);
-    QFETCH(int, backups);
-
-    QFile::remove(configPath());
-    if (present)
-        QVERIFY(writeFile(configPath(), content));
-    // Earlier backups may hold the user's own file: none is replaced.
-    for (int n = 0; n < backups; ++n)
-        QVERIFY(writeFile(backupPath(configPath(), n), "older " + QByteArray::number(n)));
-    const boost::shared_ptr<MaterialFactory> registry = MaterialFactory::instance();
-    QVERIFY(registry->addMaterial(Material(99, "Stale", 1, 1, 1)));
-
-    MaterialFactory::startUp();
-
-    QCOMPARE(ids(registry->getMaterials()), defaultIds());
-    QCOMPARE(registry->getMaterial(20).getId(), 0u);
-    for (int n = 0; n < backups; ++n)
-        QCOMPARE(readFile(backupPath(configPath(), n)), "older " + QByteArray::number(n));
-    // An empty file holds nothing worth keeping.
-    const bool kept = present && !content.isEmpty();
-    if (kept)
-        QCOMPARE(readFile(backupPath(configPath(), backups)), content);
-    QCOMPARE(QFileInfo::exists(backupPath(configPath(), backups)), kept);
-    QVERIFY(!QFileInfo::exists(backupPath(configPath(), backups + 1)));
-    const QByteArray written = readFile(configPath());
-    QVERIFY(written.contains(DefaultLines[0]));
-    QVERIFY(written.contains(DefaultLines[14]));
-}
-
-void TestMaterialFactory::startUpKeepsGoodFile()
-{
-    const QByteArray content = materialsFile("<Material name=\"Mine\" material-id=\"20\" color=\"#FF010203\"/>\n");
-    QVERIFY(writeFile(configPath(), content));
-
-    MaterialFactory::startUp();
-
-    QCOMPARE(MaterialFactory::instance()->getMaterial(20).getName(), QString("Mine"));
-    QCOMPARE(readFile(configPath()), content);
-    QVERIFY(!QFileInfo::exists(backupPath(configPath())));
-}
-
 void TestMaterialFactory::saveAndLoadRoundTrip()
 {
     const boost::shared_ptr<MaterialFactory> registry = MaterialFactory::instance();
@@ -268,56 +201,6 @@ void TestMaterialFactory::saveAndLoadRoundTrip()
     QCOMPARE(loaded.getDensity(), 1234.5f);
     QCOMPARE(loaded.getYoungModulus(), 3.25e-7f);
     QCOMPARE(loaded.getPoissonRatio(), 0.333333f);
-}
-
-// A full disk: a failed save reports false and leaves the old file; start-ups
-// on it keep the user's file in its backup and leave no empty file behind.
-void TestMaterialFactory::fullDiskKeepsEveryFile()
-{
-    const boost::shared_ptr<MaterialFactory> registry = MaterialFactory::instance();
-    const QByteArray mine = materialsFile("<Material name=\"Mine\" material-id=\"20\" color=\"#FF010203\"/>\n");
-    QVERIFY(writeFile(configPath(), mine));
-    {
-        FileSizeLimit full(256);
-        QVERIFY(!registry->saveMaterials());
-    }
-    QCOMPARE(readFile(configPath()), mine);
-    QCOMPARE(folderEntries(configPath()).filter(QFileInfo(configPath()).fileName()), QStringList{QFileInfo(configPath()).fileName()});
-
-    const QByteArray broken = materialsFile("<Material name=\"A\" material-id=\"20\"/><Mat");
-    QVERIFY(writeFile(configPath(), broken));
-    {
-        FileSizeLimit full(256);
-        MaterialFactory::startUp();
-        MaterialFactory::startUp();
-    }
-    QCOMPARE(ids(registry->getMaterials()), defaultIds());
-    QCOMPARE(readFile(backupPath(configPath())), broken);
-    QVERIFY(!QFileInfo::exists(configPath()));
-    QVERIFY(!QFileInfo::exists(backupPath(configPath(), 1)));
-
-    // Room again: the defaults are written, the backup stays.
-    MaterialFactory::startUp();
-    QVERIFY(readFile(configPath()).contains(DefaultLines[14]));
-    QCOMPARE(readFile(backupPath(configPath())), broken);
-    QVERIFY(!QFileInfo::exists(backupPath(configPath(), 1)));
-}
-
-void TestMaterialFactory::saveFailureIsReported()
-{
-    const QString folder = QFileInfo(configPath()).path();
-    QVERIFY(QDir(folder).removeRecursively());
-    QVERIFY(writeFile(folder, "a plain file"));
-
-    const boost::shared_ptr<MaterialFactory> registry = MaterialFactory::instance();
-    QVERIFY(!registry->saveMaterials());
-    MaterialFactory::startUp();
-    QCOMPARE(ids(registry->getMaterials()), defaultIds());
-    QCOMPARE(readFile(folder), QByteArray("a plain file"));
-
-    QVERIFY(QFile::remove(folder));
-    QVERIFY(registry->saveMaterials());
-    QVERIFY(readFile(configPath()).contains(DefaultLines[0]));
 }
 
 void TestMaterialFactory::nextFreeIdInRange()

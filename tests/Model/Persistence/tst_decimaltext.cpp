@@ -3,6 +3,7 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -73,6 +74,35 @@ private slots:
         QCOMPARE(DecimalText::shortestFloat(1e39), QString("1e+39"));
         QCOMPARE(DecimalText::shortestFloat(-std::numeric_limits<double>::infinity()), QString("-inf"));
         QCOMPARE(DecimalText::shortestFloat(std::nan("")), DecimalText::general(std::nan("")));
+    }
+
+    // The ids of the documents' and the undo records' cell texts, into
+    // both kinds of buffer, with nothing written past the digits.
+    void writesUnsignedDigits_data()
+    {
+        QTest::addColumn<quint32>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << quint32(0) << "0";
+        QTest::newRow("one digit") << quint32(7) << "7";
+        QTest::newRow("a trailing zero") << quint32(10) << "10";
+        QTest::newRow("largest id") << quint32(2147483647) << "2147483647";
+        QTest::newRow("largest value") << quint32(4294967295u) << "4294967295";
+    }
+
+    void writesUnsignedDigits()
+    {
+        QFETCH(quint32, value);
+        QFETCH(QString, text);
+        char bytes[12];
+        std::memset(bytes, '#', sizeof bytes);
+        const char *byteEnd = DecimalText::writeUnsigned(bytes, value);
+        QCOMPARE(QString::fromLatin1(bytes, int(byteEnd - bytes)), text);
+        QCOMPARE(bytes[byteEnd - bytes], '#');
+        QChar chars[12];
+        std::fill(std::begin(chars), std::end(chars), QLatin1Char('#'));
+        const QChar *charEnd = DecimalText::writeUnsigned(chars, value);
+        QCOMPARE(QString(chars, int(charEnd - chars)), text);
+        QCOMPARE(chars[charEnd - chars], QLatin1Char('#'));
     }
 };
 

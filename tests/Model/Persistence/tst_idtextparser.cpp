@@ -96,7 +96,7 @@ private slots:
         QFETCH(std::vector<int32_t>, ids);
         QThreadPool *pool = QThreadPool::globalInstance();
         const int threads = pool->maxThreadCount();
-        for (int poolSize : {1, 4}) {
+        for (int poolSize : {1, 3, 4, 8}) {
             pool->setMaxThreadCount(poolSize);
             for (size_t block : {size_t(1), size_t(2), size_t(5), size_t(64), size_t(16) << 20}) {
                 for (size_t chunk : {size_t(1), size_t(3), size_t(64) << 10}) {

@@ -1,9 +1,7 @@
 #include "Model/Materials/materialfactory.h"
 #include "Model/Process/processfactory.h"
-#include "filesizelimit.h"
 #include "configfiles.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamReader>
@@ -113,12 +111,7 @@ private slots:
     void setProcess();
     void loadProcesses_data();
     void loadProcesses();
-    void startUpRecovers_data();
-    void startUpRecovers();
-    void startUpKeepsGoodFile();
     void saveAndLoadRoundTrip();
-    void saveFailureIsReported();
-    void fullDiskKeepsEveryFile();
     void concurrentReaders();
 
     void cleanup();
@@ -246,64 +239,6 @@ void TestProcessFactory::loadProcesses()
     }
 }
 
-void TestProcessFactory::startUpRecovers_data()
-{
-    QTest::addColumn<bool>("present");
-    QTest::addColumn<QByteArray>("content");
-    // How many backups exist before; the file goes to the next free name.
-    QTest::addColumn<int>("backups");
-
-    QTest::newRow("missing") << false << QByteArray() << 1;
-    QTest::newRow("malformed") << true << processesFile("<Process name=\"A\" process-id=\"20\"/><Proc") << 1;
-    QTest::newRow("lower-case root")
-        << true << QByteArray("<?xml version=\"1.0\"?><processes><Process name=\"A\" process-id=\"20\"/></processes>") << 1;
-    QTest::newRow("empty") << true << QByteArray() << 1;
-    QTest::newRow("two backups before") << true << processesFile("<Process name=\"A\" process-id=\"20\"/><Proc") << 2;
-}
-
-void TestProcessFactory::startUpRecovers()
-{
-    QFETCH(bool, present);
-    QFETCH(QByteArray, content);
-    QFETCH(int, backups);
-
-    QFile::remove(configPath());
-    if (present)
-        QVERIFY(writeFile(configPath(), content));
-    // Earlier backups may hold the user's own file: none is replaced.
-    for (int n = 0; n < backups; ++n)
-        QVERIFY(writeFile(backupPath(configPath(), n), "older " + QByteArray::number(n)));
-    const boost::shared_ptr<ProcessFactory> registry = ProcessFactory::instance();
-    QVERIFY(registry->setProcess(Process("Stale", 99)));
-
-    ProcessFactory::startUp();
-
-    QCOMPARE(describe(registry->getProcesses()), defaultDescription());
-    for (int n = 0; n < backups; ++n)
-        QCOMPARE(readFile(backupPath(configPath(), n)), "older " + QByteArray::number(n));
-    // An empty file holds nothing worth keeping.
-    const bool kept = present && !content.isEmpty();
-    if (kept)
-        QCOMPARE(readFile(backupPath(configPath(), backups)), content);
-    QCOMPARE(QFileInfo::exists(backupPath(configPath(), backups)), kept);
-    QVERIFY(!QFileInfo::exists(backupPath(configPath(), backups + 1)));
-    QCOMPARE(describeFile(readFile(configPath())), defaultDescription());
-}
-
-void TestProcessFactory::startUpKeepsGoodFile()
-{
-    const QByteArray content =
-        processesFile("<Process version=\"1\" name=\"Mine\" process-id=\"20\"><CompatibleMaterials>1;2"
-                      "</CompatibleMaterials></Process>\n");
-    QVERIFY(writeFile(configPath(), content));
-
-    ProcessFactory::startUp();
-
-    QCOMPARE(ProcessFactory::instance()->getProcess(QString("Mine")).getCompatibleMaterialIds(), (IdList{1, 2}));
-    QCOMPARE(readFile(configPath()), content);
-    QVERIFY(!QFileInfo::exists(backupPath(configPath())));
-}
-
 void TestProcessFactory::saveAndLoadRoundTrip()
 {
     const boost::shared_ptr<ProcessFactory> registry = ProcessFactory::instance();
@@ -315,56 +250,6 @@ void TestProcessFactory::saveAndLoadRoundTrip()
     QStringList expected = defaultDescription();
     expected << "2147483647:Etch <&> \"x\":4;4;2000";
     QCOMPARE(describe(registry->getProcesses()), expected);
-}
-
-// A full disk: a failed save reports false and leaves the old file; start-ups
-// on it keep the user's file in its backup and leave no empty file behind.
-void TestProcessFactory::fullDiskKeepsEveryFile()
-{
-    const boost::shared_ptr<ProcessFactory> registry = ProcessFactory::instance();
-    const QByteArray mine = processesFile("<Process version=\"1\" name=\"Mine\" process-id=\"20\"><CompatibleMaterials>1;2</CompatibleMaterials></Process>\n");
-    QVERIFY(writeFile(configPath(), mine));
-    {
-        FileSizeLimit full(256);
-        QVERIFY(!registry->saveProcesses());
-    }
-    QCOMPARE(readFile(configPath()), mine);
-    QCOMPARE(folderEntries(configPath()).filter(QFileInfo(configPath()).fileName()), QStringList{QFileInfo(configPath()).fileName()});
-
-    const QByteArray broken = processesFile("<Process name=\"A\" process-id=\"20\"/><Proc");
-    QVERIFY(writeFile(configPath(), broken));
-    {
-        FileSizeLimit full(256);
-        ProcessFactory::startUp();
-        ProcessFactory::startUp();
-    }
-    QCOMPARE(describe(registry->getProcesses()), defaultDescription());
-    QCOMPARE(readFile(backupPath(configPath())), broken);
-    QVERIFY(!QFileInfo::exists(configPath()));
-    QVERIFY(!QFileInfo::exists(backupPath(configPath(), 1)));
-
-    // Room again: the defaults are written, the backup stays.
-    ProcessFactory::startUp();
-    QCOMPARE(describeFile(readFile(configPath())), defaultDescription());
-    QCOMPARE(readFile(backupPath(configPath())), broken);
-    QVERIFY(!QFileInfo::exists(backupPath(configPath(), 1)));
-}
-
-void TestProcessFactory::saveFailureIsReported()
-{
-    const QString folder = QFileInfo(configPath()).path();
-    QVERIFY(QDir(folder).removeRecursively());
-    QVERIFY(writeFile(folder, "a plain file"));
-
-    const boost::shared_ptr<ProcessFactory> registry = ProcessFactory::instance();
-    QVERIFY(!registry->saveProcesses());
-    ProcessFactory::startUp();
-    QCOMPARE(describe(registry->getProcesses()), defaultDescription());
-    QCOMPARE(readFile(folder), QByteArray("a plain file"));
-
-    QVERIFY(QFile::remove(folder));
-    QVERIFY(registry->saveProcesses());
-    QCOMPARE(describeFile(readFile(configPath())), defaultDescription());
 }
 
 // The batch worker reads while the main thread stores.

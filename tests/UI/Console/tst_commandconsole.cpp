@@ -1,5 +1,6 @@
 #include "Core/operationcontext.h"
 #include "UI/Console/commandconsole.h"
+#include "UI/Console/consolemodel.h"
 #include "UI/Console/consoleobserver.h"
 #include "shellfixtures.h"
 

@@ -1,8 +1,8 @@
 #include "Core/Operations/Planarization/planarization.h"
 
-#include "Core/Operations/slabpartition.h"
 #include "Model/Automaton/totalvolume.h"
 #include "Util/logcategories.h"
+#include "Util/slabpartition.h"
 
 #include <QElapsedTimer>
 #include <QThreadPool>
@@ -32,7 +32,7 @@ void Planarization::runPlanarization()
     QElapsedTimer timer;
     timer.start();
     // Narrower slabs than three cells are not worth a task.
-    SlabPartition partition(int(sizeX), threadCount, 3);
+    Util::SlabPartition partition(int(sizeX), threadCount, 3);
     partition.runWave(this, &Planarization::planarizeSlice);
     qCDebug(Util::lcProcess) << "Core/Operations/Planarization/planarization" << __LINE__ << Q_FUNC_INFO
                              << "Elapsed time " << timer.elapsed();

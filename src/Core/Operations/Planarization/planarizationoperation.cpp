@@ -32,8 +32,8 @@ unsigned PlanarizationOperation::getVolumeHeight() const
 
 void PlanarizationOperation::cancel()
 {
-    context->getConsoleModel().writeMessage(getName() + ": Operation canceled!");
-    context->getConsoleModel().resetInput();
+    context->getConsole().writeMessage(getName() + ": Operation canceled!");
+    context->getConsole().resetInput();
     context->operationCanceled(this);
 }
 

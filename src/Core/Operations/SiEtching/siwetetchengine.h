@@ -1,13 +1,13 @@
 #ifndef CORE_OPERATIONS_SIETCHING_SIWETETCHENGINE_H
 #define CORE_OPERATIONS_SIETCHING_SIWETETCHENGINE_H
 
-#include "Core/Operations/slabpartition.h"
 #include "Model/Automaton/siatom.h"
 #include "Model/Automaton/sicell.h"
 #include "Model/Automaton/silattice.h"
 #include "Model/Automaton/totalvolume.h"
 #include "Model/Automaton/voxel.h"
 #include "Util/logcategories.h"
+#include "Util/slabpartition.h"
 #include "Util/vector3d.h"
 
 #include <QThreadPool>
@@ -519,7 +519,7 @@ private:
     }
 
     unsigned threadCount;
-    SlabPartition partition;
+    Util::SlabPartition partition;
     boost::shared_ptr<Model::Automaton::SiLattice> lattice;
     Util::Vector3D origin;
     float cellSizeX = 1.0f;

@@ -36,7 +36,7 @@ void SiWetEtchOperation::end()
         qCDebug(Util::lcProcess) << "Core/Operations/siwetetchoperation" << __LINE__ << Q_FUNC_INFO
                                  << "Time to allocate Si structure " << timer.elapsed();
         if (!built || !volume->getSiLattice()) {
-            context->getConsoleModel().writeMessage(getName() + ": Not enough memory to build the silicon lattice.");
+            context->getConsole().writeMessage(getName() + ": Not enough memory to build the silicon lattice.");
             table.setSiLatticeStale(true, id);
             cancel();
             return;

@@ -36,7 +36,7 @@ void SimpleSiOxidationOperation::proceed()
         if (objects.size() == 1)
             volume = boost::dynamic_pointer_cast<Model::Automaton::TotalVolume>(objects[0]);
     }
-    Ui::Console::ConsoleModel &console = context->getConsoleModel();
+    IConsole &console = context->getConsole();
     if (!volume) {
         console.writeMessage(getName() + ": Select a cell volume and press Enter/Return.");
         console.waitForEnter(this);
@@ -98,7 +98,7 @@ void SimpleSiOxidationOperation::end()
                                                        cellUnitsPerMicron)
                                         .cellUnits;
     if (!(std::isfinite(x) && x > 0.0)) {
-        context->getConsoleModel().writeMessage(getName()
+        context->getConsole().writeMessage(getName()
                                                 + ": The oxide thickness for these values is not a finite "
                                                   "positive number; nothing was oxidised.");
         cancel();

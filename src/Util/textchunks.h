@@ -1,5 +1,5 @@
-#ifndef MODEL_PERSISTENCE_TEXTCHUNKS_H
-#define MODEL_PERSISTENCE_TEXTCHUNKS_H
+#ifndef UTIL_TEXTCHUNKS_H
+#define UTIL_TEXTCHUNKS_H
 
 #include <QThreadPool>
 
@@ -8,8 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace Model {
-namespace Persistence {
+namespace Util {
 
 // The cut of a text of ids into chunks parsed on the pool: about one per
 // minimumBytes, at most four per pool thread, one when the pool has a single
@@ -38,7 +37,6 @@ public:
     }
 };
 
-} // namespace Persistence
-} // namespace Model
+} // namespace Util
 
 #endif

@@ -1,4 +1,4 @@
-#include "Core/Operations/slabpartition.h"
+#include "Util/slabpartition.h"
 
 #include "Util/threadsanitizer.h"
 
@@ -6,8 +6,7 @@
 
 #include <algorithm>
 
-namespace Core {
-namespace Operations {
+namespace Util {
 
 SlabPartition::SlabPartition(int sizeX, unsigned threadCount, unsigned minimumWidth)
     : SlabPartition(0, sizeX, threadCount, minimumWidth)
@@ -91,5 +90,4 @@ void SlabPartition::runTasks()
     }
 }
 
-} // namespace Operations
-} // namespace Core
+} // namespace Util

@@ -1,5 +1,5 @@
-#ifndef CORE_OPERATIONS_SLABPARTITION_H
-#define CORE_OPERATIONS_SLABPARTITION_H
+#ifndef UTIL_SLABPARTITION_H
+#define UTIL_SLABPARTITION_H
 
 #include <QRunnable>
 
@@ -10,8 +10,7 @@
 #include <mutex>
 #include <vector>
 
-namespace Core {
-namespace Operations {
+namespace Util {
 
 // The cut of a volume into slabs along x, one per pool thread, and the waves
 // of slab tasks that run on it. With w = sizeX / T (unsigned division), slab i
@@ -101,7 +100,6 @@ private:
     std::condition_variable finished;
 };
 
-} // namespace Operations
-} // namespace Core
+} // namespace Util
 
 #endif

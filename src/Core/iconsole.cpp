@@ -1,0 +1,7 @@
+#include "Core/iconsole.h"
+
+namespace Core {
+
+IConsole::~IConsole() = default;
+
+} // namespace Core
