@@ -1,5 +1,6 @@
 #include "Core/Operations/gluesubstrateoperation.h"
 
+#include "Core/Operations/selectedvolume.h"
 #include "Core/Operations/slabpartition.h"
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
@@ -61,11 +62,7 @@ void GlueSubstrateOperation::proceed()
     Ui::Console::ConsoleModel &console = context->getConsoleModel();
     const auto selected = context->getViewInputState().getSelectedObjects();
     if (stage == 0) {
-        for (const auto &object : selected) {
-            volume = boost::dynamic_pointer_cast<TotalVolume>(object);
-            if (volume)
-                break;
-        }
+        volume = SelectedVolume::first(*context);
         if (volume) {
             console.writeMessage("Glue Volumes: base cell volume selected. Select top cell volume and press enter");
             console.writeMessage("Glue Volumes: select the top cell volume and press Enter/Return.");
