@@ -48,15 +48,6 @@ void GlueSubstrateOperation::setInvert(bool i)
     invert = i;
 }
 
-void GlueSubstrateOperation::setVolumes(const boost::shared_ptr<TotalVolume> &b,
-                                        const boost::shared_ptr<TotalVolume> &t)
-{
-    volume = b;
-    top = t;
-    stage = 2;
-    computeBounds();
-}
-
 void GlueSubstrateOperation::proceed()
 {
     Ui::Console::ConsoleModel &console = context->getConsoleModel();

@@ -43,9 +43,6 @@ public:
     bool glueVolumes(std::vector<int> &ids);
     void glueSlab(int, int, unsigned slab);
 
-    // Sets base and top directly, as the selection stage does.
-    void setVolumes(const boost::shared_ptr<Model::Automaton::TotalVolume> &base,
-                    const boost::shared_ptr<Model::Automaton::TotalVolume> &top);
     boost::shared_ptr<Model::Automaton::TotalVolume> getResult() const { return result; }
 
 private:

@@ -46,10 +46,6 @@ public:
     void runPartialInitialization(int x0, int x1, unsigned thread);
     void runPartialStep(int x0, int x1, unsigned thread);
 
-    // The exposure maps: 1 protects the column from that side.
-    bool topProtects(int x, int y) const { return topMap[size_t(x) * ny + size_t(y)] != 0; }
-    bool bottomProtects(int x, int y) const { return bottomMap[size_t(x) * ny + size_t(y)] != 0; }
-
 private:
     Photolithography(const Photolithography &) = delete;
     Photolithography &operator=(const Photolithography &) = delete;
