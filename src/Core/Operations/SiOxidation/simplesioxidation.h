@@ -3,6 +3,7 @@
 
 #include "Core/Operations/frontpropagation.h"
 #include "Core/Operations/materialset.h"
+#include "Model/Materials/material.h"
 
 namespace Core {
 namespace Operations {
@@ -30,8 +31,10 @@ struct DealGrove
 class SimpleSiOxidation : public FrontPropagation<SimpleSiOxidation>
 {
 public:
-    static const int Oxide = 3;
+    static const int Oxide = Model::Materials::Material::ThermalOxideId;
 
+    // cellUnitsPerMicron: world lengths (cell units) per micron, for
+    // oxidateFor only.
     SimpleSiOxidation(Model::Automaton::TotalVolume *volume, double cellUnitsPerMicron);
 
     // The Deal-Grove thickness for the time (hours), temperature (K) and

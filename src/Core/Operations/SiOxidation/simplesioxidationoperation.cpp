@@ -81,7 +81,7 @@ void SimpleSiOxidationOperation::end()
         cancel();
         return;
     }
-    if (!beginEnd(1))
+    if (!beginEnd(VolumeTakenStage))
         return;
     if (!conversionSet)
         cellUnitsPerMicron = 1.0;
