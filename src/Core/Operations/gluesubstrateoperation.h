@@ -25,6 +25,7 @@ public:
     int undo() override;
     int redo() override;
 
+    // Size and displacement: in cells.
     void setFinalSize(unsigned x, unsigned y, unsigned z);
     void setDisplacement(unsigned x, unsigned y);
     void setInvert(bool invert);

@@ -29,6 +29,7 @@ public:
     // The negative resist: its mask bits are inverted.
     static const int NegativeResist = 12;
 
+    // Mask widths and heights: in cells along x and y.
     Photolithography(Model::Automaton::TotalVolume *volume, int resist, const QBitArray &bottomMask,
                      unsigned bottomWidth, unsigned bottomHeight, const QBitArray &topMask, unsigned topWidth,
                      unsigned topHeight);
