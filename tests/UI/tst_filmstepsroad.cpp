@@ -1,5 +1,6 @@
 // test: needs-display
 #include "Core/operationcontext.h"
+#include "Model/Materials/material.h"
 #include "UI/Operations/createsubstratedialog.h"
 #include "UI/glwidget.h"
 #include "UI/mainwindow.h"
@@ -26,7 +27,7 @@ using Ui::Operations::CreateSubstrateDialog;
 
 namespace {
 
-const int Si = 1;
+const int Si = Model::Materials::Material::SiliconId;
 const int Cu = 5;
 const int Ni = 7;
 const int Au = 9;

@@ -1,5 +1,6 @@
 // test: needs-display
 #include "Core/operationcontext.h"
+#include "Model/Materials/material.h"
 #include "UI/Operations/createsubstratedialog.h"
 #include "UI/Operations/extractfilmdialog.h"
 #include "UI/Operations/gluesubstratedialog.h"
@@ -33,8 +34,8 @@ using namespace Ui::Operations;
 
 namespace {
 
-const int Si = 1;
-const int Oxide = 3;
+const int Si = Model::Materials::Material::SiliconId;
+const int Oxide = Model::Materials::Material::ThermalOxideId;
 const int Positive = 11;
 const int Negative = 12;
 const int NDoped = 14;

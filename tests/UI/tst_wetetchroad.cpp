@@ -1,5 +1,6 @@
 // test: needs-display
 #include "Core/Operations/cellvolumestatetable.h"
+#include "Model/Materials/material.h"
 #include "UI/Operations/bcaetchingdialog.h"
 #include "UI/Operations/changevolumevisualizationdialog.h"
 #include "UI/Operations/createsubstratedialog.h"
@@ -27,8 +28,8 @@ using namespace Ui::Operations;
 
 namespace {
 
-const int Si = 1;
-const int Oxide = 3;
+const int Si = Model::Materials::Material::SiliconId;
+const int Oxide = Model::Materials::Material::ThermalOxideId;
 const int Positive = 11;
 // The substrate: 60 × 60 × 40 cells, silicon below z = 20. The atom view
 // draws every atom as a sphere, so a larger one takes seconds per frame.

@@ -4,6 +4,7 @@
 #include "Core/Operations/SiEtching/continuoswetetching.h"
 #include "Core/Operations/SiOxidation/simplesioxidation.h"
 #include "Model/Automaton/totalvolume.h"
+#include "Model/Materials/material.h"
 #include "Model/Materials/materialfactory.h"
 #include "Model/Process/processfactory.h"
 #include "Util/logcategories.h"
@@ -21,7 +22,7 @@ namespace {
 typedef std::function<void()> Run;
 typedef const QLoggingCategory &(*Category)();
 
-const int Si = 1;
+const int Si = Model::Materials::Material::SiliconId;
 
 // Silicon below z = 4, empty above.
 VolumePtr silicon() { return makeCellVolume(12, 6, 8, [](int, int, int z) { return z < 4 ? Si : 0; }); }

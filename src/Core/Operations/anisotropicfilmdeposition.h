@@ -16,7 +16,8 @@ class AnisotropicFilmDeposition : public FrontPropagation<AnisotropicFilmDeposit
 public:
     static const bool QueuesFaceNeighbours = true;
 
-    // depositSide: 1 top, 2 bottom, 3 both.
+    // thickness: a world length (the unit of the cell sizes); horizontalRatio: a factor
+    // without unit; depositSide: 1 top, 2 bottom, 3 both.
     AnisotropicFilmDeposition(Model::Automaton::TotalVolume *volume, int material, float thickness,
                               float horizontalRatio, int depositSide);
 

@@ -3,9 +3,17 @@
 #include "Core/Operations/anisotropicfilmdeposition.h"
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
+#include "Model/Materials/material.h"
 
 namespace Core {
 namespace Operations {
+
+namespace {
+
+// The volume taken and two values given; end checks all four itself first.
+const int EndStage = 3;
+
+} // namespace
 
 int AnisotropicFilmDepositionOperation::instanceCount = 0;
 
@@ -65,12 +73,12 @@ void AnisotropicFilmDepositionOperation::end()
         return;
     }
     endFilmStep(
-        3, undoHelper,
+        EndStage, undoHelper,
         [this]() {
             AnisotropicFilmDeposition algorithm(volume.get(), material, thickness, horizontalRatio, depositSide);
             return algorithm.runDeposition();
         },
-        material == 1);
+        material == Model::Materials::Material::SiliconId);
 }
 
 int AnisotropicFilmDepositionOperation::undo()

@@ -29,8 +29,6 @@ public:
 
     float getThickness() const { return thickness; }
     int getMaterial() const { return material; }
-    float getHorizontalRatio() const { return horizontalRatio; }
-    int getDepositSide() const { return depositSide; }
     const TotalVolumeUndoRedoHelper &getUndoHelper() const { return undoHelper; }
 
 protected:

@@ -43,7 +43,7 @@ void DopingOperation::end()
     // The lattice is marked stale after every doping: the doped cells are no
     // longer the lattice's silicon.
     endFilmStep(
-        0, undoHelper,
+        AnyStage, undoHelper,
         [this]() {
             SimpleDoping algorithm(volume.get(), dopedMaterial, depth);
             return algorithm.runDoping();

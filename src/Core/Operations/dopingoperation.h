@@ -23,9 +23,6 @@ public:
 
     void setDopedMaterial(int material);
     void setDepth(float depth);
-
-    int getDopedMaterial() const { return dopedMaterial; }
-    float getDepth() const { return depth; }
     const TotalVolumeUndoRedoHelper &getUndoHelper() const { return undoHelper; }
 
 private:

@@ -13,6 +13,7 @@ namespace Operations {
 class Electrodeposition : public FrontPropagation<Electrodeposition>
 {
 public:
+    // thickness: a world length (the unit of the cell sizes).
     Electrodeposition(Model::Automaton::TotalVolume *volume, int material, int conductingMaterial, float thickness);
 
     // False when the volume's cell sizes are not finite and positive.

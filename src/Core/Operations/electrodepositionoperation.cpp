@@ -2,9 +2,18 @@
 
 #include "Core/Operations/electrodeposition.h"
 #include "Model/Automaton/totalvolume.h"
+#include "Model/Materials/material.h"
 
 namespace Core {
 namespace Operations {
+
+namespace {
+
+// The volume taken and three values given: the thickness, the deposited
+// and the conducting material.
+const int EndStage = 4;
+
+} // namespace
 
 int ElectrodepositionOperation::instanceCount = 0;
 
@@ -25,7 +34,8 @@ void ElectrodepositionOperation::setConductingMaterial(int m)
 void ElectrodepositionOperation::end()
 {
     // Plated silicon is new silicon for the lattice of the atomistic etches.
-    endFilmStep(4, undoHelper, [this]() { return runAlgorithm(); }, material == 1);
+    endFilmStep(EndStage, undoHelper, [this]() { return runAlgorithm(); },
+                material == Model::Materials::Material::SiliconId);
 }
 
 bool ElectrodepositionOperation::runAlgorithm()

@@ -17,7 +17,6 @@ public:
     void end() override;
 
     void setConductingMaterial(int material);
-    int getConductingMaterial() const { return conductingMaterial; }
 
 private:
     bool runAlgorithm() override;

@@ -1,11 +1,10 @@
 #include "Core/Operations/extractfilm.h"
 
+#include "Core/Operations/selectedvolume.h"
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
 #include "Util/iobserver.h"
 #include "Util/memorybudget.h"
-
-#include <boost/pointer_cast.hpp>
 
 #include <algorithm>
 #include <memory>
@@ -35,22 +34,14 @@ void ExtractFilm::proceed()
 {
     if (stage != 0)
         return;
-    for (const auto &object : context->getViewInputState().getSelectedObjects()) {
-        volume = boost::dynamic_pointer_cast<Model::Automaton::TotalVolume>(object);
-        if (volume)
-            break;
-    }
-    IConsole &console = context->getConsole();
+    volume = SelectedVolume::first(*context);
     if (!volume) {
-        console.writeMessage("Extract Film: select a cell volume and press Enter/Return.");
-        console.waitForEnter(this);
-        context->getSelection().setSelectionMode(true);
+        SelectedVolume::prompt(*context, this, "Extract Film: select a cell volume and press Enter/Return.");
         return;
     }
-    console.writeMessage("Extract Film: cell volume selected.");
+    context->getConsole().writeMessage("Extract Film: cell volume selected.");
     stage = 1;
-    context->getSelection().clear();
-    context->getSelection().setSelectionMode(false);
+    SelectedVolume::release(*context);
     if (observer) {
         const boost::shared_ptr<Util::IObserver> o = observer;
         o->update();

@@ -1,7 +1,16 @@
 #include "Core/Operations/filmstepoperation.h"
 
+#include "Model/Materials/material.h"
+
 namespace Core {
 namespace Operations {
+
+namespace {
+
+// The volume taken and two values given: the thickness and the material.
+const int EndStage = 3;
+
+} // namespace
 
 FilmStepOperation::FilmStepOperation(const std::string &name, int id, OperationContext *c,
                                      const QString &recordName, int recordId)
@@ -25,7 +34,8 @@ void FilmStepOperation::setMaterial(int m)
 
 void FilmStepOperation::end()
 {
-    endFilmStep(3, undoHelper, [this]() { return runAlgorithm(); }, material == 1);
+    endFilmStep(EndStage, undoHelper, [this]() { return runAlgorithm(); },
+                material == Model::Materials::Material::SiliconId);
 }
 
 int FilmStepOperation::undo()

@@ -318,6 +318,8 @@ public:
     }
 
 protected:
+    // thickness: the distance limit d of the growth rule, a world length
+    // (the unit of the cell sizes).
     FrontPropagation(Model::Automaton::TotalVolume *volume, float thickness)
         : volume(volume), thickness(thickness),
           threadCount(unsigned(std::max(1, QThreadPool::globalInstance()->maxThreadCount()))),

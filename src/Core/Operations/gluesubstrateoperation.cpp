@@ -1,5 +1,6 @@
 #include "Core/Operations/gluesubstrateoperation.h"
 
+#include "Core/Operations/selectedvolume.h"
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
 #include "Util/iobserver.h"
@@ -47,25 +48,12 @@ void GlueSubstrateOperation::setInvert(bool i)
     invert = i;
 }
 
-void GlueSubstrateOperation::setVolumes(const boost::shared_ptr<TotalVolume> &b,
-                                        const boost::shared_ptr<TotalVolume> &t)
-{
-    volume = b;
-    top = t;
-    stage = 2;
-    computeBounds();
-}
-
 void GlueSubstrateOperation::proceed()
 {
     IConsole &console = context->getConsole();
     const auto selected = context->getViewInputState().getSelectedObjects();
     if (stage == 0) {
-        for (const auto &object : selected) {
-            volume = boost::dynamic_pointer_cast<TotalVolume>(object);
-            if (volume)
-                break;
-        }
+        volume = SelectedVolume::first(*context);
         if (volume) {
             console.writeMessage("Glue Volumes: base cell volume selected. Select top cell volume and press enter");
             console.writeMessage("Glue Volumes: select the top cell volume and press Enter/Return.");

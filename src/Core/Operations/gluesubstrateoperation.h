@@ -25,6 +25,7 @@ public:
     int undo() override;
     int redo() override;
 
+    // Size and displacement: in cells.
     void setFinalSize(unsigned x, unsigned y, unsigned z);
     void setDisplacement(unsigned x, unsigned y);
     void setInvert(bool invert);
@@ -43,9 +44,6 @@ public:
     bool glueVolumes(std::vector<int> &ids);
     void glueSlab(int, int, unsigned slab);
 
-    // Sets base and top directly, as the selection stage does.
-    void setVolumes(const boost::shared_ptr<Model::Automaton::TotalVolume> &base,
-                    const boost::shared_ptr<Model::Automaton::TotalVolume> &top);
     boost::shared_ptr<Model::Automaton::TotalVolume> getResult() const { return result; }
 
 private:

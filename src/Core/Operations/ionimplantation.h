@@ -14,6 +14,8 @@ namespace Operations {
 class IonImplantation : public FrontPropagation<IonImplantation>
 {
 public:
+    // implantationDepth (along z) and annealingDistance: world lengths (the
+    // unit of the cell sizes).
     IonImplantation(Model::Automaton::TotalVolume *volume, int dopedMaterial, float implantationDepth,
                     float annealingDistance);
 

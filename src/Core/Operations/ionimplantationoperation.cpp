@@ -53,7 +53,7 @@ void IonImplantationOperation::end()
         cancel();
         return;
     }
-    if (!beginEnd(1))
+    if (!beginEnd(VolumeTakenStage))
         return;
     IonImplantation algorithm(volume.get(), dopedMaterial, implantationDepth, annealingDistance);
     if (!algorithm.runImplantation()) {

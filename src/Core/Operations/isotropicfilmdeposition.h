@@ -11,6 +11,7 @@ namespace Operations {
 class IsotropicFilmDeposition : public FrontPropagation<IsotropicFilmDeposition>
 {
 public:
+    // thickness: a world length (the unit of the cell sizes).
     IsotropicFilmDeposition(Model::Automaton::TotalVolume *volume, int material, float thickness);
 
     // False when the volume's cell sizes are not finite and positive.

@@ -12,6 +12,7 @@ namespace Operations {
 class IsotropicFilmEtching : public FrontPropagation<IsotropicFilmEtching>
 {
 public:
+    // thickness: the etch depth, a world length (the unit of the cell sizes).
     IsotropicFilmEtching(Model::Automaton::TotalVolume *volume, int material, float thickness);
 
     // False when the volume's cell sizes are not finite and positive.

@@ -29,6 +29,7 @@ public:
     // The negative resist: its mask bits are inverted.
     static const int NegativeResist = 12;
 
+    // Mask widths and heights: in cells along x and y.
     Photolithography(Model::Automaton::TotalVolume *volume, int resist, const QBitArray &bottomMask,
                      unsigned bottomWidth, unsigned bottomHeight, const QBitArray &topMask, unsigned topWidth,
                      unsigned topHeight);
@@ -45,10 +46,6 @@ public:
     bool runPhotolithography();
     void runPartialInitialization(int x0, int x1, unsigned thread);
     void runPartialStep(int x0, int x1, unsigned thread);
-
-    // The exposure maps: 1 protects the column from that side.
-    bool topProtects(int x, int y) const { return topMap[size_t(x) * ny + size_t(y)] != 0; }
-    bool bottomProtects(int x, int y) const { return bottomMap[size_t(x) * ny + size_t(y)] != 0; }
 
 private:
     Photolithography(const Photolithography &) = delete;

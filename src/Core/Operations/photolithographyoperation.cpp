@@ -3,6 +3,7 @@
 #include "Core/Operations/photolithography.h"
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
+#include "Model/Materials/material.h"
 #include "Util/iobserver.h"
 
 namespace Core {
@@ -64,7 +65,7 @@ void PhotolithographyOperation::end()
         cancel();
         return;
     }
-    if (!beginEnd(1))
+    if (!beginEnd(VolumeTakenStage))
         return;
     Photolithography algorithm(volume.get(), film, bottomMask, bottomMaskWidth, bottomMaskHeight, topMask,
                                topMaskWidth, topMaskHeight);
@@ -82,7 +83,7 @@ void PhotolithographyOperation::end()
     context->cellsChangedOutsideUndo(getName());
     volume->setBottomMask(QBitArray(), 0, 0);
     volume->setTopMask(QBitArray(), 0, 0);
-    finishEnd(film == 1);
+    finishEnd(film == Model::Materials::Material::SiliconId);
 }
 
 } // namespace Operations

@@ -1,6 +1,7 @@
 #include "Core/Operations/processstep.h"
 
 #include "Core/Operations/iterationcount.h"
+#include "Core/Operations/selectedvolume.h"
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
 #include "Util/iobserver.h"
@@ -30,16 +31,9 @@ void ProcessStep<Base>::proceed()
 {
     if (stage != 0)
         return;
-    const auto selected = context->getViewInputState().getSelectedObjects();
-    for (const auto &object : selected) {
-        volume = boost::dynamic_pointer_cast<Model::Automaton::TotalVolume>(object);
-        if (volume)
-            break;
-    }
-    IConsole &console = context->getConsole();
+    volume = SelectedVolume::first(*context);
     if (volume) {
-        context->getSelection().clear();
-        context->getSelection().setSelectionMode(false);
+        SelectedVolume::release(*context);
         Util::notifyObservers(context->getUpdateObservers());
         volumeTaken();
         return;
@@ -57,9 +51,7 @@ void ProcessStep<Base>::proceed()
             return;
         }
     }
-    console.writeMessage(this->getName() + ": Select a cell volume and press Enter/Return.");
-    console.waitForEnter(this);
-    context->getSelection().setSelectionMode(true);
+    SelectedVolume::prompt(*context, this, this->getName() + ": Select a cell volume and press Enter/Return.");
 }
 
 template <class Base>

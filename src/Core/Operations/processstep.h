@@ -47,6 +47,12 @@ public:
     int getStage() const { return stage; }
 
 protected:
+    // Thresholds of end's guard. The stage counts one for the volume taken,
+    // one for the observer's hand-over and one per value a setter gives.
+    // AnyStage is for a step whose end checks its own values.
+    static constexpr int AnyStage = 0;
+    static constexpr int VolumeTakenStage = 1;
+
     // The console line once the volume is taken.
     virtual std::string volumeSelectedMessage() const { return this->getName() + ": Cell volume selected."; }
     // Whether, with no volume selected, the document's only object is taken

@@ -1,5 +1,6 @@
 #include "Core/Operations/runmodelextraction.h"
 
+#include "Core/Operations/selectedvolume.h"
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
 #include "Model/ModelExtraction/cantilevermodelrule.h"
@@ -11,8 +12,6 @@
 #include <QLocale>
 #include <QSaveFile>
 #include <QTextStream>
-
-#include <boost/pointer_cast.hpp>
 
 namespace Core {
 namespace Operations {
@@ -44,27 +43,19 @@ void RunModelExtraction::proceed()
 {
     if (state != WaitingForVolume)
         return;
-    for (const auto &object : context->getViewInputState().getSelectedObjects()) {
-        volume = boost::dynamic_pointer_cast<Model::Automaton::TotalVolume>(object);
-        if (volume)
-            break;
-    }
-    IConsole &console = context->getConsole();
+    volume = SelectedVolume::first(*context);
     if (!volume) {
-        console.writeMessage(std::string(Prefix) + "Select a cell volume and press Enter/Return.");
-        console.waitForEnter(this);
-        context->getSelection().setSelectionMode(true);
+        SelectedVolume::prompt(*context, this, std::string(Prefix) + "Select a cell volume and press Enter/Return.");
         return;
     }
-    console.writeMessage(std::string(Prefix) + "Cell volume selected.");
+    context->getConsole().writeMessage(std::string(Prefix) + "Cell volume selected.");
     state = DialogOpen;
     if (dialogObserver) {
         // The dialog is modeless: the update returns as soon as it shows.
         const boost::shared_ptr<Util::IObserver> o = dialogObserver;
         o->update();
     }
-    context->getSelection().clear();
-    context->getSelection().setSelectionMode(false);
+    SelectedVolume::release(*context);
     Util::notifyObservers(context->getUpdateObservers());
 }
 

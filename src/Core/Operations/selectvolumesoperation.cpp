@@ -1,10 +1,9 @@
 #include "Core/Operations/selectvolumesoperation.h"
 
+#include "Core/Operations/selectedvolume.h"
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
 #include "Util/iobserver.h"
-
-#include <boost/pointer_cast.hpp>
 
 namespace Core {
 namespace Operations {
@@ -30,17 +29,11 @@ void SelectVolumesOperation::proceed()
 {
     if (ready)
         return;
-    for (const auto &object : context->getViewInputState().getSelectedObjects()) {
-        volume = boost::dynamic_pointer_cast<Model::Automaton::TotalVolume>(object);
-        if (volume)
-            break;
-    }
-    IConsole &console = context->getConsole();
+    volume = SelectedVolume::first(*context);
     if (volume) {
-        context->getSelection().clear();
-        context->getSelection().setSelectionMode(false);
+        SelectedVolume::release(*context);
         Util::notifyObservers(context->getUpdateObservers());
-        console.writeMessage(getName() + ": Cell volume selected.");
+        context->getConsole().writeMessage(getName() + ": Cell volume selected.");
         ready = true;
         end();
         return;
@@ -52,11 +45,10 @@ void SelectVolumesOperation::proceed()
         end();
         return;
     }
-    console.writeMessage(getName() + ": Select a cell volume and press Enter/Return. To start without a cell "
-                                     "volume type N and press Enter/Return.");
-    console.requestText(this, &text);
-    console.waitForEnter(this);
-    context->getSelection().setSelectionMode(true);
+    SelectedVolume::prompt(*context, this,
+                           getName() + ": Select a cell volume and press Enter/Return. To start without a cell "
+                                       "volume type N and press Enter/Return.",
+                           &text);
 }
 
 void SelectVolumesOperation::end()

@@ -17,6 +17,7 @@ namespace Operations {
 class SimpleDoping : public FrontPropagation<SimpleDoping>
 {
 public:
+    // depth: a world length (the unit of the cell sizes).
     SimpleDoping(Model::Automaton::TotalVolume *volume, int dopedMaterial, float depth);
 
     // False when the volume's cell sizes are not finite and positive.

@@ -18,7 +18,8 @@ namespace Operations {
 class SpinCoating
 {
 public:
-    // A height above the volume's height is taken as its height.
+    // height: in cells along z. A height above the volume's height is taken
+    // as its height.
     SpinCoating(Model::Automaton::TotalVolume *volume, int material, unsigned height);
 
     void runSpinCoating();

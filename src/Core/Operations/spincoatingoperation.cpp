@@ -2,6 +2,7 @@
 
 #include "Core/Operations/spincoating.h"
 #include "Model/Automaton/totalvolume.h"
+#include "Model/Materials/material.h"
 
 namespace Core {
 namespace Operations {
@@ -36,13 +37,13 @@ void SpinCoatingOperation::end()
     }
     // Stage 1: a volume was taken. Poured Si is new silicon for the lattice.
     endStep(
-        1,
+        VolumeTakenStage,
         [this]() {
             SpinCoating algorithm(volume.get(), material, height);
             algorithm.runSpinCoating();
             return true;
         },
-        material == 1);
+        material == Model::Materials::Material::SiliconId);
 }
 
 } // namespace Operations

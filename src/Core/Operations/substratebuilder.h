@@ -18,6 +18,8 @@ namespace Operations {
 class SubstrateBuilder
 {
 public:
+    // Sizes, corners, extents, centres and radius: in cells; position: the
+    // world position of the volume.
     // A sphere of the given radius around the centre cell.
     SubstrateBuilder(int material, unsigned sizeX, unsigned sizeY, unsigned sizeZ, Util::Vector3D position,
                      int centreX, int centreY, int centreZ, int radius);

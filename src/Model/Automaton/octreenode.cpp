@@ -1,7 +1,5 @@
 #include "Model/Automaton/octreenode.h"
 
-#include <new>
-
 namespace Model {
 namespace Automaton {
 
@@ -24,33 +22,6 @@ void OctreeNode::makeLeaf(int m)
     }
     material = m;
     leaf = true;
-}
-
-bool OctreeNode::split()
-{
-    const int half = size / 2;
-    OctreeNode *made[8];
-    for (int i = 0; i < 8; ++i) {
-        made[i] = new (std::nothrow) OctreeNode;
-        if (!made[i]) {
-            for (int j = 0; j < i; ++j)
-                delete made[j];
-            return false;
-        }
-    }
-    for (int i = 0; i < 8; ++i) {
-        OctreeNode *child = made[i];
-        child->material = material;
-        child->parent = this;
-        child->x = x + half * ((i >> 2) & 1);
-        child->y = y + half * ((i >> 1) & 1);
-        child->z = z + half * (i & 1);
-        child->size = half;
-        child->index = (signed char)i;
-        children[i] = child;
-    }
-    leaf = false;
-    return true;
 }
 
 } // namespace Automaton

@@ -8,7 +8,7 @@ class OctreeSurfaceGenerator;
 
 // One cube of an octree surface. Child i covers the octant with the offsets
 // (i bit 2, i bit 1, i bit 0) × size/2 in (x, y, z); children belong to their
-// parent. A split node keeps the material it had when it was split.
+// parent.
 class OctreeNode
 {
 public:
@@ -17,9 +17,6 @@ public:
 
     // Frees the children; the node becomes a leaf of the material.
     void makeLeaf(int material);
-    // Gives the node eight leaf children of its own material; false, with
-    // the node unchanged, when memory runs out.
-    bool split();
     // Which child of its parent this node is; 0 for the root.
     int childIndex() const { return index; }
 

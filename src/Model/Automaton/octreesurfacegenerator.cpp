@@ -1,5 +1,6 @@
 #include "Model/Automaton/octreesurfacegenerator.h"
 
+#include "Model/Automaton/edgeoverlay.h"
 #include "Model/Automaton/totalvolume.h"
 #include "Model/Automaton/voxel.h"
 #include "Model/Materials/materialfactory.h"
@@ -325,16 +326,8 @@ void OctreeSurfaceGenerator::draw(bool edges, bool opaque)
     glPushMatrix();
     drawQuads(faces, false);
     if (edges) {
-        glPushAttrib(GL_ALL_ATTRIB_BITS);
-        glDisable(GL_LIGHTING);
-        // As for the direct faces: the line offset is what lifts the outlines.
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glEnable(GL_POLYGON_OFFSET_LINE);
-        glPolygonOffset(-2.5f, -2.5f);
-        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-        glLineWidth(2.0f);
+        const EdgeOverlay overlay;
         drawQuads(faces, true);
-        glPopAttrib();
     }
     glPopMatrix();
 }

@@ -101,12 +101,5 @@ void SiAtom::classifySecondNeighbors(unsigned &notFullyBonded, unsigned &fullyBo
     }
 }
 
-void SiAtom::setPosition(const Util::Vector3D &p)
-{
-    x = p.x;
-    y = p.y;
-    z = p.z;
-}
-
 } // namespace Automaton
 } // namespace Model

@@ -70,7 +70,6 @@ public:
     // The owning cell; null for atoms made by the etches.
     SiCell *getCell() const { return cell; }
     Util::Vector3D getPosition() const { return Util::Vector3D(x, y, z); }
-    void setPosition(const Util::Vector3D &p);
 
 private:
     friend class SiCell;

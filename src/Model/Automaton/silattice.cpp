@@ -2,6 +2,7 @@
 
 #include "Model/Automaton/totalvolume.h"
 #include "Model/Automaton/voxel.h"
+#include "Model/Materials/material.h"
 #include "Util/logcategories.h"
 #include "Util/memorybudget.h"
 #include "Util/slabpartition.h"
@@ -21,7 +22,7 @@ namespace Automaton {
 
 namespace {
 
-const int32_t Silicon = 1;
+const int32_t Silicon = Model::Materials::Material::SiliconId;
 const int32_t Empty = 0;
 
 // Coordinate of a world distance in cells: divided in double, kept as float.

@@ -1,5 +1,6 @@
 #include "Model/Automaton/totalvolumepainter.h"
 
+#include "Model/Automaton/edgeoverlay.h"
 #include "Model/Automaton/totalvolume.h"
 #include "Model/Automaton/voxel.h"
 #include "Model/Materials/materialfactory.h"
@@ -457,20 +458,11 @@ void TotalVolumePainter::paint(bool draw, bool edges)
                 opaqueDrawing[f].draw([this, f] { drawFaces(opaqueFaces, false, f); });
         atomicRenderer.drawOpaque();
         if (edges) {
-            glPushAttrib(GL_ALL_ATTRIB_BITS);
-            glDisable(GL_LIGHTING);
-            // The line offset pulls the outlines in front of their own faces;
-            // the fill offset alone does nothing for lines.
-            glEnable(GL_POLYGON_OFFSET_FILL);
-            glEnable(GL_POLYGON_OFFSET_LINE);
-            glPolygonOffset(-2.5f, -2.5f);
-            glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-            glLineWidth(2.0f);
+            const EdgeOverlay overlay;
             drawFaces(opaqueFaces, true);
             drawFaces(transparentFaces, true);
             if (renderEmptyVoxelOutlines)
                 drawFaces(emptyOutlineFaces, true);
-            glPopAttrib();
         }
     } else if (surfaceAlgorithm == MarchingCubesSurface) {
         marchingCubes.draw(edges);

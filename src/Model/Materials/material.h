@@ -15,8 +15,18 @@ public:
     // Red, green, blue and alpha, each 0 to 1.
     typedef std::array<float, 4> Color;
 
+    // The ids of the default registry the steps rely on.
+    // "Si": the only material the silicon lattice and the wet etches see.
+    static constexpr int SiliconId = 1;
+    // "Thermal Si02": what the oxidation grows.
+    static constexpr int ThermalOxideId = 3;
+    // "Poly-Si": like "Si", what the doping steps dope, never what they
+    // dope into.
+    static constexpr int PolySiliconId = 16;
+
     // The "Empty" material.
     Material();
+    // Density in kg/m³, Young's modulus in Pa, Poisson's ratio without unit.
     // With the grey (0.5, 0.5, 0.5, 1).
     Material(unsigned id, const QString &name, float density, float youngModulus, float poissonRatio);
     Material(unsigned id, const QString &name, float density, float youngModulus, float poissonRatio,

@@ -1,5 +1,6 @@
 #include "Model/ModelExtraction/cantilevermodelrule.h"
 
+#include "Model/Materials/material.h"
 #include "Model/ModelExtraction/cantileverstructure.h"
 #include "Model/ModelExtraction/extractedmodel.h"
 
@@ -12,7 +13,7 @@ namespace ModelExtraction {
 
 namespace {
 
-const int32_t Silicon = 1;
+const int32_t Silicon = Model::Materials::Material::SiliconId;
 
 } // namespace
 

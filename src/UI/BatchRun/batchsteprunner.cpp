@@ -18,6 +18,7 @@
 #include "Core/Operations/substratebuilder.h"
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
+#include "Model/Materials/material.h"
 #include "Model/Materials/materialfactory.h"
 #include "UI/BatchRun/processtype.h"
 #include "UI/BatchRun/runprocessesdialog.h"
@@ -273,7 +274,7 @@ BatchStepRunner::Outcome BatchStepRunner::runCVD()
         !readFloat(QStringLiteral("Thickness"), 0.0, MaxLength, thickness))
         return failure;
     Core::Operations::IsotropicFilmDeposition algorithm(volume.get(), int(material), thickness);
-    return ran(algorithm.runDeposition(), material == 1);
+    return ran(algorithm.runDeposition(), material == Model::Materials::Material::SiliconId);
 }
 
 BatchStepRunner::Outcome BatchStepRunner::runIsotropicEtching()
@@ -284,7 +285,7 @@ BatchStepRunner::Outcome BatchStepRunner::runIsotropicEtching()
         !readFloat(QStringLiteral("Depth"), 0.0, MaxLength, depth))
         return failure;
     Core::Operations::IsotropicFilmEtching algorithm(volume.get(), int(material), depth);
-    return ran(algorithm.runEtching(), material == 1);
+    return ran(algorithm.runEtching(), material == Model::Materials::Material::SiliconId);
 }
 
 BatchStepRunner::Outcome BatchStepRunner::runCreateSubstrate()
@@ -364,7 +365,7 @@ BatchStepRunner::Outcome BatchStepRunner::runMooreDeposition()
         !readDouble(QStringLiteral("Thickness"), 1.0, MaxLayers, layers))
         return failure;
     Core::Operations::MooreNeighborhoodDeposition algorithm(volume.get(), int(material), int(layers));
-    return ran(algorithm.runDeposition(), material == 1);
+    return ran(algorithm.runDeposition(), material == Model::Materials::Material::SiliconId);
 }
 
 BatchStepRunner::Outcome BatchStepRunner::runMooreEtching()
@@ -375,7 +376,7 @@ BatchStepRunner::Outcome BatchStepRunner::runMooreEtching()
         !readDouble(QStringLiteral("Depth"), 1.0, MaxLayers, layers))
         return failure;
     Core::Operations::MooreNeighborhoodEtching algorithm(volume.get(), int(material), int(layers));
-    return ran(algorithm.runEtching(), material == 1);
+    return ran(algorithm.runEtching(), material == Model::Materials::Material::SiliconId);
 }
 
 BatchStepRunner::Outcome BatchStepRunner::runElectroplating()
@@ -388,7 +389,7 @@ BatchStepRunner::Outcome BatchStepRunner::runElectroplating()
         return failure;
     Core::Operations::Electrodeposition algorithm(volume.get(), int(deposited), int(conducting), thickness);
     // Plated silicon is not in the lattice yet.
-    return ran(algorithm.runDeposition(), deposited == 1);
+    return ran(algorithm.runDeposition(), deposited == Model::Materials::Material::SiliconId);
 }
 
 BatchStepRunner::Outcome BatchStepRunner::runDoping()
@@ -414,7 +415,7 @@ BatchStepRunner::Outcome BatchStepRunner::runPVD()
         return failure;
     Core::Operations::AnisotropicFilmDeposition algorithm(volume.get(), int(material), float(thickness), float(ratio),
                                                           side);
-    return ran(algorithm.runDeposition(), material == 1);
+    return ran(algorithm.runDeposition(), material == Model::Materials::Material::SiliconId);
 }
 
 BatchStepRunner::Outcome BatchStepRunner::runPlanarization()
@@ -438,7 +439,7 @@ BatchStepRunner::Outcome BatchStepRunner::runSpinCoating()
     Core::Operations::SpinCoating algorithm(volume.get(), int(material), height);
     algorithm.runSpinCoating();
     // Poured silicon is not in the lattice yet.
-    markStale(material == 1);
+    markStale(material == Model::Materials::Material::SiliconId);
     return Done;
 }
 
@@ -450,7 +451,7 @@ BatchStepRunner::Outcome BatchStepRunner::runSimpleRIE()
         !readUnsigned(QStringLiteral("EtchDirectionValue"), 0, 3, direction))
         return failure;
     Core::Operations::SimpleReactiveIonEtching algorithm(volume.get(), int(material), int(depth), int(direction));
-    return ran(algorithm.runEtching(), material == 1);
+    return ran(algorithm.runEtching(), material == Model::Materials::Material::SiliconId);
 }
 
 BatchStepRunner::Outcome BatchStepRunner::runSiWetEtching()
@@ -511,7 +512,7 @@ BatchStepRunner::Outcome BatchStepRunner::runPhotolithography()
                                                  topWidth, topHeight);
     if (!algorithm.runPhotolithography())
         return fail(Refused, QStringLiteral("not enough memory for the exposure maps"));
-    markStale(material == 1);
+    markStale(material == Model::Materials::Material::SiliconId);
     return Done;
 }
 

@@ -32,8 +32,6 @@ public:
     void update() override;
     void closeDialog();
 
-    Ui::Operations::ExtractModelDialog *getDialog() const { return dialog.data(); }
-
 private:
     Core::OperationContext *context;
     QWidget *mainWindow;

@@ -1,5 +1,6 @@
 #include "UI/Operations/dopingoptionsdialog.h"
 
+#include "Model/Materials/material.h"
 #include "Model/Process/processfactory.h"
 #include "UI/Operations/materialcombobox.h"
 
@@ -17,7 +18,8 @@ DopingOptionsDialog::DopingOptionsDialog(QWidget *parent)
                                                    ->getProcess(QStringLiteral("Simple Doping"))
                                                    .getCompatibleMaterials()) {
         // Si and Poly-Si are what gets doped, not what it becomes.
-        if (m.getId() != 1 && m.getId() != 16)
+        if (m.getId() != Model::Materials::Material::SiliconId &&
+            m.getId() != Model::Materials::Material::PolySiliconId)
             doped.push_back(m);
     }
     MaterialComboBox::fill(ui->cbxDopedMaterial, doped, ui->buttonBox);

@@ -1,5 +1,6 @@
 #include "UI/Operations/ionimplantationoptionsdialog.h"
 
+#include "Model/Materials/material.h"
 #include "Model/Process/processfactory.h"
 #include "UI/Operations/materialcombobox.h"
 
@@ -16,7 +17,8 @@ IonImplantationOptionsDialog::IonImplantationOptionsDialog(QWidget *parent)
     std::vector<Model::Materials::Material> materials;
     for (const Model::Materials::Material &m :
          Model::Process::ProcessFactory::instance()->getProcess(QStringLiteral("Ion Implantation")).getCompatibleMaterials()) {
-        if (m.getId() != 1 && m.getId() != 16)
+        if (m.getId() != Model::Materials::Material::SiliconId &&
+            m.getId() != Model::Materials::Material::PolySiliconId)
             materials.push_back(m);
     }
     MaterialComboBox::fill(ui->cbxDopedMaterial, materials, ui->buttonBox);

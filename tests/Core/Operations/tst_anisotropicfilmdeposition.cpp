@@ -1,5 +1,6 @@
 #include "Core/Operations/anisotropicfilmdeposition.h"
 
+#include "Model/Materials/material.h"
 #include "cellvolumes.h"
 #include "poolsizes.h"
 
@@ -11,7 +12,7 @@
 using namespace Core::Operations;
 
 namespace {
-const int Si = 1;
+const int Si = Model::Materials::Material::SiliconId;
 const int Al = 4;
 
 // Si below z = 3 over the whole volume, and an overhang: a Si plate at

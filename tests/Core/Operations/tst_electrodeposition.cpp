@@ -1,5 +1,6 @@
 #include "Core/Operations/electrodeposition.h"
 
+#include "Model/Materials/material.h"
 #include "cellvolumes.h"
 #include "poolsizes.h"
 
@@ -8,7 +9,7 @@
 using namespace Core::Operations;
 
 namespace {
-const int Si = 1;
+const int Si = Model::Materials::Material::SiliconId;
 const int Cu = 5;
 const int Ni = 7;
 } // namespace

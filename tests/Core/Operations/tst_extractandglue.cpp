@@ -3,6 +3,7 @@
 #include "Core/operationcontext.h"
 #include "Core/undoredostack.h"
 
+#include "Model/Materials/material.h"
 #include "cellvolumes.h"
 #include "memorylimit.h"
 #include "recordingobservers.h"
@@ -17,7 +18,7 @@
 using namespace Core::Operations;
 
 namespace {
-const int Si = 1;
+const int Si = Model::Materials::Material::SiliconId;
 const int Al = 4;
 
 struct Window

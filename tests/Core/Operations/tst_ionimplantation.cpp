@@ -2,6 +2,7 @@
 #include "Core/Operations/ionimplantationoperation.h"
 #include "Core/operationcontext.h"
 
+#include "Model/Materials/material.h"
 #include "cellvolumes.h"
 #include "poolsizes.h"
 #include "probeoperations.h"
@@ -17,8 +18,8 @@
 using namespace Core::Operations;
 
 namespace {
-const int Si = 1;
-const int Oxide = 3;
+const int Si = Model::Materials::Material::SiliconId;
+const int Oxide = Model::Materials::Material::ThermalOxideId;
 const int NDoped = 14;
 
 // Si below z = 20 (its top at z = 19), optionally under oxide at z = 20 and 21.

@@ -1,6 +1,7 @@
 #include "Core/Operations/isotropicfilmdeposition.h"
 #include "Core/Operations/isotropicfilmetching.h"
 
+#include "Model/Materials/material.h"
 #include "cellvolumes.h"
 #include "memorylimit.h"
 
@@ -9,8 +10,8 @@
 using namespace Core::Operations;
 
 namespace {
-const int Si = 1;
-const int Oxide = 3;
+const int Si = Model::Materials::Material::SiliconId;
+const int Oxide = Model::Materials::Material::ThermalOxideId;
 const int Film = 5;
 } // namespace
 

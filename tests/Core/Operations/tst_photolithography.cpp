@@ -2,6 +2,7 @@
 #include "Core/Operations/photolithographyoperation.h"
 #include "Core/operationcontext.h"
 
+#include "Model/Materials/material.h"
 #include "cellvolumes.h"
 #include "poolsizes.h"
 #include "recordingobservers.h"
@@ -16,7 +17,7 @@ using namespace Core::Operations;
 
 namespace {
 
-const int Si = 1;
+const int Si = Model::Materials::Material::SiliconId;
 const int Positive = 11;
 const int Negative = 12;
 

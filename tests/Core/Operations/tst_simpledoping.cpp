@@ -1,5 +1,6 @@
 #include "Core/Operations/simpledoping.h"
 
+#include "Model/Materials/material.h"
 #include "cellvolumes.h"
 #include "poolsizes.h"
 
@@ -8,8 +9,8 @@
 using namespace Core::Operations;
 
 namespace {
-const int Si = 1;
-const int Oxide = 3;
+const int Si = Model::Materials::Material::SiliconId;
+const int Oxide = Model::Materials::Material::ThermalOxideId;
 const int Al = 4;
 const int NSi = 14;
 const int PSi = 15;

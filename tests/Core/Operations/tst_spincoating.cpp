@@ -1,5 +1,6 @@
 #include "Core/Operations/spincoating.h"
 #include "Core/Operations/spincoatingoperation.h"
+#include "Model/Materials/material.h"
 #include "Model/Materials/materialfactory.h"
 #include "UI/Observers/spincoatingobserver.h"
 #include "UI/Operations/spincoatingoptionsdialog.h"
@@ -16,7 +17,7 @@ using Model::Automaton::Voxel;
 using Ui::Operations::SpinCoatingOptionsDialog;
 
 namespace {
-const int Si = 1;
+const int Si = Model::Materials::Material::SiliconId;
 const int Pdms = 13;
 
 // 20 × 20 × 20, Si below z = 10 but for a trench (x 8..11, z 6..9) and a

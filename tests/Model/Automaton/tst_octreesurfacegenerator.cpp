@@ -1,6 +1,7 @@
 #include "Model/Automaton/octreesurfacegenerator.h"
 #include "Model/Automaton/totalvolume.h"
 #include "Model/Automaton/totalvolumepainter.h"
+#include "Model/Materials/material.h"
 #include "Model/Materials/materialfactory.h"
 #include "Util/colortable.h"
 
@@ -29,7 +30,12 @@ Q_DECLARE_METATYPE(VolumePtr)
 
 namespace {
 
-enum { Si = 1, Oxide = 3, Half = 2101, Clear = 2102 };
+enum {
+    Si = Model::Materials::Material::SiliconId,
+    Oxide = Model::Materials::Material::ThermalOxideId,
+    Half = 2101,
+    Clear = 2102
+};
 
 // A face as the unit squares it covers: (axis-scaled lower corner, normal index).
 typedef std::tuple<int, int, int, const float *> UnitFace;

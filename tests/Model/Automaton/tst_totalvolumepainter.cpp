@@ -1,5 +1,6 @@
 #include "Model/Automaton/totalvolumepainter.h"
 #include "Model/Automaton/totalvolume.h"
+#include "Model/Materials/material.h"
 #include "Model/Materials/materialfactory.h"
 #include "Util/colortable.h"
 
@@ -27,8 +28,8 @@ namespace {
 
 // Materials the tests add to the registry; 77, 100001 and −3 stay unknown.
 enum {
-    Si = 1,
-    Oxide = 3,
+    Si = Model::Materials::Material::SiliconId,
+    Oxide = Model::Materials::Material::ThermalOxideId,
     Half = 2001,       // alpha 0.5
     Faint = 2002,      // alpha 0.05
     Edge997 = 2003,    // alpha exactly 0.997f

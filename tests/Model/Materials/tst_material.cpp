@@ -1,8 +1,10 @@
 #include "Model/Materials/material.h"
+#include "Model/Materials/materialfactory.h"
 
 #include <QtTest>
 
 using Model::Materials::Material;
+using Model::Materials::MaterialFactory;
 
 Q_DECLARE_METATYPE(Material)
 
@@ -14,6 +16,8 @@ private slots:
     void construction();
     void equality_data();
     void equality();
+    void namedIds_data();
+    void namedIds();
 };
 
 void TestMaterial::construction()
@@ -64,6 +68,24 @@ void TestMaterial::equality()
     QCOMPARE(base == other, equal);
     QCOMPARE(other == base, equal);
     QCOMPARE(base != other, !equal);
+}
+
+// The ids the steps rely on name the default registry's materials.
+void TestMaterial::namedIds_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("silicon") << int(Material::SiliconId) << "Si";
+    QTest::newRow("thermal oxide") << int(Material::ThermalOxideId) << "Thermal Si02";
+    QTest::newRow("polysilicon") << int(Material::PolySiliconId) << "Poly-Si";
+}
+
+void TestMaterial::namedIds()
+{
+    QFETCH(int, id);
+    QFETCH(QString, name);
+    MaterialFactory::instance()->loadDefaultMaterials();
+    QCOMPARE(MaterialFactory::instance()->getMaterial(unsigned(id)).getName(), name);
 }
 
 QTEST_GUILESS_MAIN(TestMaterial)

@@ -1,3 +1,4 @@
+#include "Model/Materials/material.h"
 #include "Model/Materials/materialfactory.h"
 #include "Model/ModelExtraction/cantilevermodelrule.h"
 #include "Model/ModelExtraction/cantileverstructure.h"
@@ -39,7 +40,7 @@ Boxes boxesOf(const std::vector<EnvelopePtr> &list)
 
 const int Aluminium = 4;   // registry: density 2700, Young's modulus 7e10
 const int Copper = 5;      // 8960, 1.28e11
-const int PolySilicon = 16; // 2329, 1.88e11
+const int PolySilicon = Model::Materials::Material::PolySiliconId; // 2329, 1.88e11
 const int NoModulus = 2001; // held by the registry with a modulus of 0
 
 } // namespace

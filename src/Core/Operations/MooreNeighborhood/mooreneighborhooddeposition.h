@@ -12,6 +12,7 @@ namespace Operations {
 class MooreNeighborhoodDeposition : public FrontPropagation<MooreNeighborhoodDeposition>
 {
 public:
+    // steps: the film's thickness in cell layers.
     MooreNeighborhoodDeposition(Model::Automaton::TotalVolume *volume, int material, int steps);
 
     // False when the volume's cell sizes are not finite and positive. A

@@ -12,6 +12,7 @@ namespace Operations {
 class MooreNeighborhoodEtching : public FrontPropagation<MooreNeighborhoodEtching>
 {
 public:
+    // steps: the etch depth in cell layers.
     MooreNeighborhoodEtching(Model::Automaton::TotalVolume *volume, int material, int steps);
 
     // False when the volume's cell sizes are not finite and positive. A

@@ -1,5 +1,7 @@
 #include "Core/Operations/MooreNeighborhood/mooreneighborhoodoperation.h"
 
+#include "Model/Materials/material.h"
+
 namespace Core {
 namespace Operations {
 
@@ -30,7 +32,8 @@ void MooreNeighborhoodOperation::end()
         cancel();
         return;
     }
-    endFilmStep(0, undoHelper, [this]() { return runAlgorithm(); }, material == 1);
+    endFilmStep(AnyStage, undoHelper, [this]() { return runAlgorithm(); },
+                material == Model::Materials::Material::SiliconId);
 }
 
 int MooreNeighborhoodOperation::undo()

@@ -25,7 +25,6 @@ public:
     void setSteps(int steps);
 
     int getMaterial() const { return material; }
-    int getSteps() const { return steps; }
     const TotalVolumeUndoRedoHelper &getUndoHelper() const { return undoHelper; }
 
 protected:

@@ -18,7 +18,8 @@ namespace Operations {
 class Planarization
 {
 public:
-    // Heights above the volume's height are taken as its height.
+    // Heights: in cells along z. Heights above the volume's height are taken
+    // as its height.
     Planarization(Model::Automaton::TotalVolume *volume, unsigned maximumHeight, unsigned minimumHeight);
 
     void runPlanarization();

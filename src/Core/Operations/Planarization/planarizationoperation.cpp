@@ -45,7 +45,7 @@ void PlanarizationOperation::end()
     }
     // Stage 1: a volume was taken.
     endStep(
-        1,
+        VolumeTakenStage,
         [this]() {
             Planarization algorithm(volume.get(), maximumHeight, minimumHeight);
             algorithm.runPlanarization();

@@ -15,6 +15,7 @@ class SimpleReactiveIonEtching : public FrontPropagation<SimpleReactiveIonEtchin
 public:
     enum Direction { FromTop = 1, FromBottom = 2 };
 
+    // depth: in cell layers; directionFlags: Direction values or-ed.
     SimpleReactiveIonEtching(Model::Automaton::TotalVolume *volume, int material, int depth, int directionFlags);
 
     // At most depth steps, and no more than the volume is high: it stops once

@@ -2,6 +2,7 @@
 
 #include "Core/Operations/ReactiveIonEtching/simplereactiveionetching.h"
 #include "Core/Operations/iterationcount.h"
+#include "Model/Materials/material.h"
 
 namespace Core {
 namespace Operations {
@@ -50,12 +51,12 @@ void SimpleReactiveIonEtchingOperation::end()
     // the int range.
     const int steps = IterationCount::clamp(depth);
     endStep(
-        1,
+        VolumeTakenStage,
         [this, steps]() {
             SimpleReactiveIonEtching algorithm(volume.get(), material, steps, directionFlags);
             return algorithm.runEtching();
         },
-        material == 1);
+        material == Model::Materials::Material::SiliconId);
 }
 
 } // namespace Operations

@@ -11,6 +11,7 @@ namespace Operations {
 class AtomicStructureSimpleSiWetEtch : public SiWetEtchEngine<AtomicStructureSimpleSiWetEtch>
 {
 public:
+    // etchDepth: a world length; the lattice's unit cell has edge 1.
     AtomicStructureSimpleSiWetEtch(Model::Automaton::TotalVolume *volume, double etchDepth);
 
     static bool keeps(const Model::Automaton::SiAtom &atom);

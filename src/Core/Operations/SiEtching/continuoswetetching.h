@@ -16,6 +16,7 @@ public:
     static const unsigned ConfigurationCount = 34;
     static const double TimeStep;
 
+    // etchDepth: a world length; the lattice's unit cell has edge 1.
     ContinuosWetEtching(Model::Automaton::TotalVolume *volume, double etchDepth);
 
     // The listed configuration of the counts, or UnknownConfiguration (logged).

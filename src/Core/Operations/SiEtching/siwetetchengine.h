@@ -6,6 +6,7 @@
 #include "Model/Automaton/silattice.h"
 #include "Model/Automaton/totalvolume.h"
 #include "Model/Automaton/voxel.h"
+#include "Model/Materials/material.h"
 #include "Util/logcategories.h"
 #include "Util/slabpartition.h"
 #include "Util/vector3d.h"
@@ -69,6 +70,9 @@ public:
     typedef Model::Automaton::SiAtom SiAtom;
     typedef Model::Automaton::Voxel Voxel;
 
+    static constexpr int32_t Silicon = Model::Materials::Material::SiliconId;
+
+    // depth: a world length; the lattice's unit cell has edge 1.
     SiWetEtchEngine(Model::Automaton::TotalVolume *v, double depth)
         : volume(v), etchDepth(depth), nx(v->getSizeX()), ny(v->getSizeY()), nz(v->getSizeZ()),
           currentArray(nullptr), nextArray(nullptr), threadCount(poolThreads(v->getSizeX())),
@@ -195,7 +199,7 @@ protected:
                 if (m == 0) {
                     q->setState(SiAtom::Removed);
                     exposed = true;
-                } else if (m == 1) {
+                } else if (m == Silicon) {
                     // Removed by an earlier etch from a cell that is still silicon.
                     if (q->getState() == SiAtom::Removed)
                         exposed = true;
@@ -210,7 +214,7 @@ protected:
                 exposed = true;
                 continue;
             }
-            if (index >= 0 && currentArray[index].material == 1)
+            if (index >= 0 && currentArray[index].material == Silicon)
                 continue;
             boost::shared_ptr<SiAtom> boundary(new (std::nothrow) SiAtom(p, nullptr, true));
             if (!boundary) {
@@ -375,7 +379,7 @@ private:
                     if (v < 0)
                         continue;
                     const bool present = atom->getState() == SiAtom::Present;
-                    if (currentArray[v].material != 1) {
+                    if (currentArray[v].material != Silicon) {
                         slab.stray = slab.stray || present;
                         continue;
                     }
@@ -428,7 +432,7 @@ private:
                 for (int n = 0; n < Model::Automaton::SiCell::AtomCount; ++n) {
                     SiAtom *atom = &atoms[n];
                     const int32_t v = atom->getVoxelIndex();
-                    if (v < 0 || atom->getState() != SiAtom::Present || currentArray[v].material != 1)
+                    if (v < 0 || atom->getState() != SiAtom::Present || currentArray[v].material != Silicon)
                         continue;
                     if (atom->bondCount() < 4 || (strays && hasStrayPartner(atom)))
                         slab.buckets[ownerOf(v)].push_back(atom);
@@ -442,7 +446,7 @@ private:
         for (unsigned s = 0; s < SiAtom::BondSlots; ++s) {
             const SiAtom *q = atom->getBond(s);
             if (q && q->getState() == SiAtom::Present && q->getVoxelIndex() >= 0 &&
-                currentArray[q->getVoxelIndex()].material != 1)
+                currentArray[q->getVoxelIndex()].material != Silicon)
                 return true;
         }
         return false;

@@ -10,6 +10,13 @@
 namespace Core {
 namespace Operations {
 
+namespace {
+
+// The volume taken, handed over to the observer, and the etch depth given.
+const int EndStage = 3;
+
+} // namespace
+
 SiWetEtchOperation::SiWetEtchOperation(const std::string &name, int id, OperationContext *c)
     : ProcessStep<Operation>(name, id, c), etchDepth(0.0)
 {
@@ -25,7 +32,7 @@ void SiWetEtchOperation::setEtchDepth(double depth)
 
 void SiWetEtchOperation::end()
 {
-    if (!beginEnd(3))
+    if (!beginEnd(EndStage))
         return;
     const unsigned id = unsigned(volume->getId());
     CellVolumeStateTable &table = context->getCellVolumeStateTable();

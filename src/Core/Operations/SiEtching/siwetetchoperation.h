@@ -19,7 +19,6 @@ public:
     void end() override;
 
     void setEtchDepth(double depth);
-    double getEtchDepth() const { return etchDepth; }
 
 protected:
     // With nothing selected, the document's only volume is etched.

@@ -3,6 +3,7 @@
 
 #include "Core/Operations/frontpropagation.h"
 #include "Core/Operations/materialset.h"
+#include "Model/Materials/material.h"
 
 namespace Core {
 namespace Operations {
@@ -19,6 +20,7 @@ struct DealGrove
     double microns;   // the oxide thickness
     double cellUnits; // the same in cell units
 
+    // Time in hours, temperature in K, pressure in atm.
     static DealGrove compute(double hours, double kelvin, double atm, double cellUnitsPerMicron);
 };
 
@@ -30,15 +32,17 @@ struct DealGrove
 class SimpleSiOxidation : public FrontPropagation<SimpleSiOxidation>
 {
 public:
-    static const int Oxide = 3;
+    static const int Oxide = Model::Materials::Material::ThermalOxideId;
 
+    // cellUnitsPerMicron: world lengths (cell units) per micron, for
+    // oxidateFor only.
     SimpleSiOxidation(Model::Automaton::TotalVolume *volume, double cellUnitsPerMicron);
 
     // The Deal-Grove thickness for the time (hours), temperature (K) and
     // pressure (atm), logged, then oxidateTo. False, with no cell changed,
     // when that thickness is not finite and positive or the run is refused.
     bool oxidateFor(double time, double temperature, double pressure);
-    // Grows an oxide of X cell units. A thickness not above the smallest
+    // Grows an oxide of X cell units (a world length). A thickness not above the smallest
     // cell size changes nothing (true). False, with no cell changed, when X
     // is not finite or the volume is refused (cell sizes, memory).
     bool oxidateTo(double thickness);

@@ -2,6 +2,7 @@
 
 #include "Core/Operations/SiOxidation/simplesioxidation.h"
 #include "Core/Operations/iterationcount.h"
+#include "Core/Operations/selectedvolume.h"
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
 #include "Util/iobserver.h"
@@ -26,27 +27,19 @@ void SimpleSiOxidationOperation::proceed()
 {
     if (stage != 0)
         return;
-    for (const auto &object : context->getViewInputState().getSelectedObjects()) {
-        volume = boost::dynamic_pointer_cast<Model::Automaton::TotalVolume>(object);
-        if (volume)
-            break;
-    }
+    volume = SelectedVolume::first(*context);
     if (!volume) {
         const auto objects = context->getDocument().getObjects();
         if (objects.size() == 1)
             volume = boost::dynamic_pointer_cast<Model::Automaton::TotalVolume>(objects[0]);
     }
-    IConsole &console = context->getConsole();
     if (!volume) {
-        console.writeMessage(getName() + ": Select a cell volume and press Enter/Return.");
-        console.waitForEnter(this);
-        context->getSelection().setSelectionMode(true);
+        SelectedVolume::prompt(*context, this, getName() + ": Select a cell volume and press Enter/Return.");
         return;
     }
-    context->getSelection().clear();
-    context->getSelection().setSelectionMode(false);
+    SelectedVolume::release(*context);
     Util::notifyObservers(context->getUpdateObservers());
-    console.writeMessage(getName() + ": Cell volume selected.");
+    context->getConsole().writeMessage(getName() + ": Cell volume selected.");
     stage = 1;
     if (observer) {
         const boost::shared_ptr<Util::IObserver> o = observer;
@@ -88,7 +81,7 @@ void SimpleSiOxidationOperation::end()
         cancel();
         return;
     }
-    if (!beginEnd(1))
+    if (!beginEnd(VolumeTakenStage))
         return;
     if (!conversionSet)
         cellUnitsPerMicron = 1.0;

@@ -1,6 +1,7 @@
 #include "Core/Operations/MooreNeighborhood/mooreneighborhooddeposition.h"
 #include "Core/Operations/MooreNeighborhood/mooreneighborhoodetching.h"
 
+#include "Model/Materials/material.h"
 #include "cellvolumes.h"
 #include "debuglines.h"
 #include "poolsizes.h"
@@ -13,8 +14,8 @@
 using namespace Core::Operations;
 
 namespace {
-const int Si = 1;
-const int Oxide = 3;
+const int Si = Model::Materials::Material::SiliconId;
+const int Oxide = Model::Materials::Material::ThermalOxideId;
 const int Al = 4;
 } // namespace
 

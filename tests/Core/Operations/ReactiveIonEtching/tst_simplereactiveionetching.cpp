@@ -1,5 +1,6 @@
 #include "Core/Operations/ReactiveIonEtching/simplereactiveionetching.h"
 #include "Core/Operations/ReactiveIonEtching/simplereactiveionetchingoperation.h"
+#include "Model/Materials/material.h"
 #include "UI/Observers/simplerieobserver.h"
 #include "UI/Operations/simpleriedialog.h"
 
@@ -19,8 +20,8 @@ using namespace Core::Operations;
 using Ui::Operations::SimpleRIEDialog;
 
 namespace {
-const int Si = 1;
-const int Oxide = 3;
+const int Si = Model::Materials::Material::SiliconId;
+const int Oxide = Model::Materials::Material::ThermalOxideId;
 const int Top = SimpleReactiveIonEtching::FromTop;
 const int Bottom = SimpleReactiveIonEtching::FromBottom;
 

@@ -2,6 +2,7 @@
 #include "Core/Operations/SiEtching/continuoswetetching.h"
 #include "Model/Automaton/silattice.h"
 #include "Model/Automaton/totalvolume.h"
+#include "Model/Materials/material.h"
 #include "Util/threadsanitizer.h"
 
 #include "debuglines.h"
@@ -37,7 +38,7 @@ using Util::Vector3D;
 
 namespace {
 
-const int Oxide = 3;
+const int Oxide = Model::Materials::Material::ThermalOxideId;
 
 // Silicon below z = 6, two oxide layers with a centred square opening, empty above.
 boost::shared_ptr<TotalVolume> maskedWell(unsigned size, unsigned opening, Vector3D position = Vector3D())

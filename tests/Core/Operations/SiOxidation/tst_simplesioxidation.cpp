@@ -2,6 +2,7 @@
 #include "Core/Operations/SiOxidation/simplesioxidationoperation.h"
 #include "Core/operationcontext.h"
 
+#include "Model/Materials/material.h"
 #include "cellvolumes.h"
 #include "poolsizes.h"
 #include "probeoperations.h"
@@ -19,8 +20,8 @@
 using namespace Core::Operations;
 
 namespace {
-const int Si = 1;
-const int Oxide = 3;
+const int Si = Model::Materials::Material::SiliconId;
+const int Oxide = Model::Materials::Material::ThermalOxideId;
 const int Al = 4;
 
 // 10 × 10 × 30 unit cells, Si below z = 10.
