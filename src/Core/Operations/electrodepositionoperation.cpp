@@ -1,6 +1,7 @@
 #include "Core/Operations/electrodepositionoperation.h"
 
 #include "Core/Operations/electrodeposition.h"
+#include "Core/Operations/operationids.h"
 #include "Model/Automaton/totalvolume.h"
 
 namespace Core {
@@ -9,7 +10,8 @@ namespace Operations {
 int ElectrodepositionOperation::instanceCount = 0;
 
 ElectrodepositionOperation::ElectrodepositionOperation(OperationContext *c)
-    : FilmStepOperation("Electroplating", 15, c, QStringLiteral("Electroplating"), instanceCount++),
+    : FilmStepOperation("Electroplating", OperationIds::Electrodeposition, c,
+                        QStringLiteral("Electroplating"), instanceCount++),
       conductingMaterial(0)
 {
 }

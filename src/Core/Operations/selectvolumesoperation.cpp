@@ -1,5 +1,6 @@
 #include "Core/Operations/selectvolumesoperation.h"
 
+#include "Core/Operations/operationids.h"
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
 #include "Util/iobserver.h"
@@ -10,7 +11,7 @@ namespace Core {
 namespace Operations {
 
 SelectVolumesOperation::SelectVolumesOperation(OperationContext *c)
-    : Operation("Select volumes", 24), context(c), ready(false)
+    : Operation("Select volumes", OperationIds::BatchRun), context(c), ready(false)
 {
 }
 
