@@ -7,6 +7,7 @@
 #include "UI/camera.h"
 #include "UI/glwidget.h"
 #include "UI/lighting.h"
+#include "UI/operationtable.h"
 #include "UI/viewproperties.h"
 #include "Util/logcategories.h"
 #include "ui_mainwindow.h"
@@ -95,41 +96,8 @@ void MainWindow::setRedoText(const QString &name)
 
 void MainWindow::mapActions()
 {
-    const struct {
-        QAction *action;
-        unsigned id;
-    } operations[] = {
-        {form->actionCopy, 1},
-        {form->actionCreate_Substrate, 2},
-        {form->actionIon_Implantation, 3},
-        {form->actionDelete, 4},
-        {form->actionChange_Viewing_Options, 6},
-        {form->actionMove, 7},
-        {form->actionModel_Extraction, 1000},
-        {form->actionExtract_Film, 8},
-        {form->actionSave, 9},
-        {form->actionSave_as, 10},
-        {form->actionOpen, 11},
-        {form->actionGlue_Substrate, 12},
-        {form->actionCVD, 13},
-        {form->actionIsotropic_Film_Etching, 14},
-        {form->actionElectrodeposition, 15},
-        {form->actionCut_Cell_Volume, 16},
-        {form->actionDoping, 17},
-        {form->actionMoore_Deposition, 18},
-        {form->actionMoore_Etching, 19},
-        {form->actionPhotolithography, 20},
-        {form->actionBCA_Wet_Etching, 28},
-        {form->actionPlanarization, 22},
-        {form->actionSpin_Coating, 23},
-        {form->actionSi_Oxidation, 26},
-        {form->actionPVD, 27},
-        {form->actionSimple_RIE, 30},
-        {form->actionContinuous_Wet_Etching, 29},
-        {form->actionBatch_Run, 24},
-    };
-    for (const auto &entry : operations)
-        operationMapper.map(entry.action, entry.id);
+    for (const OperationTable::Row &row : OperationTable::rows())
+        operationMapper.map(form->*row.action, row.id);
 
     const struct {
         QAction *action;

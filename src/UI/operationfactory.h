@@ -7,8 +7,8 @@ namespace Ui {
 
 class MainWindowPresenter;
 
-// Creates for each operation id the operation with the observer that runs
-// its dialog. The only place that says which action starts which class.
+// Creates for each id of the operation table the operation with the observer
+// that runs its dialog.
 class OperationFactory : public Core::Operations::IOperationFactory
 {
 public:

@@ -1,3 +1,4 @@
+#include "Core/Operations/operationids.h"
 #include "Core/operationcontext.h"
 #include "UI/Console/consolemodel.h"
 #include "UI/mainwindow.h"
@@ -17,6 +18,8 @@
 #include <QtTest>
 
 #include <boost/shared_ptr.hpp>
+
+using Core::Operations::OperationIds;
 
 // The main window without a display: its form, the action mapping, the
 // shortcuts, the presenter's commands and the undo and redo texts.
@@ -244,34 +247,34 @@ void tst_MainWindow::menus()
 void tst_MainWindow::operationIds_data()
 {
     QTest::addColumn<unsigned>("id");
-    QTest::newRow("actionCopy") << 1u;
-    QTest::newRow("actionCreate_Substrate") << 2u;
-    QTest::newRow("actionIon_Implantation") << 3u;
-    QTest::newRow("actionDelete") << 4u;
-    QTest::newRow("actionChange_Viewing_Options") << 6u;
-    QTest::newRow("actionMove") << 7u;
-    QTest::newRow("actionExtract_Film") << 8u;
-    QTest::newRow("actionSave") << 9u;
-    QTest::newRow("actionSave_as") << 10u;
-    QTest::newRow("actionOpen") << 11u;
-    QTest::newRow("actionGlue_Substrate") << 12u;
-    QTest::newRow("actionCVD") << 13u;
-    QTest::newRow("actionIsotropic_Film_Etching") << 14u;
-    QTest::newRow("actionElectrodeposition") << 15u;
-    QTest::newRow("actionCut_Cell_Volume") << 16u;
-    QTest::newRow("actionDoping") << 17u;
-    QTest::newRow("actionMoore_Deposition") << 18u;
-    QTest::newRow("actionMoore_Etching") << 19u;
-    QTest::newRow("actionPhotolithography") << 20u;
-    QTest::newRow("actionPlanarization") << 22u;
-    QTest::newRow("actionSpin_Coating") << 23u;
-    QTest::newRow("actionBatch_Run") << 24u;
-    QTest::newRow("actionSi_Oxidation") << 26u;
-    QTest::newRow("actionPVD") << 27u;
-    QTest::newRow("actionBCA_Wet_Etching") << 28u;
-    QTest::newRow("actionContinuous_Wet_Etching") << 29u;
-    QTest::newRow("actionSimple_RIE") << 30u;
-    QTest::newRow("actionModel_Extraction") << 1000u;
+    QTest::newRow("actionCopy") << OperationIds::Copy;
+    QTest::newRow("actionCreate_Substrate") << OperationIds::CreateSubstrate;
+    QTest::newRow("actionIon_Implantation") << OperationIds::IonImplantation;
+    QTest::newRow("actionDelete") << OperationIds::Delete;
+    QTest::newRow("actionChange_Viewing_Options") << OperationIds::ChangeViewingOptions;
+    QTest::newRow("actionMove") << OperationIds::Move;
+    QTest::newRow("actionExtract_Film") << OperationIds::ExtractFilm;
+    QTest::newRow("actionSave") << OperationIds::Save;
+    QTest::newRow("actionSave_as") << OperationIds::SaveAs;
+    QTest::newRow("actionOpen") << OperationIds::Open;
+    QTest::newRow("actionGlue_Substrate") << OperationIds::GlueSubstrate;
+    QTest::newRow("actionCVD") << OperationIds::CVD;
+    QTest::newRow("actionIsotropic_Film_Etching") << OperationIds::IsotropicFilmEtching;
+    QTest::newRow("actionElectrodeposition") << OperationIds::Electrodeposition;
+    QTest::newRow("actionCut_Cell_Volume") << OperationIds::CutCellVolume;
+    QTest::newRow("actionDoping") << OperationIds::Doping;
+    QTest::newRow("actionMoore_Deposition") << OperationIds::MooreDeposition;
+    QTest::newRow("actionMoore_Etching") << OperationIds::MooreEtching;
+    QTest::newRow("actionPhotolithography") << OperationIds::Photolithography;
+    QTest::newRow("actionPlanarization") << OperationIds::Planarization;
+    QTest::newRow("actionSpin_Coating") << OperationIds::SpinCoating;
+    QTest::newRow("actionBatch_Run") << OperationIds::BatchRun;
+    QTest::newRow("actionSi_Oxidation") << OperationIds::SiOxidation;
+    QTest::newRow("actionPVD") << OperationIds::PVD;
+    QTest::newRow("actionBCA_Wet_Etching") << OperationIds::BCAWetEtching;
+    QTest::newRow("actionContinuous_Wet_Etching") << OperationIds::ContinuousWetEtching;
+    QTest::newRow("actionSimple_RIE") << OperationIds::SimpleRIE;
+    QTest::newRow("actionModel_Extraction") << OperationIds::ModelExtraction;
 }
 
 void tst_MainWindow::operationIds()

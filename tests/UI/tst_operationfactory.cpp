@@ -21,6 +21,7 @@
 #include "Core/Operations/electrodepositionoperation.h"
 #include "Core/Operations/moveobject.h"
 #include "Core/Operations/opendocumentoperation.h"
+#include "Core/Operations/operationids.h"
 #include "Core/Operations/runmodelextraction.h"
 #include "Core/Operations/savedocumentasoperation.h"
 #include "Core/Operations/savedocumentoperation.h"
@@ -30,6 +31,7 @@
 #include "UI/mainwindow.h"
 #include "UI/operationfactory.h"
 #include "UI/operationmapper.h"
+#include "UI/operationtable.h"
 #include "shellfixtures.h"
 
 #include <QAction>
@@ -66,6 +68,7 @@ private:
 };
 
 using Core::Operations::Operation;
+typedef Core::Operations::OperationIds Id;
 typedef std::function<bool(Operation *)> ClassTest;
 Q_DECLARE_METATYPE(ClassTest)
 
@@ -79,34 +82,34 @@ ClassTest is()
 static const std::map<unsigned, ClassTest> &createdIds()
 {
     static const std::map<unsigned, ClassTest> ids = {
-        {1, is<Core::Operations::CopyObject>()},
-        {2, is<Core::Operations::CreateSubstrateOperation>()},
-        {3, is<Core::Operations::IonImplantationOperation>()},
-        {4, is<Core::Operations::DeleteObject>()},
-        {6, is<Core::Operations::ChangeTotalVolumeVisualizationOptions>()},
-        {7, is<Core::Operations::MoveObject>()},
-        {8, is<Core::Operations::ExtractFilm>()},
-        {9, is<Core::Operations::SaveDocumentOperation>()},
-        {10, is<Core::Operations::SaveDocumentAsOperation>()},
-        {11, is<Core::Operations::OpenDocumentOperation>()},
-        {12, is<Core::Operations::GlueSubstrateOperation>()},
-        {13, is<Core::Operations::IsotropicFilmDepositionOperation>()},
-        {14, is<Core::Operations::IsotropicFilmEtchingOperation>()},
-        {15, is<Core::Operations::ElectrodepositionOperation>()},
-        {17, is<Core::Operations::DopingOperation>()},
-        {18, is<Core::Operations::MooreNeighborhoodDepositionOperation>()},
-        {19, is<Core::Operations::MooreNeighborhoodEtchingOperation>()},
-        {22, is<Core::Operations::PlanarizationOperation>()},
-        {23, is<Core::Operations::SpinCoatingOperation>()},
-        {24, is<Core::Operations::SelectVolumesOperation>()},
-        {20, is<Core::Operations::PhotolithographyOperation>()},
-        {26, is<Core::Operations::SimpleSiOxidationOperation>()},
-        {27, is<Core::Operations::AnisotropicFilmDepositionOperation>()},
-        {28, is<Core::Operations::AtomisticSiWetEtchingOperation>()},
-        {29, is<Core::Operations::ContinousWetEtchOperation>()},
-        {30, is<Core::Operations::SimpleReactiveIonEtchingOperation>()},
-        {1000, is<Core::Operations::RunModelExtraction>()},
-        {16, is<Core::Operations::CutCellVolumeOperation>()},
+        {Id::Copy, is<Core::Operations::CopyObject>()},
+        {Id::CreateSubstrate, is<Core::Operations::CreateSubstrateOperation>()},
+        {Id::IonImplantation, is<Core::Operations::IonImplantationOperation>()},
+        {Id::Delete, is<Core::Operations::DeleteObject>()},
+        {Id::ChangeViewingOptions, is<Core::Operations::ChangeTotalVolumeVisualizationOptions>()},
+        {Id::Move, is<Core::Operations::MoveObject>()},
+        {Id::ExtractFilm, is<Core::Operations::ExtractFilm>()},
+        {Id::Save, is<Core::Operations::SaveDocumentOperation>()},
+        {Id::SaveAs, is<Core::Operations::SaveDocumentAsOperation>()},
+        {Id::Open, is<Core::Operations::OpenDocumentOperation>()},
+        {Id::GlueSubstrate, is<Core::Operations::GlueSubstrateOperation>()},
+        {Id::CVD, is<Core::Operations::IsotropicFilmDepositionOperation>()},
+        {Id::IsotropicFilmEtching, is<Core::Operations::IsotropicFilmEtchingOperation>()},
+        {Id::Electrodeposition, is<Core::Operations::ElectrodepositionOperation>()},
+        {Id::Doping, is<Core::Operations::DopingOperation>()},
+        {Id::MooreDeposition, is<Core::Operations::MooreNeighborhoodDepositionOperation>()},
+        {Id::MooreEtching, is<Core::Operations::MooreNeighborhoodEtchingOperation>()},
+        {Id::Planarization, is<Core::Operations::PlanarizationOperation>()},
+        {Id::SpinCoating, is<Core::Operations::SpinCoatingOperation>()},
+        {Id::BatchRun, is<Core::Operations::SelectVolumesOperation>()},
+        {Id::Photolithography, is<Core::Operations::PhotolithographyOperation>()},
+        {Id::SiOxidation, is<Core::Operations::SimpleSiOxidationOperation>()},
+        {Id::PVD, is<Core::Operations::AnisotropicFilmDepositionOperation>()},
+        {Id::BCAWetEtching, is<Core::Operations::AtomisticSiWetEtchingOperation>()},
+        {Id::ContinuousWetEtching, is<Core::Operations::ContinousWetEtchOperation>()},
+        {Id::SimpleRIE, is<Core::Operations::SimpleReactiveIonEtchingOperation>()},
+        {Id::ModelExtraction, is<Core::Operations::RunModelExtraction>()},
+        {Id::CutCellVolume, is<Core::Operations::CutCellVolumeOperation>()},
     };
     return ids;
 }
@@ -126,35 +129,35 @@ void tst_OperationFactory::createsTheOperationOfItsId_data()
     QTest::addColumn<unsigned>("id");
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("typeId");
-    QTest::newRow("1") << 1u << "Copy Objects" << 1;
-    QTest::newRow("2") << 2u << "Create Substrate" << 2;
-    QTest::newRow("3") << 3u << "Ion Implantation" << 3;
-    QTest::newRow("4") << 4u << "Delete Objects" << 4;
-    QTest::newRow("6") << 6u << "Change Visualization" << 6;
-    QTest::newRow("7") << 7u << "Move Objects" << 7;
-    QTest::newRow("8") << 8u << "Extract Film" << 8;
-    QTest::newRow("9") << 9u << "Save document" << 9;
-    QTest::newRow("10") << 10u << "Save Document As" << 10;
-    QTest::newRow("11") << 11u << "Open document" << 11;
-    QTest::newRow("12") << 12u << "Glue Volumes" << 12;
-    QTest::newRow("13") << 13u << "Isotropic Deposition" << 13;
-    QTest::newRow("14") << 14u << "Isotropic Etching" << 14;
-    QTest::newRow("15") << 15u << "Electroplating" << 15;
-    QTest::newRow("17") << 17u << "Doping" << 17;
-    QTest::newRow("18") << 18u << "Moore film deposition" << 18;
-    QTest::newRow("19") << 19u << "Moore film deposition" << 19;
-    QTest::newRow("22") << 22u << "Planarization" << 22;
-    QTest::newRow("23") << 23u << "Spin Coating" << 23;
-    QTest::newRow("24") << 24u << "Select volumes" << 24;
-    QTest::newRow("20") << 20u << "Photolithography" << 20;
-    QTest::newRow("26") << 26u << "Simple Si Oxidation" << 26;
-    QTest::newRow("27") << 27u << "Isotropic Deposition" << 13;
-    QTest::newRow("28") << 28u << "BCA Wet Etch" << 28;
-    QTest::newRow("29") << 29u << "Continuous Wet Etch" << 29;
-    QTest::newRow("30") << 30u << "Simple RIE" << 30;
-    QTest::newRow("1000") << 1000u << "Extract Model" << 1000;
+    QTest::newRow("1") << Id::Copy << "Copy Objects" << 1;
+    QTest::newRow("2") << Id::CreateSubstrate << "Create Substrate" << 2;
+    QTest::newRow("3") << Id::IonImplantation << "Ion Implantation" << 3;
+    QTest::newRow("4") << Id::Delete << "Delete Objects" << 4;
+    QTest::newRow("6") << Id::ChangeViewingOptions << "Change Visualization" << 6;
+    QTest::newRow("7") << Id::Move << "Move Objects" << 7;
+    QTest::newRow("8") << Id::ExtractFilm << "Extract Film" << 8;
+    QTest::newRow("9") << Id::Save << "Save document" << 9;
+    QTest::newRow("10") << Id::SaveAs << "Save Document As" << 10;
+    QTest::newRow("11") << Id::Open << "Open document" << 11;
+    QTest::newRow("12") << Id::GlueSubstrate << "Glue Volumes" << 12;
+    QTest::newRow("13") << Id::CVD << "Isotropic Deposition" << 13;
+    QTest::newRow("14") << Id::IsotropicFilmEtching << "Isotropic Etching" << 14;
+    QTest::newRow("15") << Id::Electrodeposition << "Electroplating" << 15;
+    QTest::newRow("17") << Id::Doping << "Doping" << 17;
+    QTest::newRow("18") << Id::MooreDeposition << "Moore film deposition" << 18;
+    QTest::newRow("19") << Id::MooreEtching << "Moore film deposition" << 19;
+    QTest::newRow("22") << Id::Planarization << "Planarization" << 22;
+    QTest::newRow("23") << Id::SpinCoating << "Spin Coating" << 23;
+    QTest::newRow("24") << Id::BatchRun << "Select volumes" << 24;
+    QTest::newRow("20") << Id::Photolithography << "Photolithography" << 20;
+    QTest::newRow("26") << Id::SiOxidation << "Simple Si Oxidation" << 26;
+    QTest::newRow("27") << Id::PVD << "Isotropic Deposition" << 13;
+    QTest::newRow("28") << Id::BCAWetEtching << "BCA Wet Etch" << 28;
+    QTest::newRow("29") << Id::ContinuousWetEtching << "Continuous Wet Etch" << 29;
+    QTest::newRow("30") << Id::SimpleRIE << "Simple RIE" << 30;
+    QTest::newRow("1000") << Id::ModelExtraction << "Extract Model" << 1000;
     // The cut planes keep type 2 under factory id 16.
-    QTest::newRow("16") << 16u << "Change Cut Planes" << 2;
+    QTest::newRow("16") << Id::CutCellVolume << "Change Cut Planes" << 2;
 }
 
 void tst_OperationFactory::createsTheOperationOfItsId()
@@ -162,6 +165,11 @@ void tst_OperationFactory::createsTheOperationOfItsId()
     QFETCH(unsigned, id);
     QFETCH(QString, name);
     QFETCH(int, typeId);
+
+    // The row's name is the id the menus emit, and its type the one the
+    // operation reports: both written out, so a renumbered name shows.
+    QCOMPARE(QByteArray::number(id), QByteArray(QTest::currentDataTag()));
+    QVERIFY(Ui::OperationTable::find(id));
 
     Core::OperationContext &context = window->getPresenter().getOperationContext();
     Ui::OperationFactory factory(&window->getPresenter());
@@ -179,6 +187,11 @@ void tst_OperationFactory::createsTheOperationOfItsId()
 
 void tst_OperationFactory::everyOtherIdCreatesNothing()
 {
+    // The table holds the ids above and nothing else.
+    for (const Ui::OperationTable::Row &row : Ui::OperationTable::rows())
+        QVERIFY2(createdIds().count(row.id), qPrintable(QString::number(row.id)));
+    QCOMPARE(Ui::OperationTable::rows().size(), createdIds().size());
+
     Ui::OperationFactory factory(&window->getPresenter());
     std::vector<unsigned> ids;
     for (unsigned id = 0; id <= 1100; ++id)
@@ -188,6 +201,7 @@ void tst_OperationFactory::everyOtherIdCreatesNothing()
     for (unsigned id : ids) {
         if (createdIds().count(id))
             continue;
+        QVERIFY2(!Ui::OperationTable::find(id), qPrintable(QString::number(id)));
         QVERIFY2(!factory.createOperation(id), qPrintable(QString::number(id)));
     }
 }
@@ -195,9 +209,9 @@ void tst_OperationFactory::everyOtherIdCreatesNothing()
 void tst_OperationFactory::eachCreationIsNew()
 {
     Ui::OperationFactory factory(&window->getPresenter());
-    for (const auto &row : createdIds()) {
-        const boost::shared_ptr<Operation> first = factory.createOperation(row.first);
-        const boost::shared_ptr<Operation> second = factory.createOperation(row.first);
+    for (const Ui::OperationTable::Row &row : Ui::OperationTable::rows()) {
+        const boost::shared_ptr<Operation> first = factory.createOperation(row.id);
+        const boost::shared_ptr<Operation> second = factory.createOperation(row.id);
         QVERIFY(first && second);
         QVERIFY(first != second);
     }
@@ -210,7 +224,7 @@ void tst_OperationFactory::documentOperationsComeWithTheirObserver()
     Ui::OperationFactory factory(&window->getPresenter());
     for (const char *name : {"one.kvl", "two.kvl"}) {
         const QString target = folder.path() + "/" + name;
-        const boost::shared_ptr<Operation> saveAs = factory.createOperation(10);
+        const boost::shared_ptr<Operation> saveAs = factory.createOperation(Id::SaveAs);
         FileDialogSeen seen;
         answerNextFileDialog(&seen, target);
         saveAs->proceed();
@@ -225,8 +239,8 @@ void tst_OperationFactory::mapperEmitsTheMappedText_data()
     QTest::addColumn<bool>("byId");
     QTest::addColumn<unsigned>("id");
     QTest::addColumn<QString>("text");
-    QTest::newRow("model extraction") << true << 1000u << "1000";
-    QTest::newRow("smallest id") << true << 1u << "1";
+    QTest::newRow("model extraction") << true << Id::ModelExtraction << "1000";
+    QTest::newRow("smallest id") << true << Id::Copy << "1";
     QTest::newRow("zero") << true << 0u << "0";
     QTest::newRow("view name") << false << 0u << "front";
 }
@@ -253,8 +267,8 @@ void tst_OperationFactory::mapperKeepsActionsApart()
 {
     Ui::OperationMapper mapper;
     QAction copy(nullptr), cvd(nullptr), unmapped(nullptr);
-    mapper.map(&copy, 1u);
-    mapper.map(&cvd, 13u);
+    mapper.map(&copy, Id::Copy);
+    mapper.map(&cvd, Id::CVD);
     QSignalSpy spy(&mapper, &Ui::OperationMapper::activated);
     cvd.trigger();
     unmapped.trigger();

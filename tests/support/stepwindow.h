@@ -3,6 +3,7 @@
 
 #include "Core/Operations/ioperationfactory.h"
 #include "Core/Operations/isotropicfilmdepositionoperation.h"
+#include "Core/Operations/operationids.h"
 #include "Core/operationcontext.h"
 #include "UI/Observers/isotropicfilmdepositionobserver.h"
 #include "UI/Operations/isotropicdepositiondialog.h"
@@ -32,7 +33,7 @@ public:
             &context,
             std::map<unsigned, StepMaker>{
                 {stepId, withObserver<Op, Observer>()},
-                {13, withObserver<Core::Operations::IsotropicFilmDepositionOperation,
+                {Core::Operations::OperationIds::CVD, withObserver<Core::Operations::IsotropicFilmDepositionOperation,
                                   Ui::Observers::IsotropicFilmDepositionObserver>()}}));
         context.getConsoleModel().addObserver(boost::make_shared<ConsoleRecorder>(&context.getConsoleModel(), &log));
     }
@@ -53,7 +54,7 @@ public:
                 d->findChild<QDoubleSpinBox *>()->setValue(thickness);
                 d->accept();
             });
-        context.activateOperation(13);
+        context.activateOperation(Core::Operations::OperationIds::CVD);
     }
 
     // The step on the volume, its dialog answered by action.

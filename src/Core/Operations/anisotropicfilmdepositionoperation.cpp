@@ -1,6 +1,7 @@
 #include "Core/Operations/anisotropicfilmdepositionoperation.h"
 
 #include "Core/Operations/anisotropicfilmdeposition.h"
+#include "Core/Operations/operationids.h"
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
 #include "Model/Materials/material.h"
@@ -18,7 +19,8 @@ const int EndStage = 3;
 int AnisotropicFilmDepositionOperation::instanceCount = 0;
 
 AnisotropicFilmDepositionOperation::AnisotropicFilmDepositionOperation(OperationContext *c)
-    : ProcessStepOperation("Isotropic Deposition", 13, c), material(0), thickness(0.0f), horizontalRatio(0.0f),
+    : ProcessStepOperation("Isotropic Deposition", OperationIds::PVDType, c),
+      material(0), thickness(0.0f), horizontalRatio(0.0f),
       depositSide(0), thicknessSet(false), materialSet(false), ratioSet(false), sideSet(false),
       undoHelper(QStringLiteral("AnisotropicDeposition"), instanceCount++, c)
 {

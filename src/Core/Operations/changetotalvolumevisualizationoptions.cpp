@@ -1,5 +1,6 @@
 #include "Core/Operations/changetotalvolumevisualizationoptions.h"
 
+#include "Core/Operations/operationids.h"
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
 #include "Model/Automaton/voxel.h"
@@ -44,7 +45,7 @@ bool holdsAny(Model::Automaton::TotalVolume &volume, const std::set<int> &materi
 } // namespace
 
 ChangeTotalVolumeVisualizationOptions::ChangeTotalVolumeVisualizationOptions(OperationContext *context)
-    : ProcessStep<Operation>("Change Visualization", 6, context),
+    : ProcessStep<Operation>("Change Visualization", OperationIds::ChangeViewingOptions, context),
       siAtoms(false),
       surfaceAtomsOnly(false),
       siLinks(false),

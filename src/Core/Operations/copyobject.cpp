@@ -1,5 +1,6 @@
 #include "Core/Operations/copyobject.h"
 
+#include "Core/Operations/operationids.h"
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
 #include "Model/object.h"
@@ -8,7 +9,8 @@ namespace Core {
 namespace Operations {
 
 CopyObject::CopyObject(OperationContext *c)
-    : DisplacementOperation("Copy Objects", 1, c, "Copy", "Copy: Select the object(s) to be copied and press Enter",
+    : DisplacementOperation("Copy Objects", OperationIds::Copy, c,
+                            "Copy", "Copy: Select the object(s) to be copied and press Enter",
                             "Copy: Object(s) copied")
 {
 }

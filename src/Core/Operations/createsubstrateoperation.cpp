@@ -1,5 +1,6 @@
 #include "Core/Operations/createsubstrateoperation.h"
 
+#include "Core/Operations/operationids.h"
 #include "Core/Operations/substratebuilder.h"
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
@@ -11,7 +12,8 @@ namespace Core {
 namespace Operations {
 
 CreateSubstrateOperation::CreateSubstrateOperation(OperationContext *c)
-    : ObjectOperation("Create Substrate", 2), context(c), material(0), sizeX(0), sizeY(0), sizeZ(0),
+    : ObjectOperation("Create Substrate", OperationIds::CreateSubstrate),
+      context(c), material(0), sizeX(0), sizeY(0), sizeZ(0),
       boxSizeX(0), boxSizeY(0), boxSizeZ(0), cornerX(0), cornerY(0), cornerZ(0), radius(0),
       centreX(0), centreY(0), centreZ(0), sphere(false), stage(0)
 {

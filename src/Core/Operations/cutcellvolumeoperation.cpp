@@ -1,5 +1,6 @@
 #include "Core/Operations/cutcellvolumeoperation.h"
 
+#include "Core/Operations/operationids.h"
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
 #include "Util/notifyobservers.h"
@@ -8,7 +9,7 @@ namespace Core {
 namespace Operations {
 
 CutCellVolumeOperation::CutCellVolumeOperation(OperationContext *context)
-    : ProcessStep<Operation>("Change Cut Planes", 2, context), applied(false)
+    : ProcessStep<Operation>("Change Cut Planes", OperationIds::CutCellVolumeType, context), applied(false)
 {
 }
 

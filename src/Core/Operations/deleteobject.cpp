@@ -1,12 +1,14 @@
 #include "Core/Operations/deleteobject.h"
 
+#include "Core/Operations/operationids.h"
 #include "Core/operationcontext.h"
 #include "Model/object.h"
 
 namespace Core {
 namespace Operations {
 
-DeleteObject::DeleteObject(OperationContext *c) : ObjectOperation("Delete Objects", 4), context(c), taken(false)
+DeleteObject::DeleteObject(OperationContext *c)
+    : ObjectOperation("Delete Objects", OperationIds::Delete), context(c), taken(false)
 {
 }
 

@@ -1,5 +1,6 @@
 #include "Core/Operations/dopingoperation.h"
 
+#include "Core/Operations/operationids.h"
 #include "Core/Operations/simpledoping.h"
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
@@ -10,7 +11,8 @@ namespace Operations {
 int DopingOperation::instanceCount = 0;
 
 DopingOperation::DopingOperation(OperationContext *c)
-    : ProcessStepOperation("Doping", 17, c), dopedMaterial(0), depth(0.0f), materialSet(false), depthSet(false),
+    : ProcessStepOperation("Doping", OperationIds::Doping, c),
+      dopedMaterial(0), depth(0.0f), materialSet(false), depthSet(false),
       undoHelper(QStringLiteral("Doping"), instanceCount++, c)
 {
 }

@@ -1,6 +1,7 @@
 #include "Core/Operations/electrodepositionoperation.h"
 
 #include "Core/Operations/electrodeposition.h"
+#include "Core/Operations/operationids.h"
 #include "Model/Automaton/totalvolume.h"
 #include "Model/Materials/material.h"
 
@@ -18,7 +19,8 @@ const int EndStage = 4;
 int ElectrodepositionOperation::instanceCount = 0;
 
 ElectrodepositionOperation::ElectrodepositionOperation(OperationContext *c)
-    : FilmStepOperation("Electroplating", 15, c, QStringLiteral("Electroplating"), instanceCount++),
+    : FilmStepOperation("Electroplating", OperationIds::Electrodeposition, c,
+                        QStringLiteral("Electroplating"), instanceCount++),
       conductingMaterial(0)
 {
 }

@@ -1,5 +1,6 @@
 #include "Core/Operations/extractfilm.h"
 
+#include "Core/Operations/operationids.h"
 #include "Core/Operations/selectedvolume.h"
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
@@ -14,7 +15,7 @@ namespace Core {
 namespace Operations {
 
 ExtractFilm::ExtractFilm(OperationContext *c)
-    : ProcessStep<ObjectOperation>("Extract Film", 8, c), material(0), invert(false)
+    : ProcessStep<ObjectOperation>("Extract Film", OperationIds::ExtractFilm, c), material(0), invert(false)
 {
 }
 

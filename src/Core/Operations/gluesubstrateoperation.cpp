@@ -1,5 +1,6 @@
 #include "Core/Operations/gluesubstrateoperation.h"
 
+#include "Core/Operations/operationids.h"
 #include "Core/Operations/selectedvolume.h"
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
@@ -20,7 +21,8 @@ namespace Operations {
 using Model::Automaton::TotalVolume;
 
 GlueSubstrateOperation::GlueSubstrateOperation(OperationContext *c)
-    : ProcessStep<ObjectOperation>("Glue Volumes", 12, c), baseHeight(1), topLowest(0), topEnd(0), maxSizeX(0),
+    : ProcessStep<ObjectOperation>("Glue Volumes", OperationIds::GlueSubstrate, c),
+      baseHeight(1), topLowest(0), topEnd(0), maxSizeX(0),
       maxSizeY(0), stackHeight(0), maxDisplacementX(0), maxDisplacementY(0), finalSizeX(0), finalSizeY(0),
       finalSizeZ(0), displacementX(0), displacementY(0), cellSizeX(0.0f), cellSizeY(0.0f), cellSizeZ(0.0f),
       invert(false), baseSizeX(0), baseSizeY(0), baseSizeZ(0), topSizeX(0), topSizeY(0), topSizeZ(0),

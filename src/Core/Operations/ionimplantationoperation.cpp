@@ -1,6 +1,7 @@
 #include "Core/Operations/ionimplantationoperation.h"
 
 #include "Core/Operations/ionimplantation.h"
+#include "Core/Operations/operationids.h"
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
 #include "Util/iobserver.h"
@@ -9,7 +10,8 @@ namespace Core {
 namespace Operations {
 
 IonImplantationOperation::IonImplantationOperation(OperationContext *c)
-    : ProcessStep<Operation>("Ion Implantation", 3, c), dopedMaterial(0), implantationDepth(0.0f),
+    : ProcessStep<Operation>("Ion Implantation", OperationIds::IonImplantation, c),
+      dopedMaterial(0), implantationDepth(0.0f),
       annealingDistance(0.0f), depthSet(false), distanceSet(false), materialSet(false)
 {
 }

@@ -1,6 +1,7 @@
 #include "Core/Operations/isotropicfilmdepositionoperation.h"
 
 #include "Core/Operations/isotropicfilmdeposition.h"
+#include "Core/Operations/operationids.h"
 #include "Model/Automaton/totalvolume.h"
 
 namespace Core {
@@ -9,7 +10,8 @@ namespace Operations {
 int IsotropicFilmDepositionOperation::instanceCount = 0;
 
 IsotropicFilmDepositionOperation::IsotropicFilmDepositionOperation(OperationContext *c)
-    : FilmStepOperation("Isotropic Deposition", 13, c, QStringLiteral("IsotropicDeposition"), instanceCount++)
+    : FilmStepOperation("Isotropic Deposition", OperationIds::CVD, c,
+                        QStringLiteral("IsotropicDeposition"), instanceCount++)
 {
 }
 

@@ -1,6 +1,7 @@
 #include "Core/Operations/isotropicfilmetchingoperation.h"
 
 #include "Core/Operations/isotropicfilmetching.h"
+#include "Core/Operations/operationids.h"
 #include "Model/Automaton/totalvolume.h"
 
 namespace Core {
@@ -9,7 +10,8 @@ namespace Operations {
 int IsotropicFilmEtchingOperation::instanceCount = 0;
 
 IsotropicFilmEtchingOperation::IsotropicFilmEtchingOperation(OperationContext *c)
-    : FilmStepOperation("Isotropic Etching", 14, c, QStringLiteral("IsotropicEtching"), instanceCount++)
+    : FilmStepOperation("Isotropic Etching", OperationIds::IsotropicFilmEtching, c,
+                        QStringLiteral("IsotropicEtching"), instanceCount++)
 {
 }
 

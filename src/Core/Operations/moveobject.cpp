@@ -1,5 +1,6 @@
 #include "Core/Operations/moveobject.h"
 
+#include "Core/Operations/operationids.h"
 #include "Core/operationcontext.h"
 #include "Model/object.h"
 
@@ -7,7 +8,8 @@ namespace Core {
 namespace Operations {
 
 MoveObject::MoveObject(OperationContext *c)
-    : DisplacementOperation("Move Objects", 7, c, "Move", "Move: Select the object(s) to be copied and press Enter/Return.",
+    : DisplacementOperation("Move Objects", OperationIds::Move, c,
+                            "Move", "Move: Select the object(s) to be copied and press Enter/Return.",
                             "Move: Object(s) moved")
 {
 }

@@ -1,5 +1,6 @@
 #include "Core/Operations/opendocumentoperation.h"
 
+#include "Core/Operations/operationids.h"
 #include "Core/operationcontext.h"
 #include "Model/Persistence/documentarchiver.h"
 #include "Model/document.h"
@@ -42,7 +43,7 @@ void reportReadError(const QString &fileName, const QString &reason, OperationCo
 } // namespace
 
 OpenDocumentOperation::OpenDocumentOperation(OperationContext *context)
-    : Operation("Open document", 11)
+    : Operation("Open document", OperationIds::Open)
     , context(context)
 {
 }

@@ -1,5 +1,6 @@
 #include "Core/Operations/photolithographyoperation.h"
 
+#include "Core/Operations/operationids.h"
 #include "Core/Operations/photolithography.h"
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
@@ -10,7 +11,8 @@ namespace Core {
 namespace Operations {
 
 PhotolithographyOperation::PhotolithographyOperation(OperationContext *c)
-    : ProcessStep<Operation>("Photolithography", 20, c), film(0), filmSet(false), bottomMaskHeight(0),
+    : ProcessStep<Operation>("Photolithography", OperationIds::Photolithography, c),
+      film(0), filmSet(false), bottomMaskHeight(0),
       bottomMaskWidth(0), topMaskHeight(0), topMaskWidth(0)
 {
 }

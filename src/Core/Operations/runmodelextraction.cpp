@@ -1,5 +1,6 @@
 #include "Core/Operations/runmodelextraction.h"
 
+#include "Core/Operations/operationids.h"
 #include "Core/Operations/selectedvolume.h"
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
@@ -23,7 +24,8 @@ const char *const Prefix = "Model Extraction: ";
 } // namespace
 
 RunModelExtraction::RunModelExtraction(OperationContext *c)
-    : Operation("Extract Model", 1000), state(WaitingForVolume), context(c), stepTwoRun(false), netlistWritten(false)
+    : Operation("Extract Model", OperationIds::ModelExtraction),
+      state(WaitingForVolume), context(c), stepTwoRun(false), netlistWritten(false)
 {
 }
 

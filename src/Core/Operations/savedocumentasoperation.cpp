@@ -1,5 +1,6 @@
 #include "Core/Operations/savedocumentasoperation.h"
 
+#include "Core/Operations/operationids.h"
 #include "Core/Operations/savedocumentoperation.h"
 #include "Core/operationcontext.h"
 #include "Util/iobserver.h"
@@ -8,7 +9,7 @@ namespace Core {
 namespace Operations {
 
 SaveDocumentAsOperation::SaveDocumentAsOperation(OperationContext *context)
-    : Operation("Save Document As", 10)
+    : Operation("Save Document As", OperationIds::SaveAs)
     , context(context)
 {
 }

@@ -1,5 +1,6 @@
 #include "Core/Operations/savedocumentoperation.h"
 
+#include "Core/Operations/operationids.h"
 #include "Core/operationcontext.h"
 #include "Model/Persistence/documentarchiver.h"
 #include "Model/document.h"
@@ -15,7 +16,7 @@ namespace Core {
 namespace Operations {
 
 SaveDocumentOperation::SaveDocumentOperation(OperationContext *context)
-    : Operation("Save document", 9)
+    : Operation("Save document", OperationIds::Save)
     , context(context)
 {
 }

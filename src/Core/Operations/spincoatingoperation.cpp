@@ -1,5 +1,6 @@
 #include "Core/Operations/spincoatingoperation.h"
 
+#include "Core/Operations/operationids.h"
 #include "Core/Operations/spincoating.h"
 #include "Model/Automaton/totalvolume.h"
 #include "Model/Materials/material.h"
@@ -8,7 +9,8 @@ namespace Core {
 namespace Operations {
 
 SpinCoatingOperation::SpinCoatingOperation(OperationContext *c)
-    : ProcessStep<Operation>("Spin Coating", 23, c), material(0), height(0), heightSet(false), materialSet(false)
+    : ProcessStep<Operation>("Spin Coating", OperationIds::SpinCoating, c),
+      material(0), height(0), heightSet(false), materialSet(false)
 {
 }
 

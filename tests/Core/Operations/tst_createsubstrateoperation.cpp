@@ -1,6 +1,7 @@
 #include "Core/Operations/createsubstrateoperation.h"
 
 #include "Core/Operations/ioperationfactory.h"
+#include "Core/Operations/operationids.h"
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
 #include "memorylimit.h"
@@ -50,9 +51,10 @@ private slots:
             boost::make_shared<ConsoleRecorder>(&context.getConsoleModel(), &log));
         // Without an observer: the test sets the values as the dialog would.
         context.setOperationFactory(boost::make_shared<StepFactory>(
-            &context, std::map<unsigned, StepMaker>{{2, withoutObserver<CreateSubstrateOperation>()}}));
+            &context, std::map<unsigned, StepMaker>{{Core::Operations::OperationIds::CreateSubstrate,
+                                                     withoutObserver<CreateSubstrateOperation>()}}));
 
-        context.activateOperation(2);
+        context.activateOperation(Core::Operations::OperationIds::CreateSubstrate);
         auto op = boost::dynamic_pointer_cast<CreateSubstrateOperation>(context.getCurrentOperation());
         QVERIFY(op);
         op->setBox(1, sizeX, sizeY, sizeZ, Util::Vector3D(), 0, 0, 0, sizeX, sizeY, sizeZ / 2);

@@ -1,5 +1,6 @@
 #include "Core/Operations/extractfilm.h"
 #include "Core/Operations/gluesubstrateoperation.h"
+#include "Core/Operations/operationids.h"
 #include "Core/operationcontext.h"
 #include "Core/undoredostack.h"
 
@@ -112,7 +113,7 @@ private slots:
         auto v = makeCellVolume(6, 6, 6, [](int, int, int z) { return z < 2 ? Si : 0; });
         w.context.getDocument().addObject(v);
         w.context.getViewInputState().setSelectedObjects({v});
-        w.context.activateOperation(8);
+        w.context.activateOperation(OperationIds::ExtractFilm);
         auto op = boost::make_shared<ExtractFilm>(&w.context);
         op->proceed();
         op->setMaterial(Al);

@@ -2,6 +2,7 @@
 #include "Core/Operations/ioperationfactory.h"
 #include "Core/Operations/isotropicfilmdepositionoperation.h"
 #include "Core/Operations/isotropicfilmetchingoperation.h"
+#include "Core/Operations/operationids.h"
 #include "Core/operationcontext.h"
 #include "Model/Persistence/documentarchiver.h"
 #include "UI/Observers/createsubstrateobserver.h"
@@ -48,9 +49,12 @@ struct Window
     {
         context.setOperationFactory(boost::make_shared<StepFactory>(
             &context, std::map<unsigned, StepMaker>{
-                          {2, withObserver<CreateSubstrateOperation, Ui::Observers::CreateSubstrateObserver>()},
-                          {13, withObserver<IsotropicFilmDepositionOperation, Ui::Observers::IsotropicFilmDepositionObserver>()},
-                          {14, withObserver<IsotropicFilmEtchingOperation, Ui::Observers::IsotropicFilmEtchingObserver>()}}));
+                          {OperationIds::CreateSubstrate,
+                           withObserver<CreateSubstrateOperation, Ui::Observers::CreateSubstrateObserver>()},
+                          {OperationIds::CVD,
+                           withObserver<IsotropicFilmDepositionOperation, Ui::Observers::IsotropicFilmDepositionObserver>()},
+                          {OperationIds::IsotropicFilmEtching,
+                           withObserver<IsotropicFilmEtchingOperation, Ui::Observers::IsotropicFilmEtchingObserver>()}}));
         context.getConsoleModel().addObserver(boost::make_shared<ConsoleRecorder>(&context.getConsoleModel(), &log));
     }
     void select(const std::vector<boost::shared_ptr<Model::Object>> &objects)
@@ -119,7 +123,7 @@ private slots:
         Window w;
         auto v = w.addVolume(siBelow(4));
         DialogDriver<IsotropicDepositionDialog> driver(accept<IsotropicDepositionDialog>(3.0, 0));
-        w.context.activateOperation(13);
+        w.context.activateOperation(OperationIds::CVD);
         QCOMPARE(w.log.last(), QString("Isotropic Deposition: Select a cell volume and press Enter/Return."));
         QVERIFY(w.context.getSelection().isSelectionMode());
         QVERIFY(w.context.getConsoleModel().isWaitingForEnter());
@@ -149,7 +153,7 @@ private slots:
         const QByteArray untouched = materialBytes(b);
         w.select({other, a, b});
         DialogDriver<IsotropicDepositionDialog> driver(accept<IsotropicDepositionDialog>(1.0, 0));
-        w.context.activateOperation(13);
+        w.context.activateOperation(OperationIds::CVD);
         QCOMPARE(driver.answered, 1);
         QCOMPARE(countMaterial(a, 3), 36);
         QCOMPARE(materialBytes(b), untouched);
@@ -164,7 +168,7 @@ private slots:
         const QByteArray before = materialBytes(v);
         w.select({v});
         DialogDriver<IsotropicEtchingDialog> driver([](IsotropicEtchingDialog *d) { d->reject(); });
-        w.context.activateOperation(14);
+        w.context.activateOperation(OperationIds::IsotropicFilmEtching);
         QCOMPARE(driver.answered, 1);
         auto current = boost::dynamic_pointer_cast<IsotropicFilmEtchingOperation>(w.context.getCurrentOperation());
         QVERIFY(current);
@@ -219,7 +223,7 @@ private slots:
                 materials(d)->setCurrentIndex(comboIndexOf(materials(d), unsigned(material)));
                 d->accept();
             });
-            w.context.activateOperation(14);
+            w.context.activateOperation(OperationIds::IsotropicFilmEtching);
         } else {
             // Si is not a CVD material; the operation takes any id.
             auto op = boost::make_shared<IsotropicFilmDepositionOperation>(&w.context);
@@ -238,7 +242,7 @@ private slots:
         const QByteArray before = materialBytes(v);
         w.select({v});
         DialogDriver<IsotropicDepositionDialog> driver(accept<IsotropicDepositionDialog>(0.0, 0));
-        w.context.activateOperation(13);
+        w.context.activateOperation(OperationIds::CVD);
         QCOMPARE(w.log.last(), QString("Isotropic Deposition: Operation finished."));
         QVERIFY(w.onUndoStack("Isotropic Deposition"));
         QCOMPARE(materialBytes(v), before);
@@ -251,7 +255,7 @@ private slots:
         const QByteArray before = cellBytes(v);
         w.select({v});
         DialogDriver<IsotropicDepositionDialog> driver(accept<IsotropicDepositionDialog>(3.0, 0));
-        w.context.activateOperation(13);
+        w.context.activateOperation(OperationIds::CVD);
         QVERIFY(w.log.contains("Isotropic Deposition: The cell sizes of the volume are not finite and positive; "
                                "the step is refused."));
         QCOMPARE(w.log.last(), QString("Isotropic Deposition: Operation canceled."));
@@ -271,16 +275,16 @@ private slots:
         QCOMPARE(a.getUndoHelper().getName(), QString("IsotropicDeposition"));
         QCOMPARE(c.getUndoHelper().getName(), QString("IsotropicEtching"));
         QCOMPARE(a.getName(), std::string("Isotropic Deposition"));
-        QCOMPARE(a.getId(), 13);
+        QCOMPARE(a.getId(), int(OperationIds::CVD));
         QCOMPARE(c.getName(), std::string("Isotropic Etching"));
-        QCOMPARE(c.getId(), 14);
+        QCOMPARE(c.getId(), int(OperationIds::IsotropicFilmEtching));
     }
 
     void createSubstrateWithTheDefaults()
     {
         Window w;
         DialogDriver<CreateSubstrateDialog> driver([](CreateSubstrateDialog *d) { d->accept(); });
-        w.context.activateOperation(2);
+        w.context.activateOperation(OperationIds::CreateSubstrate);
         QCOMPARE(driver.answered, 1);
         QCOMPARE(w.log, QStringList{"Create Substrate: substrate created successfully."});
         const auto objects = w.context.getDocument().getObjects();
@@ -318,7 +322,7 @@ private slots:
             materials(d)->setCurrentIndex(2);
             d->accept();
         });
-        w.context.activateOperation(2);
+        w.context.activateOperation(OperationIds::CreateSubstrate);
         VolumePtr v = boost::dynamic_pointer_cast<Model::Automaton::TotalVolume>(w.context.getDocument().getObjects().at(0));
         QVERIFY(v);
         QCOMPARE(v->getPosition().x, 120.5);
@@ -333,7 +337,7 @@ private slots:
         Window w;
         {
             DialogDriver<CreateSubstrateDialog> driver([](CreateSubstrateDialog *d) { d->reject(); });
-            w.context.activateOperation(2);
+            w.context.activateOperation(OperationIds::CreateSubstrate);
             QCOMPARE(driver.answered, 1);
         }
         QVERIFY(w.log.isEmpty());
@@ -347,7 +351,7 @@ private slots:
             child<QSpinBox>(d, "sbxTotalHeight")->setValue(10000);
             d->accept();
         });
-        w.context.activateOperation(2);
+        w.context.activateOperation(OperationIds::CreateSubstrate);
         QCOMPARE(w.log, QStringList{"Create Substrate: the volume of 1000000000000 cells exceeds the limit of "
                                     "2147483647 cells; no substrate was created."});
         QVERIFY(!w.context.getCurrentOperation());
@@ -359,14 +363,14 @@ private slots:
     // changes and the step stays on the side it was on.
     void failedUndoAndRedoKeepTheirSide_data()
     {
-        QTest::addColumn<int>("id");
+        QTest::addColumn<unsigned>("id");
         QTest::addColumn<QString>("name");
-        QTest::newRow("deposition") << 13 << "Isotropic Deposition";
-        QTest::newRow("etching") << 14 << "Isotropic Etching";
+        QTest::newRow("deposition") << OperationIds::CVD << "Isotropic Deposition";
+        QTest::newRow("etching") << OperationIds::IsotropicFilmEtching << "Isotropic Etching";
     }
     void failedUndoAndRedoKeepTheirSide()
     {
-        QFETCH(int, id);
+        QFETCH(unsigned, id);
         QFETCH(QString, name);
         Window w;
         VolumePtr v = w.addVolume(siBelow(6));
@@ -376,7 +380,7 @@ private slots:
                 d->findChild<QDoubleSpinBox *>()->setValue(2.0);
                 d->accept();
             });
-            w.context.activateOperation(unsigned(id));
+            w.context.activateOperation(id);
         }
         const QByteArray after = materialBytes(v);
         Core::UndoRedoStack &stack = w.context.getUndoRedoStack();
@@ -400,7 +404,7 @@ private slots:
                 d->findChild<QDoubleSpinBox *>()->setValue(2.0);
                 d->accept();
             });
-            good.context.activateOperation(unsigned(id));
+            good.context.activateOperation(id);
         }
         Core::UndoRedoStack &goodStack = good.context.getUndoRedoStack();
         QVERIFY(goodStack.undo());
@@ -464,7 +468,7 @@ private slots:
         {
             FileSizeLimit limit(failure == "redo record" ? 50000 : 100);
             DialogDriver<IsotropicDepositionDialog> driver(accept<IsotropicDepositionDialog>(2.0, 0));
-            w->context.activateOperation(13);
+            w->context.activateOperation(OperationIds::CVD);
             QCOMPARE(driver.answered, 1);
         }
         QStringList expected{"Isotropic Deposition: Cell volume selected.",
@@ -494,7 +498,7 @@ private slots:
                 child<QSpinBox>(d, "sbxTotalLength")->setValue(20);
                 d->accept();
             });
-            w.context.activateOperation(2);
+            w.context.activateOperation(OperationIds::CreateSubstrate);
         }
         VolumePtr v = boost::dynamic_pointer_cast<Model::Automaton::TotalVolume>(w.context.getDocument().getObjects().at(0));
         const QByteArray created = w.document();
@@ -507,7 +511,7 @@ private slots:
                 child<QDoubleSpinBox>(d, "dblFilmThickness")->setValue(5.0);
                 d->accept();
             });
-            w.context.activateOperation(13);
+            w.context.activateOperation(OperationIds::CVD);
         }
         QCOMPARE(countMaterial(v, 3), 30 * 20 * 5);
         const QByteArray deposited = w.document();
@@ -520,7 +524,7 @@ private slots:
                 QCOMPARE(materials(d)->currentText(), QString("Si"));
                 d->accept();
             });
-            w.context.activateOperation(14);
+            w.context.activateOperation(OperationIds::IsotropicFilmEtching);
         }
         // Depth 10 from the empty cells above z = 34 reaches z = 25 through
         // the oxide, which stays.

@@ -1,3 +1,4 @@
+#include "Core/Operations/operationids.h"
 #include "Core/Operations/runmodelextraction.h"
 #include "Core/operationcontext.h"
 #include "Model/ModelExtraction/extractedmodel.h"
@@ -124,7 +125,7 @@ ExtractModelDialog *tst_RunModelExtraction::start(const VolumePtr &volume)
 {
     context->getDocument().addObject(volume);
     context->getViewInputState().setSelectedObjects({volume});
-    context->activateOperation(1000);
+    context->activateOperation(Core::Operations::OperationIds::ModelExtraction);
     dialog = window->findChild<ExtractModelDialog *>();
     return dialog;
 }
@@ -273,7 +274,7 @@ void tst_RunModelExtraction::escapeInTheDialogEndsLikeClosingIt()
 void tst_RunModelExtraction::promptsUntilAVolumeIsSelected()
 {
     Ui::Console::ConsoleModel &console = context->getConsoleModel();
-    context->activateOperation(1000);
+    context->activateOperation(Core::Operations::OperationIds::ModelExtraction);
     QCOMPARE(consoleLines(), QStringList{"Model Extraction: Select a cell volume and press Enter/Return."});
     QVERIFY(context->getSelection().isSelectionMode());
     QVERIFY(console.isWaitingForEnter());
@@ -293,7 +294,7 @@ void tst_RunModelExtraction::promptsUntilAVolumeIsSelected()
 
     // Escape before a volume was chosen: nothing written, nobody waits.
     dialog->close();
-    context->activateOperation(1000);
+    context->activateOperation(Core::Operations::OperationIds::ModelExtraction);
     const int lines = consoleLines().size();
     window->getPresenter().cancelPressed();
     QCOMPARE(consoleLines().size(), lines);

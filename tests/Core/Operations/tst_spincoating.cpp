@@ -1,3 +1,4 @@
+#include "Core/Operations/operationids.h"
 #include "Core/Operations/spincoating.h"
 #include "Core/Operations/spincoatingoperation.h"
 #include "Model/Materials/material.h"
@@ -115,12 +116,12 @@ private slots:
 
     void throughItsDialog()
     {
-        Window w(23);
+        Window w(OperationIds::SpinCoating);
         auto v = w.addVolume(trenchAndCavity());
         w.deposit(v, 1.0);
         QCOMPARE(w.undoName(), std::string("Isotropic Deposition"));
         QList<int> seen;
-        const int answered = w.run<SpinCoatingOptionsDialog>(v, 23, [&seen](SpinCoatingOptionsDialog *d) {
+        const int answered = w.run<SpinCoatingOptionsDialog>(v, OperationIds::SpinCoating, [&seen](SpinCoatingOptionsDialog *d) {
             // Every material of the registry; the height limited to the volume's.
             auto *box = child<QComboBox>(d, "cbxMaterial");
             auto *height = child<QSpinBox>(d, "sbxDepositionHeight");
@@ -159,10 +160,10 @@ private slots:
         QFETCH(unsigned, material);
         QFETCH(int, height);
         QFETCH(bool, stale);
-        Window w(23);
+        Window w(OperationIds::SpinCoating);
         auto v = w.addVolume(trenchAndCavity());
         w.context.getCellVolumeStateTable().setSiLatticeStale(false, unsigned(v->getId()));
-        w.run<SpinCoatingOptionsDialog>(v, 23, pour(material, height));
+        w.run<SpinCoatingOptionsDialog>(v, OperationIds::SpinCoating, pour(material, height));
         QCOMPARE(w.log.last(), QString("Spin Coating: Operation finished."));
         QCOMPARE(w.context.getCellVolumeStateTable().isSiLatticeStale(unsigned(v->getId())), stale);
         QCOMPARE(materialAt(v, 9, 0, height > 0 ? 9 : 0), height > 0 ? int(material) : Si);
@@ -183,12 +184,12 @@ private slots:
         QFETCH(bool, throughDialog);
         QFETCH(bool, material);
         QFETCH(bool, height);
-        Window w(23);
+        Window w(OperationIds::SpinCoating);
         auto v = w.addVolume(trenchAndCavity());
         w.deposit(v, 1.0);
         const QByteArray before = cellBytes(v);
         if (throughDialog) {
-            w.run<SpinCoatingOptionsDialog>(v, 23, [](SpinCoatingOptionsDialog *d) { d->reject(); });
+            w.run<SpinCoatingOptionsDialog>(v, OperationIds::SpinCoating, [](SpinCoatingOptionsDialog *d) { d->reject(); });
         } else {
             w.select(v);
             auto op = boost::make_shared<SpinCoatingOperation>(&w.context);

@@ -5,6 +5,7 @@
 #include "Core/Operations/electrodepositionoperation.h"
 #include "Core/Operations/ioperationfactory.h"
 #include "Core/Operations/isotropicfilmdepositionoperation.h"
+#include "Core/Operations/operationids.h"
 #include "Core/operationcontext.h"
 #include "Model/Persistence/documentarchiver.h"
 #include "UI/Observers/cvdobserver.h"
@@ -49,12 +50,16 @@ struct Window
         // The window factory's rows of these steps.
         context.setOperationFactory(boost::make_shared<StepFactory>(
             &context, std::map<unsigned, StepMaker>{
-                          {13, withObserver<IsotropicFilmDepositionOperation, IsotropicFilmDepositionObserver>()},
-                          {15, withObserver<ElectrodepositionOperation, ElectrodepositionObserver>()},
-                          {17, withObserver<DopingOperation, DopingOptionsObserver>()},
-                          {18, withObserver<MooreNeighborhoodDepositionOperation, MooreDepositionObserver>()},
-                          {19, withObserver<MooreNeighborhoodEtchingOperation, MooreEtchingObserver>()},
-                          {27, withObserver<AnisotropicFilmDepositionOperation, CVDObserver>()}}));
+                          {OperationIds::CVD,
+                           withObserver<IsotropicFilmDepositionOperation, IsotropicFilmDepositionObserver>()},
+                          {OperationIds::Electrodeposition,
+                           withObserver<ElectrodepositionOperation, ElectrodepositionObserver>()},
+                          {OperationIds::Doping, withObserver<DopingOperation, DopingOptionsObserver>()},
+                          {OperationIds::MooreDeposition,
+                           withObserver<MooreNeighborhoodDepositionOperation, MooreDepositionObserver>()},
+                          {OperationIds::MooreEtching,
+                           withObserver<MooreNeighborhoodEtchingOperation, MooreEtchingObserver>()},
+                          {OperationIds::PVD, withObserver<AnisotropicFilmDepositionOperation, CVDObserver>()}}));
         context.getConsoleModel().addObserver(boost::make_shared<ConsoleRecorder>(&context.getConsoleModel(), &log));
     }
     VolumePtr addVolume(const VolumePtr &volume)
@@ -115,7 +120,7 @@ private slots:
         QTest::addColumn<int>("material");
         QTest::addColumn<int>("cells");
 
-        QTest::newRow("electroplating") << 15u
+        QTest::newRow("electroplating") << OperationIds::Electrodeposition
             << Answer([](QDialog *d) {
                    child<QDoubleSpinBox>(d, "dblFilmThickness")->setValue(2.0);
                    choose(d, "cbxFilm", "Ni (bulk)");
@@ -123,14 +128,14 @@ private slots:
                    d->accept();
                })
             << "Electroplating: Cell volume selected." << "Electroplating" << 7 << 4 * 6 * 2 + 2 * 6 + 6;
-        QTest::newRow("doping") << 17u
+        QTest::newRow("doping") << OperationIds::Doping
             << Answer([](QDialog *d) {
                    choose(d, "cbxDopedMaterial", "P-doped Si (100)");
                    child<QDoubleSpinBox>(d, "dblDopingDepth")->setValue(2.0);
                    d->accept();
                })
             << "Doping: Cell volume selected." << "Doping" << 15 << 6 * 6 * 2 + 6;
-        QTest::newRow("Moore deposition") << 18u
+        QTest::newRow("Moore deposition") << OperationIds::MooreDeposition
             << Answer([](QDialog *d) {
                    QCOMPARE(d->findChild<QLabel *>("lblDimension")->text(), QString("Film Thickness"));
                    choose(d, "cbxFilm", "Thermal Si02");
@@ -138,7 +143,7 @@ private slots:
                    d->accept();
                })
             << "Moore film deposition: Cell volume selected." << "Moore film deposition" << 3 << (4 * 3 + 3 * 4 + 3 * 3) * 6;
-        QTest::newRow("Moore etching") << 19u
+        QTest::newRow("Moore etching") << OperationIds::MooreEtching
             << Answer([](QDialog *d) {
                    QCOMPARE(d->findChild<QLabel *>("lblDimension")->text(), QString("Etch Depth"));
                    choose(d, "cbxFilm", "Si");
@@ -146,7 +151,7 @@ private slots:
                    d->accept();
                })
             << "Moore film deposition: Cell volume selected." << "Moore film deposition" << 1 << (50 - 16) * 6;
-        QTest::newRow("PVD") << 27u
+        QTest::newRow("PVD") << OperationIds::PVD
             << Answer([](QDialog *d) {
                    choose(d, "cbxMaterials", "Au (bulk)");
                    child<QDoubleSpinBox>(d, "dbxFilmThickness")->setValue(2.0);
@@ -222,8 +227,8 @@ private slots:
         QCOMPARE(pvd2.getUndoHelper().getId(), pvd.getUndoHelper().getId() + 1);
         QCOMPARE(mooreDeposition.getUndoHelper().getName(), QString("MooreFilmDep"));
         QCOMPARE(mooreEtching.getUndoHelper().getName(), QString("MooreFilmEtch"));
-        QCOMPARE(pvd.getId(), 13);
-        QCOMPARE(mooreEtching.getId(), 19);
+        QCOMPARE(pvd.getId(), int(OperationIds::CVD)); // the PVD reports the CVD's type
+        QCOMPARE(mooreEtching.getId(), int(OperationIds::MooreEtching));
         QCOMPARE(mooreEtching.getName(), std::string("Moore film deposition"));
     }
 
@@ -235,12 +240,12 @@ private slots:
         VolumePtr a = w.addVolume(plated());
         VolumePtr b = w.addVolume(makeCellVolume(10, 6, 14, [](int, int, int z) { return z < 8 ? 1 : 0; }));
         const QByteArray aBefore = materialBytes(a), bBefore = materialBytes(b);
-        w.run(13, a, [](QDialog *d) {
+        w.run(OperationIds::CVD, a, [](QDialog *d) {
             d->findChild<QDoubleSpinBox *>()->setValue(2.0);
             d->accept();
         });
         const QByteArray aAfter = materialBytes(a);
-        w.run(27, b, [](QDialog *d) { d->accept(); });
+        w.run(OperationIds::PVD, b, [](QDialog *d) { d->accept(); });
         QVERIFY(materialBytes(b) != bBefore);
         QVERIFY(w.stack().undo());
         QCOMPARE(materialBytes(b), bBefore);
@@ -255,33 +260,33 @@ private slots:
         QTest::addColumn<unsigned>("id");
         QTest::addColumn<Answer>("answer");
         QTest::addColumn<bool>("stale");
-        QTest::newRow("electroplating Si") << 15u << Answer([](QDialog *d) {
+        QTest::newRow("electroplating Si") << OperationIds::Electrodeposition << Answer([](QDialog *d) {
             choose(d, "cbxFilm", "Si");
             choose(d, "cbxConductingFilm", "Cu (bulk)");
             d->accept();
         }) << true;
-        QTest::newRow("electroplating Ni") << 15u << Answer([](QDialog *d) {
+        QTest::newRow("electroplating Ni") << OperationIds::Electrodeposition << Answer([](QDialog *d) {
             choose(d, "cbxFilm", "Ni (bulk)");
             choose(d, "cbxConductingFilm", "Cu (bulk)");
             d->accept();
         }) << false;
-        QTest::newRow("doping, even where nothing is reached") << 17u << Answer([](QDialog *d) {
+        QTest::newRow("doping, even where nothing is reached") << OperationIds::Doping << Answer([](QDialog *d) {
             child<QDoubleSpinBox>(d, "dblDopingDepth")->setValue(0.0);
             d->accept();
         }) << true;
-        QTest::newRow("Moore deposition of Si") << 18u << Answer([](QDialog *d) {
+        QTest::newRow("Moore deposition of Si") << OperationIds::MooreDeposition << Answer([](QDialog *d) {
             choose(d, "cbxFilm", "Si");
             d->accept();
         }) << true;
-        QTest::newRow("Moore deposition of oxide") << 18u << Answer([](QDialog *d) {
+        QTest::newRow("Moore deposition of oxide") << OperationIds::MooreDeposition << Answer([](QDialog *d) {
             choose(d, "cbxFilm", "Thermal Si02");
             d->accept();
         }) << false;
-        QTest::newRow("Moore etching of Si") << 19u << Answer([](QDialog *d) {
+        QTest::newRow("Moore etching of Si") << OperationIds::MooreEtching << Answer([](QDialog *d) {
             choose(d, "cbxFilm", "Si");
             d->accept();
         }) << true;
-        QTest::newRow("PVD of Al") << 27u << Answer([](QDialog *d) { d->accept(); }) << false;
+        QTest::newRow("PVD of Al") << OperationIds::PVD << Answer([](QDialog *d) { d->accept(); }) << false;
     }
     void siliconMarksTheLatticeStale()
     {
@@ -414,11 +419,11 @@ private slots:
     {
         QTest::addColumn<unsigned>("id");
         QTest::addColumn<bool>("cancelsAtOnce");
-        QTest::newRow("electroplating") << 15u << false;
-        QTest::newRow("doping") << 17u << false;
-        QTest::newRow("Moore deposition") << 18u << true;
-        QTest::newRow("Moore etching") << 19u << true;
-        QTest::newRow("PVD") << 27u << false;
+        QTest::newRow("electroplating") << OperationIds::Electrodeposition << false;
+        QTest::newRow("doping") << OperationIds::Doping << false;
+        QTest::newRow("Moore deposition") << OperationIds::MooreDeposition << true;
+        QTest::newRow("Moore etching") << OperationIds::MooreEtching << true;
+        QTest::newRow("PVD") << OperationIds::PVD << false;
     }
     void dialogCancel()
     {

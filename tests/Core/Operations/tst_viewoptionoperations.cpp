@@ -1,6 +1,7 @@
 #include "Core/Operations/changetotalvolumevisualizationoptions.h"
 #include "Core/Operations/cutcellvolumeoperation.h"
 #include "Core/Operations/ioperationfactory.h"
+#include "Core/Operations/operationids.h"
 #include "Core/operationcontext.h"
 #include "Model/Materials/materialfactory.h"
 #include "UI/Observers/changetotalvolumeviewoptionsobserver.h"
@@ -48,8 +49,10 @@ struct Window
         context.setOperationFactory(boost::make_shared<StepFactory>(
             &context,
             std::map<unsigned, StepMaker>{
-                {6, withObserver<ChangeTotalVolumeVisualizationOptions, Ui::Observers::ChangeTotalVolumeViewOptionsObserver>()},
-                {16, withObserver<CutCellVolumeOperation, Ui::Observers::CutCellVolumeObserver>()}}));
+                {OperationIds::ChangeViewingOptions,
+                 withObserver<ChangeTotalVolumeVisualizationOptions, Ui::Observers::ChangeTotalVolumeViewOptionsObserver>()},
+                {OperationIds::CutCellVolume,
+                 withObserver<CutCellVolumeOperation, Ui::Observers::CutCellVolumeObserver>()}}));
         context.getConsoleModel().addObserver(boost::make_shared<ConsoleRecorder>(&context.getConsoleModel(), &log));
     }
     VolumePtr add(const VolumePtr &v)
@@ -124,7 +127,7 @@ void TestViewOptionOperations::chooseSurfaceAlgorithm()
         child<QCheckBox>(d, "cbxRenderEmptyVoxels")->setChecked(true);
         d->accept();
     });
-    w.context.activateOperation(6);
+    w.context.activateOperation(OperationIds::ChangeViewingOptions);
     QCOMPARE(driver.answered, 1);
     QCOMPARE(w.log, QStringList({Selected, Changed}));
     QVERIFY(w.idle());
@@ -144,7 +147,7 @@ void TestViewOptionOperations::waitsForASelectedVolume()
     Window w;
     VolumePtr v = w.add(film());
     DialogDriver<ChangeVolumeVisualizationDialog> driver([](ChangeVolumeVisualizationDialog *d) { d->accept(); });
-    w.context.activateOperation(6);
+    w.context.activateOperation(OperationIds::ChangeViewingOptions);
     QCOMPARE(w.log, QStringList({"Change Visualization: Select a cell volume and press Enter/Return."}));
     QVERIFY(w.context.getSelection().isSelectionMode());
     QCOMPARE(driver.answered, 0);
@@ -174,7 +177,7 @@ void TestViewOptionOperations::optionsCancel()
         QCOMPARE(d->getMaterialColors().at(1)[0], 1.0f);
         d->reject();
     });
-    w.context.activateOperation(6);
+    w.context.activateOperation(OperationIds::ChangeViewingOptions);
     QCOMPARE(colour.answered, 1);
     QCOMPARE(w.log, QStringList({Selected, VisCanceled}));
     QVERIFY(w.idle());
@@ -212,7 +215,7 @@ void TestViewOptionOperations::colourChangeReachesEveryVolume()
         d->changeColor();
         d->accept();
     });
-    w.context.activateOperation(6);
+    w.context.activateOperation(OperationIds::ChangeViewingOptions);
     QCOMPARE(w.log, QStringList({Selected, Changed}));
     const auto &p = other->getPainter();
     QCOMPARE(int(TotalVolumePainterTestAccess::transparent(p).size()), transparentOnOther);
@@ -284,7 +287,7 @@ void TestViewOptionOperations::cutWithoutPreview()
         child<QSpinBox>(d, "sbxXUpperLimit")->setValue(5);
         d->accept();
     });
-    w.context.activateOperation(16);
+    w.context.activateOperation(OperationIds::CutCellVolume);
     QCOMPARE(driver.answered, 1);
     QCOMPARE(w.log, QStringList({CutSelected, CutChanged}));
     QVERIFY(w.idle());
@@ -311,7 +314,7 @@ void TestViewOptionOperations::previewThenCancelRestores()
         previewFaces = int(TotalVolumePainterTestAccess::opaque(v->getPainter()).size());
         d->reject();
     });
-    w.context.activateOperation(16);
+    w.context.activateOperation(OperationIds::CutCellVolume);
     QCOMPARE(previewFaces, 10 * 10 * 2 + 4 * 10 * 2);
     QCOMPARE(w.log, QStringList({CutSelected, CutCanceled}));
     QVERIFY(w.idle());

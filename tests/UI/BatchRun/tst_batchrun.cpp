@@ -9,6 +9,7 @@
 #include "Core/Operations/ionimplantation.h"
 #include "Core/Operations/isotropicfilmdeposition.h"
 #include "Core/Operations/isotropicfilmetching.h"
+#include "Core/Operations/operationids.h"
 #include "Core/Operations/photolithography.h"
 #include "Core/Operations/simpledoping.h"
 #include "Core/Operations/spincoating.h"
@@ -659,7 +660,7 @@ private slots:
                 ++runs;
             d->reject();
         });
-        context.activateOperation(24);
+        context.activateOperation(Core::Operations::OperationIds::BatchRun);
         QCOMPARE(runs, 1);
         QStringList expected{"Select volumes: Cell volume selected."};
         if (said)
@@ -853,7 +854,7 @@ private slots:
             shown = d->getVolume();
             d->reject();
         });
-        context.activateOperation(24);
+        context.activateOperation(Core::Operations::OperationIds::BatchRun);
         for (const QString &line : lines)
             context.getConsoleModel().lineEntered(line.toStdString());
         QCOMPARE(log, expected);

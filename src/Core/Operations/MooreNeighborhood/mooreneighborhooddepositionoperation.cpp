@@ -1,6 +1,7 @@
 #include "Core/Operations/MooreNeighborhood/mooreneighborhooddepositionoperation.h"
 
 #include "Core/Operations/MooreNeighborhood/mooreneighborhooddeposition.h"
+#include "Core/Operations/operationids.h"
 #include "Model/Automaton/totalvolume.h"
 
 namespace Core {
@@ -9,7 +10,7 @@ namespace Operations {
 int MooreNeighborhoodDepositionOperation::instanceCount = 0;
 
 MooreNeighborhoodDepositionOperation::MooreNeighborhoodDepositionOperation(OperationContext *c)
-    : MooreNeighborhoodOperation(18, c, QStringLiteral("MooreFilmDep"), instanceCount++)
+    : MooreNeighborhoodOperation(OperationIds::MooreDeposition, c, QStringLiteral("MooreFilmDep"), instanceCount++)
 {
 }
 

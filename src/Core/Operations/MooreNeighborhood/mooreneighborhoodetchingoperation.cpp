@@ -1,6 +1,7 @@
 #include "Core/Operations/MooreNeighborhood/mooreneighborhoodetchingoperation.h"
 
 #include "Core/Operations/MooreNeighborhood/mooreneighborhoodetching.h"
+#include "Core/Operations/operationids.h"
 #include "Model/Automaton/totalvolume.h"
 
 namespace Core {
@@ -9,7 +10,7 @@ namespace Operations {
 int MooreNeighborhoodEtchingOperation::instanceCount = 0;
 
 MooreNeighborhoodEtchingOperation::MooreNeighborhoodEtchingOperation(OperationContext *c)
-    : MooreNeighborhoodOperation(19, c, QStringLiteral("MooreFilmEtch"), instanceCount++)
+    : MooreNeighborhoodOperation(OperationIds::MooreEtching, c, QStringLiteral("MooreFilmEtch"), instanceCount++)
 {
 }
 

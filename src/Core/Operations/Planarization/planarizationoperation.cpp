@@ -1,6 +1,7 @@
 #include "Core/Operations/Planarization/planarizationoperation.h"
 
 #include "Core/Operations/Planarization/planarization.h"
+#include "Core/Operations/operationids.h"
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
 
@@ -8,7 +9,8 @@ namespace Core {
 namespace Operations {
 
 PlanarizationOperation::PlanarizationOperation(OperationContext *c)
-    : ProcessStep<Operation>("Planarization", 22, c), maximumHeight(0), minimumHeight(0), maximumSet(false),
+    : ProcessStep<Operation>("Planarization", OperationIds::Planarization, c),
+      maximumHeight(0), minimumHeight(0), maximumSet(false),
       minimumSet(false)
 {
 }

@@ -2,13 +2,14 @@
 
 #include "Core/Operations/ReactiveIonEtching/simplereactiveionetching.h"
 #include "Core/Operations/iterationcount.h"
+#include "Core/Operations/operationids.h"
 #include "Model/Materials/material.h"
 
 namespace Core {
 namespace Operations {
 
 SimpleReactiveIonEtchingOperation::SimpleReactiveIonEtchingOperation(OperationContext *c)
-    : ProcessStep<Operation>("Simple RIE", 30, c), material(0), depth(0.0),
+    : ProcessStep<Operation>("Simple RIE", OperationIds::SimpleRIE, c), material(0), depth(0.0),
       directionFlags(SimpleReactiveIonEtching::FromTop), materialSet(false), depthSet(false)
 {
 }

@@ -1,12 +1,14 @@
 #include "Core/Operations/SiEtching/atomisticsiwetetchingoperation.h"
 
 #include "Core/Operations/SiEtching/atomicstructuresimplesiwetetch.h"
+#include "Core/Operations/operationids.h"
 #include "Model/Automaton/totalvolume.h"
 
 namespace Core {
 namespace Operations {
 
-AtomisticSiWetEtchingOperation::AtomisticSiWetEtchingOperation(OperationContext *c) : SiWetEtchOperation("BCA Wet Etch", 28, c)
+AtomisticSiWetEtchingOperation::AtomisticSiWetEtchingOperation(OperationContext *c)
+    : SiWetEtchOperation("BCA Wet Etch", OperationIds::BCAWetEtching, c)
 {
 }
 

@@ -1,12 +1,14 @@
 #include "Core/Operations/SiEtching/continouswetetchoperation.h"
 
 #include "Core/Operations/SiEtching/continuoswetetching.h"
+#include "Core/Operations/operationids.h"
 #include "Model/Automaton/totalvolume.h"
 
 namespace Core {
 namespace Operations {
 
-ContinousWetEtchOperation::ContinousWetEtchOperation(OperationContext *c) : SiWetEtchOperation("Continuous Wet Etch", 29, c)
+ContinousWetEtchOperation::ContinousWetEtchOperation(OperationContext *c)
+    : SiWetEtchOperation("Continuous Wet Etch", OperationIds::ContinuousWetEtching, c)
 {
 }
 

@@ -2,6 +2,7 @@
 
 #include "Core/Operations/SiOxidation/simplesioxidation.h"
 #include "Core/Operations/iterationcount.h"
+#include "Core/Operations/operationids.h"
 #include "Core/Operations/selectedvolume.h"
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
@@ -15,7 +16,8 @@ namespace Core {
 namespace Operations {
 
 SimpleSiOxidationOperation::SimpleSiOxidationOperation(OperationContext *c)
-    : ProcessStep<Operation>("Simple Si Oxidation", 26, c), oxideThickness(0.0), oxidationTime(0.0),
+    : ProcessStep<Operation>("Simple Si Oxidation", OperationIds::SiOxidation, c),
+      oxideThickness(0.0), oxidationTime(0.0),
       oxidationTemperature(0.0), oxidationPressure(0.0), cellUnitsPerMicron(1.0), thicknessSet(false),
       timeSet(false), conversionSet(false)
 {

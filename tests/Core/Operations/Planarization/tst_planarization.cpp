@@ -1,5 +1,6 @@
 #include "Core/Operations/Planarization/planarization.h"
 #include "Core/Operations/Planarization/planarizationoperation.h"
+#include "Core/Operations/operationids.h"
 #include "UI/Observers/planarizationobserver.h"
 #include "UI/Operations/planarizationoptionsdialog.h"
 
@@ -109,14 +110,14 @@ private slots:
     void throughItsDialog()
     {
         // Si below z = 6 under 2 cells of CVD oxide, then the band 2 to 5.
-        Window w(22);
+        Window w(OperationIds::Planarization);
         auto v = w.addVolume(makeCellVolume(6, 6, 10, [](int, int, int z) { return z < 6 ? 1 : 0; }));
         w.deposit(v, 2.0);
         QCOMPARE(w.undoName(), std::string("Isotropic Deposition"));
         w.context.getCellVolumeStateTable().setSiLatticeStale(false, unsigned(v->getId()));
         // The dialog's state is noted and checked once it is closed.
         QList<int> seen;
-        const int answered = w.run<PlanarizationOptionsDialog>(v, 22, [&seen](PlanarizationOptionsDialog *d) {
+        const int answered = w.run<PlanarizationOptionsDialog>(v, OperationIds::Planarization, [&seen](PlanarizationOptionsDialog *d) {
             auto *minimum = child<QSpinBox>(d, "sbxMinimumHeight");
             auto *maximum = child<QSpinBox>(d, "sbxMaximumHeight");
             seen << maximum->maximum() << maximum->value() << minimum->maximum();
@@ -166,12 +167,12 @@ private slots:
         QFETCH(bool, throughDialog);
         QFETCH(bool, maximum);
         QFETCH(bool, minimum);
-        Window w(22);
+        Window w(OperationIds::Planarization);
         auto v = w.addVolume(makeCellVolume(6, 6, 10, [](int, int, int z) { return z < 6 ? 1 : 0; }));
         w.deposit(v, 1.0);
         const QByteArray before = cellBytes(v);
         if (throughDialog) {
-            w.run<PlanarizationOptionsDialog>(v, 22, [](PlanarizationOptionsDialog *d) { d->reject(); });
+            w.run<PlanarizationOptionsDialog>(v, OperationIds::Planarization, [](PlanarizationOptionsDialog *d) { d->reject(); });
         } else {
             // Without an observer, straight to the setters.
             w.select(v);
@@ -197,7 +198,7 @@ private slots:
         PlanarizationOperation op(&context);
         QCOMPARE(op.getVolumeHeight(), 0u);
         QCOMPARE(op.getName(), std::string("Planarization"));
-        QCOMPARE(op.getId(), 22);
+        QCOMPARE(op.getId(), int(OperationIds::Planarization));
     }
 };
 

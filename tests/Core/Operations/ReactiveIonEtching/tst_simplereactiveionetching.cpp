@@ -1,5 +1,6 @@
 #include "Core/Operations/ReactiveIonEtching/simplereactiveionetching.h"
 #include "Core/Operations/ReactiveIonEtching/simplereactiveionetchingoperation.h"
+#include "Core/Operations/operationids.h"
 #include "Model/Materials/material.h"
 #include "UI/Observers/simplerieobserver.h"
 #include "UI/Operations/simpleriedialog.h"
@@ -244,11 +245,11 @@ private slots:
         QFETCH(bool, bottom);
         QFETCH(int, depth);
         QFETCH(QList<int>, kept);
-        Window w(30);
+        Window w(OperationIds::SimpleRIE);
         auto v = w.addVolume(makeCellVolume(6, 6, 14, freeFilm));
         w.context.getCellVolumeStateTable().setSiLatticeStale(false, unsigned(v->getId()));
         QList<int> defaults;
-        w.run<SimpleRIEDialog>(v, 30, [&](SimpleRIEDialog *d) {
+        w.run<SimpleRIEDialog>(v, OperationIds::SimpleRIE, [&](SimpleRIEDialog *d) {
             defaults << child<QSpinBox>(d, "sbxEtchDepth")->value() << child<QSpinBox>(d, "sbxEtchDepth")->minimum()
                      << child<QCheckBox>(d, "chkEtchFromTop")->isChecked()
                      << child<QCheckBox>(d, "chkEtchFromBottom")->isChecked();
@@ -265,12 +266,12 @@ private slots:
     void etchDropsTheUndoRecords()
     {
         // Si below z = 6 under 2 cells of CVD oxide; RIE of the oxide.
-        Window w(30);
+        Window w(OperationIds::SimpleRIE);
         auto v = w.addVolume(makeCellVolume(6, 6, 12, [](int, int, int z) { return z < 6 ? Si : 0; }));
         w.deposit(v, 2.0);
         QCOMPARE(w.undoName(), std::string("Isotropic Deposition"));
         w.context.getCellVolumeStateTable().setSiLatticeStale(false, unsigned(v->getId()));
-        w.run<SimpleRIEDialog>(v, 30, etch(Oxide, 1, true, false));
+        w.run<SimpleRIEDialog>(v, OperationIds::SimpleRIE, etch(Oxide, 1, true, false));
         QCOMPARE(countMaterial(v, Oxide), 36);
         QCOMPARE(materialAt(v, 0, 0, 6), Oxide);
         // Oxide is not silicon.
@@ -285,12 +286,12 @@ private slots:
     {
         // CVD, Undo, then the etch: the CVD's redo record holds the cells
         // from before the etch, so a Redo would silently bring them back.
-        Window w(30);
+        Window w(OperationIds::SimpleRIE);
         auto v = w.addVolume(makeCellVolume(6, 6, 12, [](int, int, int z) { return z < 6 ? Si : 0; }));
         w.deposit(v, 2.0);
         QVERIFY(w.context.getUndoRedoStack().undo());
         QCOMPARE(w.context.getUndoRedoStack().getRedoName(), std::string("Isotropic Deposition"));
-        w.run<SimpleRIEDialog>(v, 30, etch(Si, 2, true, false));
+        w.run<SimpleRIEDialog>(v, OperationIds::SimpleRIE, etch(Si, 2, true, false));
         QCOMPARE(countMaterial(v, Si), 36 * 4);
         QCOMPARE(w.context.getUndoRedoStack().getRedoName(), std::string());
         const QByteArray etched = cellBytes(v);
@@ -313,7 +314,7 @@ private slots:
     {
         QFETCH(double, depth);
         QFETCH(int, remaining);
-        Window w(30);
+        Window w(OperationIds::SimpleRIE);
         auto v = w.addVolume(makeCellVolume(6, 6, 14, freeFilm));
         w.select(v);
         auto op = boost::make_shared<SimpleReactiveIonEtchingOperation>(&w.context);
@@ -340,12 +341,12 @@ private slots:
         QFETCH(bool, throughDialog);
         QFETCH(bool, material);
         QFETCH(bool, depth);
-        Window w(30);
+        Window w(OperationIds::SimpleRIE);
         auto v = w.addVolume(makeCellVolume(6, 6, 14, freeFilm));
         w.deposit(v, 1.0);
         const QByteArray before = cellBytes(v);
         if (throughDialog) {
-            w.run<SimpleRIEDialog>(v, 30, [](SimpleRIEDialog *d) { d->reject(); });
+            w.run<SimpleRIEDialog>(v, OperationIds::SimpleRIE, [](SimpleRIEDialog *d) { d->reject(); });
         } else {
             w.select(v);
             auto op = boost::make_shared<SimpleReactiveIonEtchingOperation>(&w.context);

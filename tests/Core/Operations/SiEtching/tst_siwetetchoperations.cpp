@@ -3,6 +3,7 @@
 #include "Core/Operations/SiEtching/continouswetetchoperation.h"
 #include "Core/Operations/ioperationfactory.h"
 #include "Core/Operations/isotropicfilmdepositionoperation.h"
+#include "Core/Operations/operationids.h"
 #include "Core/operationcontext.h"
 #include "Model/Automaton/silattice.h"
 #include "UI/Observers/atomicsibcaetchobserver.h"
@@ -33,8 +34,10 @@ struct Window
     {
         context.setOperationFactory(boost::make_shared<StepFactory>(
             &context, std::map<unsigned, StepMaker>{
-                          {28, withObserver<AtomisticSiWetEtchingOperation, Ui::Observers::AtomicSiBCAEtchObserver>()},
-                          {29, withObserver<ContinousWetEtchOperation, Ui::Observers::CCAWetEtchingObserver>()}}));
+                          {OperationIds::BCAWetEtching,
+                           withObserver<AtomisticSiWetEtchingOperation, Ui::Observers::AtomicSiBCAEtchObserver>()},
+                          {OperationIds::ContinuousWetEtching,
+                           withObserver<ContinousWetEtchOperation, Ui::Observers::CCAWetEtchingObserver>()}}));
         context.getConsoleModel().addObserver(boost::make_shared<ConsoleRecorder>(&context.getConsoleModel(), &log));
     }
     VolumePtr addVolume(const VolumePtr &volume)
@@ -134,8 +137,8 @@ private slots:
     {
         QTest::addColumn<unsigned>("id");
         QTest::addColumn<QString>("name");
-        QTest::newRow("bca") << 28u << "BCA Wet Etch";
-        QTest::newRow("cca") << 29u << "Continuous Wet Etch";
+        QTest::newRow("bca") << OperationIds::BCAWetEtching << "BCA Wet Etch";
+        QTest::newRow("cca") << OperationIds::ContinuousWetEtching << "Continuous Wet Etch";
     }
     void etches()
     {
@@ -192,10 +195,10 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("volumes");
         QTest::addColumn<bool>("taken");
-        QTest::newRow("bca, one volume") << 28u << "BCA Wet Etch" << 1 << true;
-        QTest::newRow("cca, one volume") << 29u << "Continuous Wet Etch" << 1 << true;
-        QTest::newRow("bca, two volumes") << 28u << "BCA Wet Etch" << 2 << false;
-        QTest::newRow("cca, no object") << 29u << "Continuous Wet Etch" << 0 << false;
+        QTest::newRow("bca, one volume") << OperationIds::BCAWetEtching << "BCA Wet Etch" << 1 << true;
+        QTest::newRow("cca, one volume") << OperationIds::ContinuousWetEtching << "Continuous Wet Etch" << 1 << true;
+        QTest::newRow("bca, two volumes") << OperationIds::BCAWetEtching << "BCA Wet Etch" << 2 << false;
+        QTest::newRow("cca, no object") << OperationIds::ContinuousWetEtching << "Continuous Wet Etch" << 0 << false;
     }
     void takesTheOnlyVolume()
     {
@@ -252,7 +255,7 @@ private slots:
             d->findChild<QDoubleSpinBox *>()->setValue(0.0);
             d->accept();
         });
-        w.context.activateOperation(28);
+        w.context.activateOperation(OperationIds::BCAWetEtching);
         QCOMPARE(driver.answered, 1);
         QCOMPARE(w.log.last(), QString("BCA Wet Etch: Operation finished."));
         QCOMPARE(materialBytes(v), before);
