@@ -1,6 +1,6 @@
 #include "Core/Operations/dopingoperation.h"
 
-#include "Core/Operations/simpledoping.h"
+#include "Core/Operations/processsteps.h"
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
 
@@ -40,15 +40,10 @@ void DopingOperation::end()
         cancel();
         return;
     }
-    // The lattice is marked stale after every doping: the doped cells are no
-    // longer the lattice's silicon.
+    const ProcessSteps::Doping::Values values{dopedMaterial, depth};
     endFilmStep(
-        0, undoHelper,
-        [this]() {
-            SimpleDoping algorithm(volume.get(), dopedMaterial, depth);
-            return algorithm.runDoping();
-        },
-        true);
+        0, undoHelper, [this, values]() { return ProcessSteps::Doping::run(volume.get(), values); },
+        ProcessSteps::Doping::siLatticeStale(values));
 }
 
 int DopingOperation::undo()

@@ -1,6 +1,6 @@
 #include "Core/Operations/electrodepositionoperation.h"
 
-#include "Core/Operations/electrodeposition.h"
+#include "Core/Operations/processsteps.h"
 #include "Model/Automaton/totalvolume.h"
 
 namespace Core {
@@ -24,14 +24,17 @@ void ElectrodepositionOperation::setConductingMaterial(int m)
 
 void ElectrodepositionOperation::end()
 {
-    // Plated silicon is new silicon for the lattice of the atomistic etches.
-    endFilmStep(4, undoHelper, [this]() { return runAlgorithm(); }, material == 1);
+    endFilmStep(4, undoHelper, [this]() { return runAlgorithm(); }, siLatticeStale());
 }
 
 bool ElectrodepositionOperation::runAlgorithm()
 {
-    Electrodeposition algorithm(volume.get(), material, conductingMaterial, thickness);
-    return algorithm.runDeposition();
+    return ProcessSteps::Electroplating::run(volume.get(), {material, conductingMaterial, thickness});
+}
+
+bool ElectrodepositionOperation::siLatticeStale() const
+{
+    return ProcessSteps::Electroplating::siLatticeStale({material, conductingMaterial, thickness});
 }
 
 } // namespace Operations

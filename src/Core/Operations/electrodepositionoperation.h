@@ -21,6 +21,7 @@ public:
 
 private:
     bool runAlgorithm() override;
+    bool siLatticeStale() const override;
 
     int conductingMaterial;
 

@@ -25,7 +25,7 @@ void FilmStepOperation::setMaterial(int m)
 
 void FilmStepOperation::end()
 {
-    endFilmStep(3, undoHelper, [this]() { return runAlgorithm(); }, material == 1);
+    endFilmStep(3, undoHelper, [this]() { return runAlgorithm(); }, siLatticeStale());
 }
 
 int FilmStepOperation::undo()

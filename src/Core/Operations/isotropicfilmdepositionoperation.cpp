@@ -1,6 +1,6 @@
 #include "Core/Operations/isotropicfilmdepositionoperation.h"
 
-#include "Core/Operations/isotropicfilmdeposition.h"
+#include "Core/Operations/processsteps.h"
 #include "Model/Automaton/totalvolume.h"
 
 namespace Core {
@@ -17,8 +17,12 @@ IsotropicFilmDepositionOperation::~IsotropicFilmDepositionOperation() = default;
 
 bool IsotropicFilmDepositionOperation::runAlgorithm()
 {
-    IsotropicFilmDeposition algorithm(volume.get(), material, thickness);
-    return algorithm.runDeposition();
+    return ProcessSteps::IsotropicDeposition::run(volume.get(), {material, thickness});
+}
+
+bool IsotropicFilmDepositionOperation::siLatticeStale() const
+{
+    return ProcessSteps::IsotropicDeposition::siLatticeStale({material, thickness});
 }
 
 } // namespace Operations

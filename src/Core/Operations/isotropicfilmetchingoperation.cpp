@@ -1,6 +1,6 @@
 #include "Core/Operations/isotropicfilmetchingoperation.h"
 
-#include "Core/Operations/isotropicfilmetching.h"
+#include "Core/Operations/processsteps.h"
 #include "Model/Automaton/totalvolume.h"
 
 namespace Core {
@@ -17,8 +17,12 @@ IsotropicFilmEtchingOperation::~IsotropicFilmEtchingOperation() = default;
 
 bool IsotropicFilmEtchingOperation::runAlgorithm()
 {
-    IsotropicFilmEtching algorithm(volume.get(), material, thickness);
-    return algorithm.runEtching();
+    return ProcessSteps::IsotropicEtching::run(volume.get(), {material, thickness});
+}
+
+bool IsotropicFilmEtchingOperation::siLatticeStale() const
+{
+    return ProcessSteps::IsotropicEtching::siLatticeStale({material, thickness});
 }
 
 } // namespace Operations

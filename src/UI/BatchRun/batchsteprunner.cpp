@@ -8,12 +8,9 @@
 #include "Core/Operations/SiOxidation/simplesioxidation.h"
 #include "Core/Operations/anisotropicfilmdeposition.h"
 #include "Core/Operations/cellvolumestatetable.h"
-#include "Core/Operations/electrodeposition.h"
-#include "Core/Operations/isotropicfilmdeposition.h"
+#include "Core/Operations/stepdefinition.h"
 #include "Core/Operations/ionimplantation.h"
-#include "Core/Operations/isotropicfilmetching.h"
 #include "Core/Operations/photolithography.h"
-#include "Core/Operations/simpledoping.h"
 #include "Core/Operations/spincoating.h"
 #include "Core/Operations/substratebuilder.h"
 #include "Core/operationcontext.h"
@@ -104,6 +101,8 @@ BatchStepRunner::Outcome BatchStepRunner::run()
     reason.clear();
     if (!volume && step->type() != CreateSubstrate)
         return fail(Refused, QStringLiteral("no cell volume"));
+    if (const Core::Operations::StepDefinition *definition = Core::Operations::StepDefinition::forKind(step->type()))
+        return runDefinition(*definition);
     switch (step->type()) {
     case Photolithography:
         return runPhotolithography();
@@ -113,16 +112,8 @@ BatchStepRunner::Outcome BatchStepRunner::run()
         return runMooreDeposition();
     case MooreEtching:
         return runMooreEtching();
-    case CVD:
-        return runCVD();
-    case IsotropicEtching:
-        return runIsotropicEtching();
     case Planarization:
         return runPlanarization();
-    case Electroplating:
-        return runElectroplating();
-    case Doping:
-        return runDoping();
     case SpinCoating:
         return runSpinCoating();
     case SaveImage:
@@ -140,6 +131,19 @@ BatchStepRunner::Outcome BatchStepRunner::run()
     default:
         return fail(KindOutOfRange, QStringLiteral("unknown kind of step %1").arg(step->type()));
     }
+}
+
+BatchStepRunner::Outcome BatchStepRunner::runDefinition(const Core::Operations::StepDefinition &definition)
+{
+    Core::Operations::StepReader reader(step->parameters());
+    Core::Operations::StepDefinition::Target target{volume.get(), context->getCellVolumeStateTable(), {}, false};
+    const Outcome outcome = Outcome(definition.run(reader, target));
+    partlyChanged = target.changedCells;
+    if (target.created)
+        dialog->setCellVolume(target.created);
+    if (outcome != Done)
+        fail(outcome, reader.getReason());
+    return outcome;
 }
 
 BatchStepRunner::Outcome BatchStepRunner::fail(Outcome outcome, const QString &why)
@@ -265,28 +269,6 @@ void BatchStepRunner::markStale(bool stale)
         context->getCellVolumeStateTable().setSiLatticeStale(true, unsigned(volume->getId()));
 }
 
-BatchStepRunner::Outcome BatchStepRunner::runCVD()
-{
-    unsigned material = 0;
-    float thickness = 0.0f;
-    if (!readMaterial(QStringLiteral("MaterialId"), material) ||
-        !readFloat(QStringLiteral("Thickness"), 0.0, MaxLength, thickness))
-        return failure;
-    Core::Operations::IsotropicFilmDeposition algorithm(volume.get(), int(material), thickness);
-    return ran(algorithm.runDeposition(), material == 1);
-}
-
-BatchStepRunner::Outcome BatchStepRunner::runIsotropicEtching()
-{
-    unsigned material = 0;
-    float depth = 0.0f;
-    if (!readMaterial(QStringLiteral("MaterialId"), material) ||
-        !readFloat(QStringLiteral("Depth"), 0.0, MaxLength, depth))
-        return failure;
-    Core::Operations::IsotropicFilmEtching algorithm(volume.get(), int(material), depth);
-    return ran(algorithm.runEtching(), material == 1);
-}
-
 BatchStepRunner::Outcome BatchStepRunner::runCreateSubstrate()
 {
     unsigned material = 0, sizeX = 0, sizeY = 0, sizeZ = 0;
@@ -376,30 +358,6 @@ BatchStepRunner::Outcome BatchStepRunner::runMooreEtching()
         return failure;
     Core::Operations::MooreNeighborhoodEtching algorithm(volume.get(), int(material), int(layers));
     return ran(algorithm.runEtching(), material == 1);
-}
-
-BatchStepRunner::Outcome BatchStepRunner::runElectroplating()
-{
-    float thickness = 0.0f;
-    unsigned conducting = 0, deposited = 0;
-    if (!readFloat(QStringLiteral("Film Thickness"), 0.0, MaxLength, thickness) ||
-        !readMaterial(QStringLiteral("ConductingMaterialId"), conducting) ||
-        !readMaterial(QStringLiteral("DepositedMaterialId"), deposited))
-        return failure;
-    Core::Operations::Electrodeposition algorithm(volume.get(), int(deposited), int(conducting), thickness);
-    // Plated silicon is not in the lattice yet.
-    return ran(algorithm.runDeposition(), deposited == 1);
-}
-
-BatchStepRunner::Outcome BatchStepRunner::runDoping()
-{
-    float depth = 0.0f;
-    unsigned doped = 0;
-    if (!readFloat(QStringLiteral("Doping Depth"), 0.0, MaxLength, depth) ||
-        !readMaterial(QStringLiteral("DopedMaterialId"), doped))
-        return failure;
-    Core::Operations::SimpleDoping algorithm(volume.get(), int(doped), depth);
-    return ran(algorithm.runDoping(), true);
 }
 
 BatchStepRunner::Outcome BatchStepRunner::runPVD()

@@ -1,6 +1,7 @@
 #ifndef UI_BATCHRUN_BATCHSTEPRUNNER_H
 #define UI_BATCHRUN_BATCHSTEPRUNNER_H
 
+#include "Core/Operations/stepreader.h"
 #include "UI/BatchRun/processdata.h"
 
 #include <QBitArray>
@@ -10,7 +11,10 @@
 
 namespace Core {
 class OperationContext;
+namespace Operations {
+class StepDefinition;
 }
+} // namespace Core
 
 namespace Model {
 namespace Automaton {
@@ -29,7 +33,13 @@ class RunProcessesDialog;
 class BatchStepRunner
 {
 public:
-    enum Outcome { Done, MissingParameter, NotConvertible, KindOutOfRange, Refused };
+    enum Outcome {
+        Done = Core::Operations::StepReader::Done,
+        MissingParameter = Core::Operations::StepReader::MissingParameter,
+        NotConvertible = Core::Operations::StepReader::NotConvertible,
+        KindOutOfRange = Core::Operations::StepReader::KindOutOfRange,
+        Refused = Core::Operations::StepReader::Refused
+    };
 
     BatchStepRunner(const ProcessData *step, const boost::shared_ptr<Model::Automaton::TotalVolume> &volume,
                     RunProcessesDialog *dialog, Core::OperationContext *context);
@@ -41,15 +51,13 @@ public:
     bool changedCellsAnyway() const { return partlyChanged; }
 
 private:
+    // A step through its definition.
+    Outcome runDefinition(const Core::Operations::StepDefinition &definition);
     Outcome runPhotolithography();
     Outcome runSiWetEtching();
     Outcome runMooreDeposition();
     Outcome runMooreEtching();
-    Outcome runCVD();
-    Outcome runIsotropicEtching();
     Outcome runPlanarization();
-    Outcome runElectroplating();
-    Outcome runDoping();
     Outcome runSpinCoating();
     Outcome runSaveImage();
     Outcome runCreateSubstrate();
