@@ -1,6 +1,7 @@
 #include "Core/Operations/anisotropicfilmdepositionoperation.h"
 
 #include "Core/Operations/anisotropicfilmdeposition.h"
+#include "Core/Operations/processsteps.h"
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
 
@@ -64,13 +65,10 @@ void AnisotropicFilmDepositionOperation::end()
         cancel();
         return;
     }
+    const ProcessSteps::AnisotropicDeposition::Values values{material, thickness, horizontalRatio, depositSide};
     endFilmStep(
-        3, undoHelper,
-        [this]() {
-            AnisotropicFilmDeposition algorithm(volume.get(), material, thickness, horizontalRatio, depositSide);
-            return algorithm.runDeposition();
-        },
-        material == 1);
+        3, undoHelper, [this, values]() { return ProcessSteps::AnisotropicDeposition::run(volume.get(), values); },
+        ProcessSteps::AnisotropicDeposition::siLatticeStale(values));
 }
 
 int AnisotropicFilmDepositionOperation::undo()

@@ -1,6 +1,7 @@
 #include "Core/Operations/photolithographyoperation.h"
 
 #include "Core/Operations/photolithography.h"
+#include "Core/Operations/processsteps.h"
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
 #include "Util/iobserver.h"
@@ -82,7 +83,8 @@ void PhotolithographyOperation::end()
     context->cellsChangedOutsideUndo(getName());
     volume->setBottomMask(QBitArray(), 0, 0);
     volume->setTopMask(QBitArray(), 0, 0);
-    finishEnd(film == 1);
+    finishEnd(ProcessSteps::Photolithography::siLatticeStale(
+        {film, bottomMask, bottomMaskWidth, bottomMaskHeight, topMask, topMaskWidth, topMaskHeight}));
 }
 
 } // namespace Operations

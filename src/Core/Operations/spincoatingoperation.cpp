@@ -1,6 +1,6 @@
 #include "Core/Operations/spincoatingoperation.h"
 
-#include "Core/Operations/spincoating.h"
+#include "Core/Operations/processsteps.h"
 #include "Model/Automaton/totalvolume.h"
 
 namespace Core {
@@ -34,15 +34,11 @@ void SpinCoatingOperation::end()
         cancel();
         return;
     }
-    // Stage 1: a volume was taken. Poured Si is new silicon for the lattice.
+    // Stage 1: a volume was taken.
+    const ProcessSteps::SpinCoating::Values values{material, height};
     endStep(
-        1,
-        [this]() {
-            SpinCoating algorithm(volume.get(), material, height);
-            algorithm.runSpinCoating();
-            return true;
-        },
-        material == 1);
+        1, [this, values]() { return ProcessSteps::SpinCoating::run(volume.get(), values); },
+        ProcessSteps::SpinCoating::siLatticeStale(values));
 }
 
 } // namespace Operations

@@ -1,6 +1,6 @@
 #include "Core/Operations/MooreNeighborhood/mooreneighborhooddepositionoperation.h"
 
-#include "Core/Operations/MooreNeighborhood/mooreneighborhooddeposition.h"
+#include "Core/Operations/processsteps.h"
 #include "Model/Automaton/totalvolume.h"
 
 namespace Core {
@@ -17,8 +17,12 @@ MooreNeighborhoodDepositionOperation::~MooreNeighborhoodDepositionOperation() = 
 
 bool MooreNeighborhoodDepositionOperation::runAlgorithm()
 {
-    MooreNeighborhoodDeposition algorithm(volume.get(), material, steps);
-    return algorithm.runDeposition();
+    return ProcessSteps::MooreDeposition::run(volume.get(), {material, steps});
+}
+
+bool MooreNeighborhoodDepositionOperation::siLatticeStale() const
+{
+    return ProcessSteps::MooreDeposition::siLatticeStale({material, steps});
 }
 
 } // namespace Operations

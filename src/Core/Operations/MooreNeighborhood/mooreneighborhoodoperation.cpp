@@ -30,7 +30,7 @@ void MooreNeighborhoodOperation::end()
         cancel();
         return;
     }
-    endFilmStep(0, undoHelper, [this]() { return runAlgorithm(); }, material == 1);
+    endFilmStep(0, undoHelper, [this]() { return runAlgorithm(); }, siLatticeStale());
 }
 
 int MooreNeighborhoodOperation::undo()

@@ -1,6 +1,6 @@
 #include "Core/Operations/Planarization/planarizationoperation.h"
 
-#include "Core/Operations/Planarization/planarization.h"
+#include "Core/Operations/processsteps.h"
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
 
@@ -44,14 +44,10 @@ void PlanarizationOperation::end()
         return;
     }
     // Stage 1: a volume was taken.
+    const ProcessSteps::Planarization::Values values{maximumHeight, minimumHeight};
     endStep(
-        1,
-        [this]() {
-            Planarization algorithm(volume.get(), maximumHeight, minimumHeight);
-            algorithm.runPlanarization();
-            return true;
-        },
-        true);
+        1, [this, values]() { return ProcessSteps::Planarization::run(volume.get(), values); },
+        ProcessSteps::Planarization::siLatticeStale(values));
 }
 
 } // namespace Operations
