@@ -43,15 +43,6 @@ namespace Ui {
 
 namespace {
 
-// The kinds in the order of the process combo box.
-const int ComboOrder[] = {CVD,          PVD,           IsotropicEtching, MooreDeposition, MooreEtching,  Photolithography,
-                          Planarization, SiWetEtching, Electroplating,   Doping,          IonImplantation, SpinCoating,
-                          SimpleRIE,     SiOxidation,  CreateSubstrate,  SaveImage};
-const char *const ComboTexts[] = {"CVD",           "PVD",             "Isotropic Etching", "Moore Deposition",
-                                  "Moore Etching", "Photolithography", "Planarization",    "Si Wet Etching",
-                                  "Electroplating", "Doping",          "Ion Implantation", "Spin Coating",
-                                  "Simple RIE",    "Thermal Oxidation", "Create Substrate", "Save Image"};
-
 // The id, name and colour of a material, as a step stores them.
 void addMaterial(ProcessData &step, const QString &idName, const QString &name, unsigned id)
 {
@@ -89,8 +80,8 @@ RunProcessesDialog::RunProcessesDialog(MainWindow *window, const boost::shared_p
     form->progressBar->setValue(0);
     form->progressBar->setEnabled(false);
     connect(form->treeWidget, &QTreeWidget::itemSelectionChanged, this, &RunProcessesDialog::selectionChanged);
-    for (size_t i = 0; i < sizeof ComboOrder / sizeof ComboOrder[0]; ++i)
-        form->cbxProcess->addItem(QIcon(), QString::fromLatin1(ComboTexts[i]), ComboOrder[i]);
+    for (const Kind &kind : kinds())
+        form->cbxProcess->addItem(QIcon(), QString::fromLatin1(kind.text), kind.kind);
     progressTimer.setInterval(500);
     connect(&progressTimer, &QTimer::timeout, this, &RunProcessesDialog::updateProgress);
 }
@@ -178,62 +169,38 @@ void RunProcessesDialog::appendStep(const ProcessData &step)
     refreshProcessTree();
 }
 
+const std::vector<RunProcessesDialog::Kind> &RunProcessesDialog::kinds()
+{
+    static const std::vector<Kind> table = {
+        {CVD, "CVD", &RunProcessesDialog::addCVD},
+        {PVD, "PVD", &RunProcessesDialog::addPVD},
+        {IsotropicEtching, "Isotropic Etching", &RunProcessesDialog::addIsotropicEtching},
+        {MooreDeposition, "Moore Deposition", &RunProcessesDialog::addMooreDeposition},
+        {MooreEtching, "Moore Etching", &RunProcessesDialog::addMooreEtching},
+        {Photolithography, "Photolithography", &RunProcessesDialog::addPhotolithography},
+        {Planarization, "Planarization", &RunProcessesDialog::addPlanarization},
+        {SiWetEtching, "Si Wet Etching", &RunProcessesDialog::addSiWetEtching},
+        {Electroplating, "Electroplating", &RunProcessesDialog::addElectroplating},
+        {Doping, "Doping", &RunProcessesDialog::addDoping},
+        {IonImplantation, "Ion Implantation", &RunProcessesDialog::addIonImplantation},
+        {SpinCoating, "Spin Coating", &RunProcessesDialog::addSpinCoating},
+        {SimpleRIE, "Simple RIE", &RunProcessesDialog::addSimpleRIE},
+        {SiOxidation, "Thermal Oxidation", &RunProcessesDialog::addSiOxidation},
+        {CreateSubstrate, "Create Substrate", &RunProcessesDialog::addCreateSubstrate},
+        {SaveImage, "Save Image", &RunProcessesDialog::addSaveImage}};
+    return table;
+}
+
 void RunProcessesDialog::on_btnAddProcess_clicked()
 {
     if (isRunning())
         return;
-    switch (form->cbxProcess->currentData(Qt::UserRole).toInt()) {
-    case CVD:
-        addCVD();
-        break;
-    case IsotropicEtching:
-        addIsotropicEtching();
-        break;
-    case CreateSubstrate:
-        addCreateSubstrate();
-        break;
-    case Doping:
-        addDoping();
-        break;
-    case Electroplating:
-        addElectroplating();
-        break;
-    case MooreDeposition:
-        addMoore(MooreDeposition, tr("Film Thickness"), QStringLiteral("Thickness"));
-        break;
-    case MooreEtching:
-        addMoore(MooreEtching, tr("Etch Depth"), QStringLiteral("Depth"));
-        break;
-    case PVD:
-        addPVD();
-        break;
-    case Planarization:
-        addPlanarization();
-        break;
-    case SpinCoating:
-        addSpinCoating();
-        break;
-    case SimpleRIE:
-        addSimpleRIE();
-        break;
-    case SiWetEtching:
-        addSiWetEtching();
-        break;
-    case Photolithography:
-        addPhotolithography();
-        break;
-    case IonImplantation:
-        addIonImplantation();
-        break;
-    case SiOxidation:
-        addSiOxidation();
-        break;
-    case SaveImage:
-        addSaveImage();
-        break;
-    default:
-        break;
-    }
+    const int current = form->cbxProcess->currentData(Qt::UserRole).toInt();
+    for (const Kind &kind : kinds())
+        if (kind.kind == current) {
+            (this->*kind.add)();
+            return;
+        }
 }
 
 void RunProcessesDialog::addCVD()
@@ -329,6 +296,16 @@ void RunProcessesDialog::addMoore(int kind, const QString &label, const QString 
     step.addParameter(parameter, count(dialog.value()), true);
     addMaterial(step, QStringLiteral("MaterialId"), QStringLiteral("Material"), dialog.material());
     appendStep(step);
+}
+
+void RunProcessesDialog::addMooreDeposition()
+{
+    addMoore(MooreDeposition, tr("Film Thickness"), QStringLiteral("Thickness"));
+}
+
+void RunProcessesDialog::addMooreEtching()
+{
+    addMoore(MooreEtching, tr("Etch Depth"), QStringLiteral("Depth"));
 }
 
 void RunProcessesDialog::addPVD()
