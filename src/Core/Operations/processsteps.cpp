@@ -461,5 +461,32 @@ StepReader::Outcome ProcessStepDefinition<ProcessSteps::CreateSubstrate>::run(St
     return StepReader::Done;
 }
 
+const std::vector<const StepDefinition *> &ProcessSteps::definitions()
+{
+    static const ProcessStepDefinition<ProcessSteps::Photolithography> photolithography;
+    static const ProcessStepDefinition<ProcessSteps::SiWetEtch> siWetEtch;
+    static const ProcessStepDefinition<ProcessSteps::MooreDeposition> mooreDeposition;
+    static const ProcessStepDefinition<ProcessSteps::MooreEtching> mooreEtching;
+    static const ProcessStepDefinition<ProcessSteps::IsotropicDeposition> isotropicDeposition;
+    static const ProcessStepDefinition<ProcessSteps::IsotropicEtching> isotropicEtching;
+    static const ProcessStepDefinition<ProcessSteps::Planarization> planarization;
+    static const ProcessStepDefinition<ProcessSteps::Electroplating> electroplating;
+    static const ProcessStepDefinition<ProcessSteps::Doping> doping;
+    static const ProcessStepDefinition<ProcessSteps::SpinCoating> spinCoating;
+    static const ProcessStepDefinition<ProcessSteps::CreateSubstrate> createSubstrate;
+    static const ProcessStepDefinition<ProcessSteps::AnisotropicDeposition> anisotropicDeposition;
+    static const ProcessStepDefinition<ProcessSteps::SimpleRIE> simpleRIE;
+    static const ProcessStepDefinition<ProcessSteps::IonImplantation> ionImplantation;
+    static const ProcessStepDefinition<ProcessSteps::SiOxidation> siOxidation;
+    // In the order of the kinds.
+    static const std::vector<const StepDefinition *> definitions = {
+        &photolithography, &siWetEtch,           &mooreDeposition,
+        &mooreEtching,     &isotropicDeposition, &isotropicEtching,
+        &planarization,    &electroplating,      &doping,
+        &spinCoating,      &createSubstrate,     &anisotropicDeposition,
+        &simpleRIE,        &ionImplantation,     &siOxidation};
+    return definitions;
+}
+
 } // namespace Operations
 } // namespace Core

@@ -6,6 +6,8 @@
 
 #include <QBitArray>
 
+#include <vector>
+
 namespace Core {
 namespace Operations {
 
@@ -16,6 +18,9 @@ namespace Operations {
 class ProcessSteps
 {
 public:
+    // One definition of each step.
+    static const std::vector<const StepDefinition *> &definitions();
+
     // The defaults a step's rules may hide.
     struct Rules
     {
