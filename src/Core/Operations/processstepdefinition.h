@@ -22,7 +22,9 @@ namespace Operations {
 //       Builds the algorithm on the stack and runs it; false when it could
 //       not run (the batch run then refuses with Refusal).
 //   bool siLatticeStale(const Values &);
-//   Kind, Lattice, Undoable, CreatesVolume, Refusal
+//   Kind           the batch kind, the number a process list stores
+//   Lattice, Undoable, CreatesVolume
+//   Refusal        the batch run's reason when run gives false
 //
 // A step whose batch run differs from that shape specialises run.
 template <class Step>
