@@ -2,6 +2,7 @@
 
 #include "Core/Operations/anisotropicfilmdeposition.h"
 #include "Core/Operations/operationids.h"
+#include "Core/Operations/processsteps.h"
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
 #include "Model/Materials/material.h"
@@ -74,13 +75,10 @@ void AnisotropicFilmDepositionOperation::end()
         cancel();
         return;
     }
+    const ProcessSteps::AnisotropicDeposition::Values values{material, thickness, horizontalRatio, depositSide};
     endFilmStep(
-        EndStage, undoHelper,
-        [this]() {
-            AnisotropicFilmDeposition algorithm(volume.get(), material, thickness, horizontalRatio, depositSide);
-            return algorithm.runDeposition();
-        },
-        material == Model::Materials::Material::SiliconId);
+        EndStage, undoHelper, [this, values]() { return ProcessSteps::AnisotropicDeposition::run(volume.get(), values); },
+        ProcessSteps::AnisotropicDeposition::siLatticeStale(values));
 }
 
 int AnisotropicFilmDepositionOperation::undo()

@@ -1,6 +1,7 @@
 #include "Core/Operations/createsubstrateoperation.h"
 
 #include "Core/Operations/operationids.h"
+#include "Core/Operations/processsteps.h"
 #include "Core/Operations/substratebuilder.h"
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
@@ -82,12 +83,10 @@ void CreateSubstrateOperation::end()
 {
     if (stage != 2)
         return;
-    SubstrateBuilder builder =
-        sphere ? SubstrateBuilder(material, unsigned(sizeX), unsigned(sizeY), unsigned(sizeZ), position, centreX,
-                                  centreY, centreZ, radius)
-               : SubstrateBuilder(material, unsigned(sizeX), unsigned(sizeY), unsigned(sizeZ), position,
-                                  unsigned(cornerX), unsigned(cornerY), unsigned(cornerZ), unsigned(boxSizeX),
-                                  unsigned(boxSizeY), unsigned(boxSizeZ));
+    SubstrateBuilder builder = ProcessSteps::CreateSubstrate::builder(
+        {material, unsigned(sizeX), unsigned(sizeY), unsigned(sizeZ), position, sphere, centreX, centreY, centreZ,
+         radius, unsigned(cornerX), unsigned(cornerY), unsigned(cornerZ), unsigned(boxSizeX), unsigned(boxSizeY),
+         unsigned(boxSizeZ)});
     IConsole &console = context->getConsole();
     if (!builder.fitsLimit()) {
         console.writeMessage("Create Substrate: the volume of " + std::to_string(builder.cellCount())

@@ -1,6 +1,7 @@
 #include "Core/Operations/dopingoperation.h"
 
 #include "Core/Operations/operationids.h"
+#include "Core/Operations/processsteps.h"
 #include "Core/Operations/simpledoping.h"
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
@@ -42,15 +43,10 @@ void DopingOperation::end()
         cancel();
         return;
     }
-    // The lattice is marked stale after every doping: the doped cells are no
-    // longer the lattice's silicon.
+    const ProcessSteps::Doping::Values values{dopedMaterial, depth};
     endFilmStep(
-        AnyStage, undoHelper,
-        [this]() {
-            SimpleDoping algorithm(volume.get(), dopedMaterial, depth);
-            return algorithm.runDoping();
-        },
-        true);
+        AnyStage, undoHelper, [this, values]() { return ProcessSteps::Doping::run(volume.get(), values); },
+        ProcessSteps::Doping::siLatticeStale(values));
 }
 
 int DopingOperation::undo()

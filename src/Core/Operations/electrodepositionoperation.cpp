@@ -2,6 +2,7 @@
 
 #include "Core/Operations/electrodeposition.h"
 #include "Core/Operations/operationids.h"
+#include "Core/Operations/processsteps.h"
 #include "Model/Automaton/totalvolume.h"
 #include "Model/Materials/material.h"
 
@@ -35,15 +36,17 @@ void ElectrodepositionOperation::setConductingMaterial(int m)
 
 void ElectrodepositionOperation::end()
 {
-    // Plated silicon is new silicon for the lattice of the atomistic etches.
-    endFilmStep(EndStage, undoHelper, [this]() { return runAlgorithm(); },
-                material == Model::Materials::Material::SiliconId);
+    endFilmStep(EndStage, undoHelper, [this]() { return runAlgorithm(); }, siLatticeStale());
 }
 
 bool ElectrodepositionOperation::runAlgorithm()
 {
-    Electrodeposition algorithm(volume.get(), material, conductingMaterial, thickness);
-    return algorithm.runDeposition();
+    return ProcessSteps::Electroplating::run(volume.get(), {material, conductingMaterial, thickness});
+}
+
+bool ElectrodepositionOperation::siLatticeStale() const
+{
+    return ProcessSteps::Electroplating::siLatticeStale({material, conductingMaterial, thickness});
 }
 
 } // namespace Operations

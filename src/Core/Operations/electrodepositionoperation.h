@@ -20,6 +20,7 @@ public:
 
 private:
     bool runAlgorithm() override;
+    bool siLatticeStale() const override;
 
     int conductingMaterial;
 

@@ -34,8 +34,7 @@ void FilmStepOperation::setMaterial(int m)
 
 void FilmStepOperation::end()
 {
-    endFilmStep(EndStage, undoHelper, [this]() { return runAlgorithm(); },
-                material == Model::Materials::Material::SiliconId);
+    endFilmStep(EndStage, undoHelper, [this]() { return runAlgorithm(); }, siLatticeStale());
 }
 
 int FilmStepOperation::undo()

@@ -34,6 +34,8 @@ protected:
     // Builds the step's algorithm on the stack and runs it; false when it
     // could not run.
     virtual bool runAlgorithm() = 0;
+    // Whether the step, with the values it took, marks the lattice stale.
+    virtual bool siLatticeStale() const = 0;
 
     int material;
     float thickness;

@@ -2,6 +2,7 @@
 
 #include "Core/Operations/ionimplantation.h"
 #include "Core/Operations/operationids.h"
+#include "Core/Operations/processsteps.h"
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
 #include "Util/iobserver.h"
@@ -57,14 +58,15 @@ void IonImplantationOperation::end()
     }
     if (!beginEnd(VolumeTakenStage))
         return;
-    IonImplantation algorithm(volume.get(), dopedMaterial, implantationDepth, annealingDistance);
-    if (!algorithm.runImplantation()) {
+    const ProcessSteps::IonImplantation::Values values{dopedMaterial, implantationDepth, annealingDistance};
+    if (!ProcessSteps::IonImplantation::run(volume.get(), values)) {
         refuseForMemory();
         return;
     }
     context->cellsChangedOutsideUndo(getName());
     volume->getPainter().rebuild();
-    context->getCellVolumeStateTable().setSiLatticeStale(true, unsigned(volume->getId()));
+    if (ProcessSteps::IonImplantation::siLatticeStale(values))
+        context->getCellVolumeStateTable().setSiLatticeStale(true, unsigned(volume->getId()));
     Util::notifyObservers(context->getUpdateObservers());
     // The end is recorded first; the finished line follows it, and the
     // console input stays as it is.

@@ -2,6 +2,7 @@
 
 #include "Core/Operations/isotropicfilmdeposition.h"
 #include "Core/Operations/operationids.h"
+#include "Core/Operations/processsteps.h"
 #include "Model/Automaton/totalvolume.h"
 
 namespace Core {
@@ -19,8 +20,12 @@ IsotropicFilmDepositionOperation::~IsotropicFilmDepositionOperation() = default;
 
 bool IsotropicFilmDepositionOperation::runAlgorithm()
 {
-    IsotropicFilmDeposition algorithm(volume.get(), material, thickness);
-    return algorithm.runDeposition();
+    return ProcessSteps::IsotropicDeposition::run(volume.get(), {material, thickness});
+}
+
+bool IsotropicFilmDepositionOperation::siLatticeStale() const
+{
+    return ProcessSteps::IsotropicDeposition::siLatticeStale({material, thickness});
 }
 
 } // namespace Operations

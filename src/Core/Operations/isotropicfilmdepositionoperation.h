@@ -15,6 +15,7 @@ public:
 
 private:
     bool runAlgorithm() override;
+    bool siLatticeStale() const override;
 
     static int instanceCount;
 };

@@ -2,6 +2,7 @@
 
 #include "Core/Operations/isotropicfilmetching.h"
 #include "Core/Operations/operationids.h"
+#include "Core/Operations/processsteps.h"
 #include "Model/Automaton/totalvolume.h"
 
 namespace Core {
@@ -19,8 +20,12 @@ IsotropicFilmEtchingOperation::~IsotropicFilmEtchingOperation() = default;
 
 bool IsotropicFilmEtchingOperation::runAlgorithm()
 {
-    IsotropicFilmEtching algorithm(volume.get(), material, thickness);
-    return algorithm.runEtching();
+    return ProcessSteps::IsotropicEtching::run(volume.get(), {material, thickness});
+}
+
+bool IsotropicFilmEtchingOperation::siLatticeStale() const
+{
+    return ProcessSteps::IsotropicEtching::siLatticeStale({material, thickness});
 }
 
 } // namespace Operations

@@ -2,6 +2,7 @@
 
 #include "Core/Operations/operationids.h"
 #include "Core/Operations/photolithography.h"
+#include "Core/Operations/processsteps.h"
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
 #include "Model/Materials/material.h"
@@ -85,7 +86,8 @@ void PhotolithographyOperation::end()
     context->cellsChangedOutsideUndo(getName());
     volume->setBottomMask(QBitArray(), 0, 0);
     volume->setTopMask(QBitArray(), 0, 0);
-    finishEnd(film == Model::Materials::Material::SiliconId);
+    finishEnd(ProcessSteps::Photolithography::siLatticeStale(
+        {film, bottomMask, bottomMaskWidth, bottomMaskHeight, topMask, topMaskWidth, topMaskHeight}));
 }
 
 } // namespace Operations

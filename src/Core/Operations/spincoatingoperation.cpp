@@ -1,6 +1,7 @@
 #include "Core/Operations/spincoatingoperation.h"
 
 #include "Core/Operations/operationids.h"
+#include "Core/Operations/processsteps.h"
 #include "Core/Operations/spincoating.h"
 #include "Model/Automaton/totalvolume.h"
 #include "Model/Materials/material.h"
@@ -37,15 +38,11 @@ void SpinCoatingOperation::end()
         cancel();
         return;
     }
-    // Stage 1: a volume was taken. Poured Si is new silicon for the lattice.
+    // Stage 1: a volume was taken.
+    const ProcessSteps::SpinCoating::Values values{material, height};
     endStep(
-        VolumeTakenStage,
-        [this]() {
-            SpinCoating algorithm(volume.get(), material, height);
-            algorithm.runSpinCoating();
-            return true;
-        },
-        material == Model::Materials::Material::SiliconId);
+        VolumeTakenStage, [this, values]() { return ProcessSteps::SpinCoating::run(volume.get(), values); },
+        ProcessSteps::SpinCoating::siLatticeStale(values));
 }
 
 } // namespace Operations

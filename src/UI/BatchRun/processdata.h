@@ -1,21 +1,13 @@
 #ifndef UI_BATCHRUN_PROCESSDATA_H
 #define UI_BATCHRUN_PROCESSDATA_H
 
+#include "Core/Operations/stepparameter.h"
 #include "Util/vector3d.h"
 
 #include <QMap>
 #include <QMetaType>
 #include <QString>
 #include <QVariant>
-
-#include <cstdint>
-#include <vector>
-
-// A mask image in a step: one byte per mask cell, 1 set, 0 clear.
-typedef std::vector<uint8_t> MaskBytes;
-
-Q_DECLARE_METATYPE(MaskBytes)
-Q_DECLARE_METATYPE(Util::Vector3D)
 
 namespace Ui {
 

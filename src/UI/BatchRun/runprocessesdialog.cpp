@@ -28,37 +28,20 @@
 
 #include "ui_runprocessesdialog.h"
 
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDir>
-#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPixmap>
-#include <QRadioButton>
-#include <QSpinBox>
 #include <QRunnable>
 #include <QThreadPool>
+
+#include <algorithm>
+#include <utility>
 
 namespace Ui {
 
 namespace {
-
-// The kinds in the order of the process combo box.
-const int ComboOrder[] = {CVD,          PVD,           IsotropicEtching, MooreDeposition, MooreEtching,  Photolithography,
-                          Planarization, SiWetEtching, Electroplating,   Doping,          IonImplantation, SpinCoating,
-                          SimpleRIE,     SiOxidation,  CreateSubstrate,  SaveImage};
-const char *const ComboTexts[] = {"CVD",           "PVD",             "Isotropic Etching", "Moore Deposition",
-                                  "Moore Etching", "Photolithography", "Planarization",    "Si Wet Etching",
-                                  "Electroplating", "Doping",          "Ion Implantation", "Spin Coating",
-                                  "Simple RIE",    "Thermal Oxidation", "Create Substrate", "Save Image"};
-
-template <class T>
-T *widget(QWidget *dialog, const char *name)
-{
-    return dialog->findChild<T *>(QLatin1String(name));
-}
 
 // The id, name and colour of a material, as a step stores them.
 void addMaterial(ProcessData &step, const QString &idName, const QString &name, unsigned id)
@@ -71,28 +54,10 @@ void addMaterial(ProcessData &step, const QString &idName, const QString &name, 
                       QColor(int(c[0] * 255.0f), int(c[1] * 255.0f), int(c[2] * 255.0f), 255), false);
 }
 
-unsigned comboMaterial(QWidget *dialog, const char *name)
+// A spin box's count as a step stores it.
+unsigned count(int value)
 {
-    const QComboBox *box = widget<QComboBox>(dialog, name);
-    return box ? box->itemData(box->currentIndex(), Qt::UserRole).toUInt() : 0u;
-}
-
-double doubleValue(QWidget *dialog, const char *name)
-{
-    const QDoubleSpinBox *box = widget<QDoubleSpinBox>(dialog, name);
-    return box ? box->value() : 0.0;
-}
-
-bool checked(QWidget *dialog, const char *name)
-{
-    const QAbstractButton *button = widget<QAbstractButton>(dialog, name);
-    return button && button->isChecked();
-}
-
-unsigned unsignedValue(QWidget *dialog, const char *name)
-{
-    const QSpinBox *box = widget<QSpinBox>(dialog, name);
-    return box ? unsigned(std::max(0, box->value())) : 0u;
+    return unsigned(std::max(0, value));
 }
 
 // A mask as a step stores it: one byte per bit, 1 or 0.
@@ -115,8 +80,8 @@ RunProcessesDialog::RunProcessesDialog(MainWindow *window, const boost::shared_p
     form->progressBar->setValue(0);
     form->progressBar->setEnabled(false);
     connect(form->treeWidget, &QTreeWidget::itemSelectionChanged, this, &RunProcessesDialog::selectionChanged);
-    for (size_t i = 0; i < sizeof ComboOrder / sizeof ComboOrder[0]; ++i)
-        form->cbxProcess->addItem(QIcon(), QString::fromLatin1(ComboTexts[i]), ComboOrder[i]);
+    for (const Kind &kind : kinds())
+        form->cbxProcess->addItem(QIcon(), QString::fromLatin1(kind.text), kind.kind);
     progressTimer.setInterval(500);
     connect(&progressTimer, &QTimer::timeout, this, &RunProcessesDialog::updateProgress);
 }
@@ -204,62 +169,38 @@ void RunProcessesDialog::appendStep(const ProcessData &step)
     refreshProcessTree();
 }
 
+const std::vector<RunProcessesDialog::Kind> &RunProcessesDialog::kinds()
+{
+    static const std::vector<Kind> table = {
+        {CVD, "CVD", &RunProcessesDialog::addCVD},
+        {PVD, "PVD", &RunProcessesDialog::addPVD},
+        {IsotropicEtching, "Isotropic Etching", &RunProcessesDialog::addIsotropicEtching},
+        {MooreDeposition, "Moore Deposition", &RunProcessesDialog::addMooreDeposition},
+        {MooreEtching, "Moore Etching", &RunProcessesDialog::addMooreEtching},
+        {Photolithography, "Photolithography", &RunProcessesDialog::addPhotolithography},
+        {Planarization, "Planarization", &RunProcessesDialog::addPlanarization},
+        {SiWetEtching, "Si Wet Etching", &RunProcessesDialog::addSiWetEtching},
+        {Electroplating, "Electroplating", &RunProcessesDialog::addElectroplating},
+        {Doping, "Doping", &RunProcessesDialog::addDoping},
+        {IonImplantation, "Ion Implantation", &RunProcessesDialog::addIonImplantation},
+        {SpinCoating, "Spin Coating", &RunProcessesDialog::addSpinCoating},
+        {SimpleRIE, "Simple RIE", &RunProcessesDialog::addSimpleRIE},
+        {SiOxidation, "Thermal Oxidation", &RunProcessesDialog::addSiOxidation},
+        {CreateSubstrate, "Create Substrate", &RunProcessesDialog::addCreateSubstrate},
+        {SaveImage, "Save Image", &RunProcessesDialog::addSaveImage}};
+    return table;
+}
+
 void RunProcessesDialog::on_btnAddProcess_clicked()
 {
     if (isRunning())
         return;
-    switch (form->cbxProcess->currentData(Qt::UserRole).toInt()) {
-    case CVD:
-        addCVD();
-        break;
-    case IsotropicEtching:
-        addIsotropicEtching();
-        break;
-    case CreateSubstrate:
-        addCreateSubstrate();
-        break;
-    case Doping:
-        addDoping();
-        break;
-    case Electroplating:
-        addElectroplating();
-        break;
-    case MooreDeposition:
-        addMoore(MooreDeposition, tr("Film Thickness"), QStringLiteral("Thickness"));
-        break;
-    case MooreEtching:
-        addMoore(MooreEtching, tr("Etch Depth"), QStringLiteral("Depth"));
-        break;
-    case PVD:
-        addPVD();
-        break;
-    case Planarization:
-        addPlanarization();
-        break;
-    case SpinCoating:
-        addSpinCoating();
-        break;
-    case SimpleRIE:
-        addSimpleRIE();
-        break;
-    case SiWetEtching:
-        addSiWetEtching();
-        break;
-    case Photolithography:
-        addPhotolithography();
-        break;
-    case IonImplantation:
-        addIonImplantation();
-        break;
-    case SiOxidation:
-        addSiOxidation();
-        break;
-    case SaveImage:
-        addSaveImage();
-        break;
-    default:
-        break;
-    }
+    const int current = form->cbxProcess->currentData(Qt::UserRole).toInt();
+    for (const Kind &kind : kinds())
+        if (kind.kind == current) {
+            (this->*kind.add)();
+            return;
+        }
 }
 
 void RunProcessesDialog::addCVD()
@@ -268,8 +209,8 @@ void RunProcessesDialog::addCVD()
     if (dialog.exec() != QDialog::Accepted)
         return;
     ProcessData step(CVD);
-    step.addParameter(QStringLiteral("Thickness"), doubleValue(&dialog, "dblFilmThickness"), true);
-    addMaterial(step, QStringLiteral("MaterialId"), QStringLiteral("Material"), comboMaterial(&dialog, "cbxFilm"));
+    step.addParameter(QStringLiteral("Thickness"), dialog.thickness(), true);
+    addMaterial(step, QStringLiteral("MaterialId"), QStringLiteral("Material"), dialog.material());
     appendStep(step);
 }
 
@@ -280,8 +221,8 @@ void RunProcessesDialog::addIsotropicEtching()
     if (dialog.exec() != QDialog::Accepted)
         return;
     ProcessData step(IsotropicEtching);
-    step.addParameter(QStringLiteral("Depth"), doubleValue(&dialog, "dblEtchDepth"), true);
-    addMaterial(step, QStringLiteral("MaterialId"), QStringLiteral("Material"), comboMaterial(&dialog, "cbxFilm"));
+    step.addParameter(QStringLiteral("Depth"), dialog.thickness(), true);
+    addMaterial(step, QStringLiteral("MaterialId"), QStringLiteral("Material"), dialog.material());
     appendStep(step);
 }
 
@@ -292,27 +233,30 @@ void RunProcessesDialog::addCreateSubstrate()
     if (dialog.exec() != QDialog::Accepted)
         return;
     ProcessData step(CreateSubstrate);
-    addMaterial(step, QStringLiteral("MaterialId"), QStringLiteral("Material"), comboMaterial(&dialog, "cbxFilm"));
-    step.addParameter(QStringLiteral("Lower Left Front Corner"),
-                      QVariant::fromValue(Util::Vector3D(doubleValue(&dialog, "dblVolumeX"),
-                                                         doubleValue(&dialog, "dblVolumeY"),
-                                                         doubleValue(&dialog, "dblVolumeZ"))),
-                      true);
-    step.addParameter(QStringLiteral("Volume Size X"), unsignedValue(&dialog, "sbxTotalWidth"), true);
-    step.addParameter(QStringLiteral("Volume Size Y"), unsignedValue(&dialog, "sbxTotalLength"), true);
-    step.addParameter(QStringLiteral("Volume Size Z"), unsignedValue(&dialog, "sbxTotalHeight"), true);
-    const QCheckBox *sphere = widget<QCheckBox>(&dialog, "cbxSubsSphere");
-    const bool spherical = sphere && sphere->isChecked();
+    addMaterial(step, QStringLiteral("MaterialId"), QStringLiteral("Material"), dialog.material());
+    step.addParameter(QStringLiteral("Lower Left Front Corner"), QVariant::fromValue(dialog.volumePosition()), true);
+    step.addParameter(QStringLiteral("Volume Size X"), count(dialog.totalWidth()), true);
+    step.addParameter(QStringLiteral("Volume Size Y"), count(dialog.totalLength()), true);
+    step.addParameter(QStringLiteral("Volume Size Z"), count(dialog.totalHeight()), true);
+    const bool spherical = dialog.isSphericalSubstrate();
     step.addParameter(QStringLiteral("SphericalSubstrate"), spherical, false);
-    const char *const box[][2] = {{"Substrate Size X", "sbxSubsWidth"}, {"Substrate Size Y", "sbxSubsLength"},
-                                  {"Substrate Size Z", "sbxSubsHeight"}, {"Substrate Delta X", "sbxSubsX"},
-                                  {"Substrate Delta Y", "sbxSubsY"},     {"Substrate Delta Z", "sbxSubsZ"}};
+    int dx = 0, dy = 0, dz = 0, cx = 0, cy = 0, cz = 0;
+    dialog.substratePosition(dx, dy, dz);
+    dialog.substrateCenter(cx, cy, cz);
+    const std::pair<const char *, int> box[] = {{"Substrate Size X", dialog.substrateWidth()},
+                                                {"Substrate Size Y", dialog.substrateLength()},
+                                                {"Substrate Size Z", dialog.substrateHeight()},
+                                                {"Substrate Delta X", dx},
+                                                {"Substrate Delta Y", dy},
+                                                {"Substrate Delta Z", dz}};
     for (const auto &entry : box)
-        step.addParameter(QString::fromLatin1(entry[0]), unsignedValue(&dialog, entry[1]), !spherical);
-    const char *const ball[][2] = {{"Substrate Center X", "sbxSubsCenterX"}, {"Substrate Center Y", "sbxSubsCenterY"},
-                                   {"Substrate Center Z", "sbxSubsCenterZ"}, {"Substrate Radius", "sbxSubsRadius"}};
+        step.addParameter(QString::fromLatin1(entry.first), count(entry.second), !spherical);
+    const std::pair<const char *, int> ball[] = {{"Substrate Center X", cx},
+                                                 {"Substrate Center Y", cy},
+                                                 {"Substrate Center Z", cz},
+                                                 {"Substrate Radius", dialog.substrateRadius()}};
     for (const auto &entry : ball)
-        step.addParameter(QString::fromLatin1(entry[0]), unsignedValue(&dialog, entry[1]), spherical);
+        step.addParameter(QString::fromLatin1(entry.first), count(entry.second), spherical);
     appendStep(step);
 }
 
@@ -322,9 +266,9 @@ void RunProcessesDialog::addDoping()
     if (dialog.exec() != QDialog::Accepted)
         return;
     ProcessData step(Doping);
-    step.addParameter(QStringLiteral("Doping Depth"), float(doubleValue(&dialog, "dblDopingDepth")), true);
+    step.addParameter(QStringLiteral("Doping Depth"), dialog.dopingDepth(), true);
     addMaterial(step, QStringLiteral("DopedMaterialId"), QStringLiteral("Doped Material"),
-                comboMaterial(&dialog, "cbxDopedMaterial"));
+                unsigned(dialog.dopedMaterial()));
     appendStep(step);
 }
 
@@ -334,11 +278,10 @@ void RunProcessesDialog::addElectroplating()
     if (dialog.exec() != QDialog::Accepted)
         return;
     ProcessData step(Electroplating);
-    step.addParameter(QStringLiteral("Film Thickness"), doubleValue(&dialog, "dblFilmThickness"), true);
+    step.addParameter(QStringLiteral("Film Thickness"), dialog.thickness(), true);
     addMaterial(step, QStringLiteral("ConductingMaterialId"), QStringLiteral("Conducting Material"),
-                comboMaterial(&dialog, "cbxConductingFilm"));
-    addMaterial(step, QStringLiteral("DepositedMaterialId"), QStringLiteral("Deposited Material"),
-                comboMaterial(&dialog, "cbxFilm"));
+                dialog.conductingMaterial());
+    addMaterial(step, QStringLiteral("DepositedMaterialId"), QStringLiteral("Deposited Material"), dialog.material());
     appendStep(step);
 }
 
@@ -350,9 +293,19 @@ void RunProcessesDialog::addMoore(int kind, const QString &label, const QString 
     if (dialog.exec() != QDialog::Accepted)
         return;
     ProcessData step(kind);
-    step.addParameter(parameter, unsignedValue(&dialog, "sbxDimension"), true);
-    addMaterial(step, QStringLiteral("MaterialId"), QStringLiteral("Material"), comboMaterial(&dialog, "cbxFilm"));
+    step.addParameter(parameter, count(dialog.value()), true);
+    addMaterial(step, QStringLiteral("MaterialId"), QStringLiteral("Material"), dialog.material());
     appendStep(step);
+}
+
+void RunProcessesDialog::addMooreDeposition()
+{
+    addMoore(MooreDeposition, tr("Film Thickness"), QStringLiteral("Thickness"));
+}
+
+void RunProcessesDialog::addMooreEtching()
+{
+    addMoore(MooreEtching, tr("Etch Depth"), QStringLiteral("Depth"));
 }
 
 void RunProcessesDialog::addPVD()
@@ -362,12 +315,12 @@ void RunProcessesDialog::addPVD()
     if (dialog.exec() != QDialog::Accepted)
         return;
     ProcessData step(PVD);
-    step.addParameter(QStringLiteral("Thickness"), doubleValue(&dialog, "dbxFilmThickness"), true);
-    addMaterial(step, QStringLiteral("MaterialId"), QStringLiteral("Material"), comboMaterial(&dialog, "cbxMaterials"));
-    const int side = checked(&dialog, "radDepositOnTopAndBottom") ? 3 : checked(&dialog, "radDepositOnBottom") ? 2 : 1;
+    step.addParameter(QStringLiteral("Thickness"), dialog.thickness(), true);
+    addMaterial(step, QStringLiteral("MaterialId"), QStringLiteral("Material"), dialog.material());
+    const int side = dialog.depositSide();
     step.addParameter(QStringLiteral("DepositOn"), side, false);
     step.addParameter(QStringLiteral("Deposit On"), Operations::AnisotropicDepositionDialog::depositSideText(side), true);
-    step.addParameter(QStringLiteral("Horizontal to Vertical Ratio"), doubleValue(&dialog, "dbxHVRatio"), true);
+    step.addParameter(QStringLiteral("Horizontal to Vertical Ratio"), dialog.horizontalRatio(), true);
     appendStep(step);
 }
 
@@ -380,8 +333,8 @@ void RunProcessesDialog::addPlanarization()
     if (dialog.exec() != QDialog::Accepted)
         return;
     ProcessData step(Planarization);
-    step.addParameter(QStringLiteral("Maximum Height"), unsignedValue(&dialog, "sbxMaximumHeight"), true);
-    step.addParameter(QStringLiteral("Minimum Height"), unsignedValue(&dialog, "sbxMinimumHeight"), true);
+    step.addParameter(QStringLiteral("Maximum Height"), dialog.maximumHeight(), true);
+    step.addParameter(QStringLiteral("Minimum Height"), dialog.minimumHeight(), true);
     appendStep(step);
 }
 
@@ -394,8 +347,8 @@ void RunProcessesDialog::addSpinCoating()
     if (dialog.exec() != QDialog::Accepted)
         return;
     ProcessData step(SpinCoating);
-    addMaterial(step, QStringLiteral("MaterialId"), QStringLiteral("Material"), comboMaterial(&dialog, "cbxMaterial"));
-    step.addParameter(QStringLiteral("Maximum Height"), unsignedValue(&dialog, "sbxDepositionHeight"), true);
+    addMaterial(step, QStringLiteral("MaterialId"), QStringLiteral("Material"), dialog.material());
+    step.addParameter(QStringLiteral("Maximum Height"), dialog.depositionHeight(), true);
     appendStep(step);
 }
 
@@ -406,9 +359,9 @@ void RunProcessesDialog::addSimpleRIE()
     if (dialog.exec() != QDialog::Accepted)
         return;
     ProcessData step(SimpleRIE);
-    addMaterial(step, QStringLiteral("MaterialId"), QStringLiteral("Material"), comboMaterial(&dialog, "cbxFilm"));
-    step.addParameter(QStringLiteral("Etch Depth"), unsignedValue(&dialog, "sbxEtchDepth"), true);
-    const bool bottom = checked(&dialog, "chkEtchFromBottom"), top = checked(&dialog, "chkEtchFromTop");
+    addMaterial(step, QStringLiteral("MaterialId"), QStringLiteral("Material"), dialog.material());
+    step.addParameter(QStringLiteral("Etch Depth"), count(dialog.etchDepth()), true);
+    const bool bottom = dialog.etchFromBottom(), top = dialog.etchFromTop();
     step.addParameter(QStringLiteral("EtchDirectionValue"), (bottom ? 2 : 0) + (top ? 1 : 0), false);
     QString direction;
     if (bottom)
@@ -425,7 +378,7 @@ void RunProcessesDialog::addSiWetEtching()
     if (dialog.exec() != QDialog::Accepted)
         return;
     ProcessData step(SiWetEtching);
-    step.addParameter(QStringLiteral("Depth"), doubleValue(&dialog, "dbxEtchDepth"), true);
+    step.addParameter(QStringLiteral("Depth"), dialog.etchDepth(), true);
     appendStep(step);
 }
 
@@ -436,7 +389,7 @@ void RunProcessesDialog::addPhotolithography()
     if (dialog.exec() != QDialog::Accepted)
         return;
     ProcessData step(Photolithography);
-    addMaterial(step, QStringLiteral("MaterialId"), QStringLiteral("Material"), comboMaterial(&dialog, "cbxFilm"));
+    addMaterial(step, QStringLiteral("MaterialId"), QStringLiteral("Material"), dialog.material());
     step.addParameter(QStringLiteral("Top Mask"), QVariant::fromValue(maskBytes(dialog.topMask())), false);
     step.addParameter(QStringLiteral("Top Mask File"), dialog.topMaskPath(), true);
     step.addParameter(QStringLiteral("Top Mask Height"), dialog.topMaskHeight(), true);
@@ -460,10 +413,9 @@ void RunProcessesDialog::addIonImplantation()
     if (dialog.exec() != QDialog::Accepted)
         return;
     ProcessData step(IonImplantation);
-    step.addParameter(QStringLiteral("Annealing Distance"), float(doubleValue(&dialog, "dblAnnealingDistance")), true);
-    step.addParameter(QStringLiteral("Implantation Depth"), float(doubleValue(&dialog, "dblImplantationDepth")), true);
-    addMaterial(step, QStringLiteral("DopedMaterialId"), QStringLiteral("Doped Material"),
-                comboMaterial(&dialog, "cbxDopedMaterial"));
+    step.addParameter(QStringLiteral("Annealing Distance"), dialog.annealingDistance(), true);
+    step.addParameter(QStringLiteral("Implantation Depth"), dialog.implantationDepth(), true);
+    addMaterial(step, QStringLiteral("DopedMaterialId"), QStringLiteral("Doped Material"), dialog.dopedMaterial());
     appendStep(step);
 }
 
@@ -473,14 +425,14 @@ void RunProcessesDialog::addSiOxidation()
     if (dialog.exec() != QDialog::Accepted)
         return;
     ProcessData step(SiOxidation);
-    const bool forTime = checked(&dialog, "radOxidationTime");
-    const bool toThickness = checked(&dialog, "radOxideThickness");
-    step.addParameter(QStringLiteral("Micron Conversion"), doubleValue(&dialog, "sbxMicronConversion"), true);
-    step.addParameter(QStringLiteral("Oxidation Pressure"), doubleValue(&dialog, "sbxOxidationPressure"), forTime);
-    step.addParameter(QStringLiteral("Oxidation Temperature"), doubleValue(&dialog, "sbxOxidationTemperature"), forTime);
-    step.addParameter(QStringLiteral("Oxidation Time"), doubleValue(&dialog, "sbxOxidationTime"), forTime);
+    const bool forTime = dialog.isOxidationTimeSet();
+    const bool toThickness = dialog.isOxideThicknessSet();
+    step.addParameter(QStringLiteral("Micron Conversion"), dialog.micronConversion(), true);
+    step.addParameter(QStringLiteral("Oxidation Pressure"), dialog.oxidationPressure(), forTime);
+    step.addParameter(QStringLiteral("Oxidation Temperature"), dialog.oxidationTemperature(), forTime);
+    step.addParameter(QStringLiteral("Oxidation Time"), dialog.oxidationTime(), forTime);
     step.addParameter(QStringLiteral("OxidationTimeSet"), forTime, false);
-    step.addParameter(QStringLiteral("Oxidation Thickness"), doubleValue(&dialog, "sbxOxideThickness"), toThickness);
+    step.addParameter(QStringLiteral("Oxidation Thickness"), dialog.oxideThickness(), toThickness);
     step.addParameter(QStringLiteral("OxidationThicknessSet"), toThickness, false);
     appendStep(step);
 }

@@ -91,6 +91,17 @@ private:
         RunProcessesDialog *dialog;
     };
 
+    // A kind of step in the process combo box: its text there and the
+    // handler that adds a step of it.
+    struct Kind
+    {
+        int kind;
+        const char *text;
+        void (RunProcessesDialog::*add)();
+    };
+    // In the order of the combo box.
+    static const std::vector<Kind> &kinds();
+
     void moveSelected(int offset);
     void appendStep(const ProcessData &step);
     // Asks the window's view for a repaint at the next turn of the event loop.
@@ -106,6 +117,8 @@ private:
     void addDoping();
     void addElectroplating();
     void addMoore(int kind, const QString &label, const QString &parameter);
+    void addMooreDeposition();
+    void addMooreEtching();
     void addPVD();
     void addPlanarization();
     void addSpinCoating();

@@ -14,14 +14,27 @@
 #include "Core/Operations/simpledoping.h"
 #include "Core/Operations/spincoating.h"
 #include "Core/Operations/selectvolumesoperation.h"
+#include "Core/Operations/stepdefinition.h"
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
 #include "UI/BatchRun/batchsteprunner.h"
 #include "UI/BatchRun/processlistarchiver.h"
 #include "UI/BatchRun/processtype.h"
 #include "UI/BatchRun/runprocessesdialog.h"
+#include "UI/Operations/anisotropicdepositiondialog.h"
+#include "UI/Operations/bcaetchingdialog.h"
+#include "UI/Operations/createsubstratedialog.h"
+#include "UI/Operations/dopingoptionsdialog.h"
+#include "UI/Operations/electrodepositiondialog.h"
+#include "UI/Operations/ionimplantationoptionsdialog.h"
 #include "UI/Operations/isotropicdepositiondialog.h"
+#include "UI/Operations/isotropicetchingdialog.h"
+#include "UI/Operations/mooreoptionsdialog.h"
 #include "UI/Operations/photolithographydialog.h"
+#include "UI/Operations/planarizationoptionsdialog.h"
+#include "UI/Operations/simpleoxidationoptionsdialog.h"
+#include "UI/Operations/simpleriedialog.h"
+#include "UI/Operations/spincoatingoptionsdialog.h"
 #include "UI/mainwindow.h"
 
 #include "cellvolumes.h"
@@ -65,6 +78,19 @@ struct ByHand
     std::function<bool(Model::Automaton::TotalVolume *)> run;
 };
 Q_DECLARE_METATYPE(ByHand)
+
+// A step's option dialog, made afresh.
+struct DialogMaker
+{
+    QDialog *(*make)();
+};
+Q_DECLARE_METATYPE(DialogMaker)
+
+template <class D>
+QDialog *makeDialog()
+{
+    return new D;
+}
 
 namespace {
 
@@ -195,6 +221,71 @@ class TestBatchRun : public QObject
     Q_OBJECT
 
 private slots:
+    // The batch run checks a value against the range of the option dialog's
+    // field it came from, and a new field starts at the step's default.
+    void definitionsTakeTheDialogsRanges_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("parameter");
+        QTest::addColumn<DialogMaker>("dialog");
+        QTest::addColumn<QString>("field");
+        using namespace Ui::Operations;
+        const struct
+        {
+            int kind;
+            const char *parameter;
+            DialogMaker dialog;
+            const char *field;
+        } rows[] = {
+            {Ui::CVD, "Thickness", {makeDialog<IsotropicDepositionDialog>}, "dblFilmThickness"},
+            {Ui::IsotropicEtching, "Depth", {makeDialog<IsotropicEtchingDialog>}, "dblEtchDepth"},
+            {Ui::Electroplating, "Film Thickness", {makeDialog<ElectrodepositionDialog>}, "dblFilmThickness"},
+            {Ui::Doping, "Doping Depth", {makeDialog<DopingOptionsDialog>}, "dblDopingDepth"},
+            {Ui::IonImplantation, "Implantation Depth", {makeDialog<IonImplantationOptionsDialog>}, "dblImplantationDepth"},
+            {Ui::IonImplantation, "Annealing Distance", {makeDialog<IonImplantationOptionsDialog>}, "dblAnnealingDistance"},
+            {Ui::PVD, "Thickness", {makeDialog<AnisotropicDepositionDialog>}, "dbxFilmThickness"},
+            {Ui::PVD, "Horizontal to Vertical Ratio", {makeDialog<AnisotropicDepositionDialog>}, "dbxHVRatio"},
+            {Ui::MooreDeposition, "Thickness", {makeDialog<MooreOptionsDialog>}, "sbxDimension"},
+            {Ui::MooreEtching, "Depth", {makeDialog<MooreOptionsDialog>}, "sbxDimension"},
+            {Ui::Planarization, "Maximum Height", {makeDialog<PlanarizationOptionsDialog>}, "sbxMaximumHeight"},
+            {Ui::Planarization, "Minimum Height", {makeDialog<PlanarizationOptionsDialog>}, "sbxMinimumHeight"},
+            {Ui::SpinCoating, "Maximum Height", {makeDialog<SpinCoatingOptionsDialog>}, "sbxDepositionHeight"},
+            {Ui::SimpleRIE, "Etch Depth", {makeDialog<SimpleRIEDialog>}, "sbxEtchDepth"},
+            {Ui::SiOxidation, "Micron Conversion", {makeDialog<SimpleOxidationOptionsDialog>}, "sbxMicronConversion"},
+            {Ui::SiOxidation, "Oxidation Pressure", {makeDialog<SimpleOxidationOptionsDialog>}, "sbxOxidationPressure"},
+            {Ui::SiOxidation, "Oxidation Temperature", {makeDialog<SimpleOxidationOptionsDialog>}, "sbxOxidationTemperature"},
+            {Ui::SiOxidation, "Oxidation Time", {makeDialog<SimpleOxidationOptionsDialog>}, "sbxOxidationTime"},
+            {Ui::SiOxidation, "Oxidation Thickness", {makeDialog<SimpleOxidationOptionsDialog>}, "sbxOxideThickness"},
+            {Ui::SiWetEtching, "Depth", {makeDialog<BCAEtchingDialog>}, "dbxEtchDepth"},
+            {Ui::CreateSubstrate, "Volume Size X", {makeDialog<CreateSubstrateDialog>}, "sbxTotalWidth"},
+            {Ui::CreateSubstrate, "Volume Size Y", {makeDialog<CreateSubstrateDialog>}, "sbxTotalLength"},
+            {Ui::CreateSubstrate, "Volume Size Z", {makeDialog<CreateSubstrateDialog>}, "sbxTotalHeight"},
+        };
+        for (const auto &row : rows)
+            QTest::addRow("%s %s", qPrintable(Ui::processTypeName(row.kind)), row.parameter)
+                << row.kind << row.parameter << row.dialog << row.field;
+    }
+
+    void definitionsTakeTheDialogsRanges()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, parameter);
+        QFETCH(DialogMaker, dialog);
+        QFETCH(QString, field);
+        const Core::Operations::StepDefinition *definition = Core::Operations::StepDefinition::forKind(kind);
+        QVERIFY(definition);
+        const Core::Operations::StepParameter *row = nullptr;
+        for (const Core::Operations::StepParameter &p : definition->getParameters())
+            if (parameter == QLatin1String(p.name))
+                row = &p;
+        QVERIFY2(row, qPrintable(parameter));
+        std::unique_ptr<QDialog> d(dialog.make());
+        const QAbstractSpinBox *spin = child<QAbstractSpinBox>(d.get(), field);
+        QCOMPARE(row->minimum, spin->property("minimum").toDouble());
+        QCOMPARE(row->maximum, spin->property("maximum").toDouble());
+        QCOMPARE(row->defaultValue, spin->property("value").toDouble());
+    }
+
     // Each runner checks its values before it touches the volume.
     void runnersRefuseBadValues_data()
     {

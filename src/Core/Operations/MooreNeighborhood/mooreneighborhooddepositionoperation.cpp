@@ -2,6 +2,7 @@
 
 #include "Core/Operations/MooreNeighborhood/mooreneighborhooddeposition.h"
 #include "Core/Operations/operationids.h"
+#include "Core/Operations/processsteps.h"
 #include "Model/Automaton/totalvolume.h"
 
 namespace Core {
@@ -18,8 +19,12 @@ MooreNeighborhoodDepositionOperation::~MooreNeighborhoodDepositionOperation() = 
 
 bool MooreNeighborhoodDepositionOperation::runAlgorithm()
 {
-    MooreNeighborhoodDeposition algorithm(volume.get(), material, steps);
-    return algorithm.runDeposition();
+    return ProcessSteps::MooreDeposition::run(volume.get(), {material, steps});
+}
+
+bool MooreNeighborhoodDepositionOperation::siLatticeStale() const
+{
+    return ProcessSteps::MooreDeposition::siLatticeStale({material, steps});
 }
 
 } // namespace Operations

@@ -2,6 +2,7 @@
 
 #include "Core/Operations/MooreNeighborhood/mooreneighborhoodetching.h"
 #include "Core/Operations/operationids.h"
+#include "Core/Operations/processsteps.h"
 #include "Model/Automaton/totalvolume.h"
 
 namespace Core {
@@ -18,8 +19,12 @@ MooreNeighborhoodEtchingOperation::~MooreNeighborhoodEtchingOperation() = defaul
 
 bool MooreNeighborhoodEtchingOperation::runAlgorithm()
 {
-    MooreNeighborhoodEtching algorithm(volume.get(), material, steps);
-    return algorithm.runEtching();
+    return ProcessSteps::MooreEtching::run(volume.get(), {material, steps});
+}
+
+bool MooreNeighborhoodEtchingOperation::siLatticeStale() const
+{
+    return ProcessSteps::MooreEtching::siLatticeStale({material, steps});
 }
 
 } // namespace Operations

@@ -32,8 +32,7 @@ void MooreNeighborhoodOperation::end()
         cancel();
         return;
     }
-    endFilmStep(AnyStage, undoHelper, [this]() { return runAlgorithm(); },
-                material == Model::Materials::Material::SiliconId);
+    endFilmStep(AnyStage, undoHelper, [this]() { return runAlgorithm(); }, siLatticeStale());
 }
 
 int MooreNeighborhoodOperation::undo()

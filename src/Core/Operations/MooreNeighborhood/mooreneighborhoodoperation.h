@@ -30,6 +30,8 @@ public:
 protected:
     // Builds the step's algorithm on the stack and runs it.
     virtual bool runAlgorithm() = 0;
+    // Whether the step, with the values it took, marks the lattice stale.
+    virtual bool siLatticeStale() const = 0;
 
     int material;
     int steps;

@@ -2,6 +2,7 @@
 
 #include "Core/Operations/Planarization/planarization.h"
 #include "Core/Operations/operationids.h"
+#include "Core/Operations/processsteps.h"
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
 
@@ -46,14 +47,10 @@ void PlanarizationOperation::end()
         return;
     }
     // Stage 1: a volume was taken.
+    const ProcessSteps::Planarization::Values values{maximumHeight, minimumHeight};
     endStep(
-        VolumeTakenStage,
-        [this]() {
-            Planarization algorithm(volume.get(), maximumHeight, minimumHeight);
-            algorithm.runPlanarization();
-            return true;
-        },
-        true);
+        VolumeTakenStage, [this, values]() { return ProcessSteps::Planarization::run(volume.get(), values); },
+        ProcessSteps::Planarization::siLatticeStale(values));
 }
 
 } // namespace Operations

@@ -1,6 +1,7 @@
 #include "Core/Operations/ReactiveIonEtching/simplereactiveionetchingoperation.h"
 
 #include "Core/Operations/ReactiveIonEtching/simplereactiveionetching.h"
+#include "Core/Operations/processsteps.h"
 #include "Core/Operations/iterationcount.h"
 #include "Core/Operations/operationids.h"
 #include "Model/Materials/material.h"
@@ -50,14 +51,10 @@ void SimpleReactiveIonEtchingOperation::end()
     }
     // Stage 1: a volume was taken. The depth in whole layers, never out of
     // the int range.
-    const int steps = IterationCount::clamp(depth);
+    const ProcessSteps::SimpleRIE::Values values{material, IterationCount::clamp(depth), directionFlags};
     endStep(
-        VolumeTakenStage,
-        [this, steps]() {
-            SimpleReactiveIonEtching algorithm(volume.get(), material, steps, directionFlags);
-            return algorithm.runEtching();
-        },
-        material == Model::Materials::Material::SiliconId);
+        VolumeTakenStage, [this, values]() { return ProcessSteps::SimpleRIE::run(volume.get(), values); },
+        ProcessSteps::SimpleRIE::siLatticeStale(values));
 }
 
 } // namespace Operations

@@ -2,6 +2,7 @@
 
 #include "Core/Operations/SiEtching/atomicstructuresimplesiwetetch.h"
 #include "Core/Operations/operationids.h"
+#include "Core/Operations/processsteps.h"
 #include "Model/Automaton/totalvolume.h"
 
 namespace Core {
@@ -16,10 +17,7 @@ AtomisticSiWetEtchingOperation::~AtomisticSiWetEtchingOperation() = default;
 
 bool AtomisticSiWetEtchingOperation::runEtching(bool &cellsChanged)
 {
-    AtomicStructureSimpleSiWetEtch algorithm(volume.get(), etchDepth);
-    const bool ran = algorithm.runEtching();
-    cellsChanged = algorithm.changedCells();
-    return ran;
+    return ProcessSteps::SiWetEtch::run(volume.get(), {etchDepth}, cellsChanged);
 }
 
 } // namespace Operations

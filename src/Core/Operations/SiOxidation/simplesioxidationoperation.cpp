@@ -1,6 +1,7 @@
 #include "Core/Operations/SiOxidation/simplesioxidationoperation.h"
 
 #include "Core/Operations/SiOxidation/simplesioxidation.h"
+#include "Core/Operations/processsteps.h"
 #include "Core/Operations/iterationcount.h"
 #include "Core/Operations/operationids.h"
 #include "Core/Operations/selectedvolume.h"
@@ -99,10 +100,9 @@ void SimpleSiOxidationOperation::end()
         cancel();
         return;
     }
-    SimpleSiOxidation algorithm(volume.get(), cellUnitsPerMicron);
-    const bool ran = thicknessSet ? algorithm.oxidateTo(x)
-                                  : algorithm.oxidateFor(oxidationTime, oxidationTemperature, oxidationPressure);
-    if (!ran) {
+    const ProcessSteps::SiOxidation::Values values{
+        cellUnitsPerMicron, !thicknessSet, oxidationTime, oxidationTemperature, oxidationPressure, oxideThickness};
+    if (!ProcessSteps::SiOxidation::run(volume.get(), values)) {
         refuseForMemory();
         return;
     }
@@ -110,7 +110,7 @@ void SimpleSiOxidationOperation::end()
                                                       volume->getCellSizeZ());
     if (x > m)
         context->cellsChangedOutsideUndo(getName());
-    finishEnd(true);
+    finishEnd(ProcessSteps::SiOxidation::siLatticeStale(values));
 }
 
 } // namespace Operations
