@@ -1,18 +1,13 @@
 #include "Core/Operations/changetotalvolumevisualizationoptions.h"
 #include "Core/Operations/cutcellvolumeoperation.h"
-#include "Core/Operations/ioperationfactory.h"
-#include "Core/operationcontext.h"
 #include "Model/Materials/materialfactory.h"
 #include "UI/Observers/changetotalvolumeviewoptionsobserver.h"
 #include "UI/Observers/cutcellvolumeobserver.h"
 #include "UI/Operations/changevolumevisualizationdialog.h"
 #include "UI/Operations/cutcellvolumedialog.h"
 
-#include "cellvolumes.h"
-#include "dialogdriver.h"
 #include "painteraccess.h"
-#include "recordingobservers.h"
-#include "stepfactory.h"
+#include "testwindow.h"
 #include "widgetlookup.h"
 
 #include <QCheckBox>
@@ -40,30 +35,24 @@ const QString CutSelected = "Change Cut Planes: Cell volume selected.";
 const QString CutChanged = "Change Cut Planes: Cut planes changed.";
 const QString CutCanceled = "Change Cut Planes: Operation Canceled!";
 
-struct Window
+// What the window's factory does for ids 6 and 16.
+std::map<unsigned, StepMaker> viewSteps()
 {
-    Window()
-    {
-        // What the window's factory does for ids 6 and 16.
-        context.setOperationFactory(boost::make_shared<StepFactory>(
-            &context,
-            std::map<unsigned, StepMaker>{
-                {6, withObserver<ChangeTotalVolumeVisualizationOptions, Ui::Observers::ChangeTotalVolumeViewOptionsObserver>()},
-                {16, withObserver<CutCellVolumeOperation, Ui::Observers::CutCellVolumeObserver>()}}));
-        context.getConsoleModel().addObserver(boost::make_shared<ConsoleRecorder>(&context.getConsoleModel(), &log));
-    }
-    VolumePtr add(const VolumePtr &v)
-    {
-        context.getDocument().addObject(v);
-        v->getPainter().rebuild();
-        return v;
-    }
-    void select(const VolumePtr &v) { context.getViewInputState().setSelectedObjects({v}); }
-    bool idle() { return !context.getCurrentOperation() && context.getUndoRedoStack().getUndoName().empty(); }
+    return {{6, withObserver<ChangeTotalVolumeVisualizationOptions, Ui::Observers::ChangeTotalVolumeViewOptionsObserver>()},
+            {16, withObserver<CutCellVolumeOperation, Ui::Observers::CutCellVolumeObserver>()}};
+}
 
-    Core::OperationContext context;
-    QStringList log;
-};
+// Adds the volume with its painter built, as the view shows it.
+VolumePtr add(TestWindow &w, const VolumePtr &v)
+{
+    w.addVolume(v)->getPainter().rebuild();
+    return v;
+}
+
+bool idle(TestWindow &w)
+{
+    return !w.context.getCurrentOperation() && w.undoName().empty();
+}
 
 VolumePtr film(unsigned size = 10, unsigned height = 5, int material = 1)
 {
@@ -113,8 +102,8 @@ void TestViewOptionOperations::chooseSurfaceAlgorithm_data()
 void TestViewOptionOperations::chooseSurfaceAlgorithm()
 {
     QFETCH(int, algorithm);
-    Window w;
-    VolumePtr v = w.add(film());
+    TestWindow w(viewSteps());
+    VolumePtr v = add(w, film());
     if (algorithm == 0)
         v->getPainter().setSurfaceAlgorithm(2);
     w.select(v);
@@ -126,7 +115,7 @@ void TestViewOptionOperations::chooseSurfaceAlgorithm()
     w.context.activateOperation(6);
     QCOMPARE(driver.answered, 1);
     QCOMPARE(w.log, QStringList({Selected, Changed}));
-    QVERIFY(w.idle());
+    QVERIFY(idle(w));
     auto &p = v->getPainter();
     QCOMPARE(p.getSurfaceAlgorithm(), algorithm);
     QVERIFY(p.getRenderEmptyVoxelOutlines());
@@ -140,8 +129,8 @@ void TestViewOptionOperations::chooseSurfaceAlgorithm()
 
 void TestViewOptionOperations::waitsForASelectedVolume()
 {
-    Window w;
-    VolumePtr v = w.add(film());
+    TestWindow w(viewSteps());
+    VolumePtr v = add(w, film());
     DialogDriver<ChangeVolumeVisualizationDialog> driver([](ChangeVolumeVisualizationDialog *d) { d->accept(); });
     w.context.activateOperation(6);
     QCOMPARE(w.log, QStringList({"Change Visualization: Select a cell volume and press Enter/Return."}));
@@ -159,8 +148,8 @@ void TestViewOptionOperations::waitsForASelectedVolume()
 void TestViewOptionOperations::optionsCancel()
 {
     KeepMaterial keep(1);
-    Window w;
-    VolumePtr v = w.add(film());
+    TestWindow w(viewSteps());
+    VolumePtr v = add(w, film());
     w.select(v);
     const auto before = MaterialFactory::instance()->getMaterial(1).getColor();
     DialogDriver<QColorDialog> colour([](QColorDialog *d) {
@@ -176,7 +165,7 @@ void TestViewOptionOperations::optionsCancel()
     w.context.activateOperation(6);
     QCOMPARE(colour.answered, 1);
     QCOMPARE(w.log, QStringList({Selected, VisCanceled}));
-    QVERIFY(w.idle());
+    QVERIFY(idle(w));
     QCOMPARE(v->getPainter().getSurfaceAlgorithm(), 0);
     QVERIFY(MaterialFactory::instance()->getMaterial(1).getColor() == before);
 }
@@ -196,10 +185,10 @@ void TestViewOptionOperations::colourChangeReachesEveryVolume()
     QFETCH(int, alpha);
     QFETCH(int, transparentOnOther);
     KeepMaterial keep(1);
-    Window w;
-    VolumePtr chosen = w.add(film());
-    VolumePtr other = w.add(film());
-    VolumePtr oxide = w.add(film(10, 5, 3));
+    TestWindow w(viewSteps());
+    VolumePtr chosen = add(w, film());
+    VolumePtr other = add(w, film());
+    VolumePtr oxide = add(w, film(10, 5, 3));
     const size_t oxideFaces = TotalVolumePainterTestAccess::opaque(oxide->getPainter()).size();
     w.select(chosen);
     DialogDriver<QColorDialog> colour([=](QColorDialog *d) {
@@ -224,8 +213,8 @@ void TestViewOptionOperations::colourChangeReachesEveryVolume()
 
 void TestViewOptionOperations::setOptionsOnlyOnceAfterSelection()
 {
-    Window w;
-    VolumePtr v = w.add(film());
+    TestWindow w(viewSteps());
+    VolumePtr v = add(w, film());
     ChangeTotalVolumeVisualizationOptions op(&w.context);
     op.setOptions(false, false, false, false, false, false, 1);    // before the selection: ignored
     w.select(v);
@@ -245,8 +234,8 @@ void TestViewOptionOperations::setOptionsOnlyOnceAfterSelection()
 // OK without preview: the box goes to the painter and is built once.
 void TestViewOptionOperations::cutWithoutPreview()
 {
-    Window w;
-    VolumePtr v = w.add(film());
+    TestWindow w(viewSteps());
+    VolumePtr v = add(w, film());
     w.select(v);
     DialogDriver<CutCellVolumeDialog> driver([](CutCellVolumeDialog *d) {
         QCOMPARE(child<QSpinBox>(d, "sbxXUpperLimit")->value(), 10);
@@ -256,7 +245,7 @@ void TestViewOptionOperations::cutWithoutPreview()
     w.context.activateOperation(16);
     QCOMPARE(driver.answered, 1);
     QCOMPARE(w.log, QStringList({CutSelected, CutChanged}));
-    QVERIFY(w.idle());
+    QVERIFY(idle(w));
     CutCellVolumeOperation::Limits lower, upper;
     v->getPainter().getCutLimits(lower, upper);
     QVERIFY(lower == (CutCellVolumeOperation::Limits{{0, 0, 0}}));
@@ -267,8 +256,8 @@ void TestViewOptionOperations::cutWithoutPreview()
 // The preview shows every change at once; Cancel puts back the opening box.
 void TestViewOptionOperations::previewThenCancelRestores()
 {
-    Window w;
-    VolumePtr v = w.add(film());
+    TestWindow w(viewSteps());
+    VolumePtr v = add(w, film());
     v->getPainter().setCutLimits({{0, 0, 0}}, {{10, 10, 4}});
     v->getPainter().rebuild();
     const int opening = int(TotalVolumePainterTestAccess::opaque(v->getPainter()).size());
@@ -283,7 +272,7 @@ void TestViewOptionOperations::previewThenCancelRestores()
     w.context.activateOperation(16);
     QCOMPARE(previewFaces, 10 * 10 * 2 + 4 * 10 * 2);
     QCOMPARE(w.log, QStringList({CutSelected, CutCanceled}));
-    QVERIFY(w.idle());
+    QVERIFY(idle(w));
     CutCellVolumeOperation::Limits lower, upper;
     v->getPainter().getCutLimits(lower, upper);
     QVERIFY(upper == (CutCellVolumeOperation::Limits{{10, 10, 4}}));
@@ -292,8 +281,8 @@ void TestViewOptionOperations::previewThenCancelRestores()
 
 void TestViewOptionOperations::setCutPlanesNeedsAVolume()
 {
-    Window w;
-    VolumePtr v = w.add(film());
+    TestWindow w(viewSteps());
+    VolumePtr v = add(w, film());
     CutCellVolumeOperation op(&w.context);
     CutCellVolumeOperation::Limits lower, upper, counts;
     QVERIFY(!op.getCutPlanes(lower, upper, counts));

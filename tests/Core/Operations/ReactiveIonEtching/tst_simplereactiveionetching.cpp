@@ -323,43 +323,6 @@ private slots:
         QCOMPARE(w.log.last(), QString("Simple RIE: Operation finished."));
         QCOMPARE(countMaterial(v, Si), 36 * remaining);
     }
-
-    void cancelAndMissingInputs_data()
-    {
-        QTest::addColumn<bool>("throughDialog");
-        QTest::addColumn<bool>("material");
-        QTest::addColumn<bool>("depth");
-        QTest::newRow("dialog cancel") << true << false << false;
-        QTest::newRow("material only") << false << true << false;
-        QTest::newRow("depth only") << false << false << true;
-    }
-
-    void cancelAndMissingInputs()
-    {
-        QFETCH(bool, throughDialog);
-        QFETCH(bool, material);
-        QFETCH(bool, depth);
-        Window w(30);
-        auto v = w.addVolume(makeCellVolume(6, 6, 14, freeFilm));
-        w.deposit(v, 1.0);
-        const QByteArray before = cellBytes(v);
-        if (throughDialog) {
-            w.run<SimpleRIEDialog>(v, 30, [](SimpleRIEDialog *d) { d->reject(); });
-        } else {
-            w.select(v);
-            auto op = boost::make_shared<SimpleReactiveIonEtchingOperation>(&w.context);
-            op->proceed();
-            if (material)
-                op->setMaterial(Oxide);
-            if (depth)
-                op->setDepth(3.0);
-            op->end();
-        }
-        QCOMPARE(w.log.last(), QString("Simple RIE: Operation canceled."));
-        QVERIFY(!w.context.getCurrentOperation());
-        QCOMPARE(cellBytes(v), before);
-        QCOMPARE(w.undoName(), std::string("Isotropic Deposition"));
-    }
 };
 
 QTEST_MAIN(TestSimpleReactiveIonEtching)

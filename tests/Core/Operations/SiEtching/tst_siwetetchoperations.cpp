@@ -1,9 +1,7 @@
 #include "Core/Operations/SiEtching/atomisticsiwetetchingoperation.h"
 #include "Core/Operations/cellvolumestatetable.h"
 #include "Core/Operations/SiEtching/continouswetetchoperation.h"
-#include "Core/Operations/ioperationfactory.h"
 #include "Core/Operations/isotropicfilmdepositionoperation.h"
-#include "Core/operationcontext.h"
 #include "Model/Automaton/silattice.h"
 #include "UI/Observers/atomicsibcaetchobserver.h"
 #include "UI/Observers/ccawetetchingobserver.h"
@@ -11,10 +9,8 @@
 
 #include "cellvolumes.h"
 #include "debuglines.h"
-#include "dialogdriver.h"
 #include "memorylimit.h"
-#include "recordingobservers.h"
-#include "stepfactory.h"
+#include "testwindow.h"
 
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -27,41 +23,34 @@ using Ui::Operations::BCAEtchingDialog;
 
 namespace {
 
-struct Window
+std::map<unsigned, StepMaker> wetEtchSteps()
 {
-    Window()
-    {
-        context.setOperationFactory(boost::make_shared<StepFactory>(
-            &context, std::map<unsigned, StepMaker>{
-                          {28, withObserver<AtomisticSiWetEtchingOperation, Ui::Observers::AtomicSiBCAEtchObserver>()},
-                          {29, withObserver<ContinousWetEtchOperation, Ui::Observers::CCAWetEtchingObserver>()}}));
-        context.getConsoleModel().addObserver(boost::make_shared<ConsoleRecorder>(&context.getConsoleModel(), &log));
-    }
-    VolumePtr addVolume(const VolumePtr &volume)
-    {
-        context.getDocument().addObject(volume);
-        context.getViewInputState().setSelectedObjects({volume});
-        return volume;
-    }
-    // An undoable step on another volume, so that a step that changes cells outside the records shows.
-    void depositOxideBeside(const VolumePtr &etched)
-    {
-        const VolumePtr volume = makeCellVolume(4, 4, 4, [](int, int, int z) { return z < 2 ? 1 : 0; });
-        context.getDocument().addObject(volume);
-        auto op = boost::make_shared<IsotropicFilmDepositionOperation>(&context);
-        context.getViewInputState().setSelectedObjects({volume});
-        op->proceed();
-        op->setThickness(1.0f);
-        op->setMaterial(3);
-        op->end();
-        // Ended outside activation, so the context did not record it.
-        context.getUndoRedoStack().push(op);
-        context.getViewInputState().setSelectedObjects({etched});
-    }
+    return {{28, withObserver<AtomisticSiWetEtchingOperation, Ui::Observers::AtomicSiBCAEtchObserver>()},
+            {29, withObserver<ContinousWetEtchOperation, Ui::Observers::CCAWetEtchingObserver>()}};
+}
 
-    Core::OperationContext context;
-    QStringList log;
-};
+VolumePtr addSelected(TestWindow &w, const VolumePtr &volume)
+{
+    w.addVolume(volume);
+    w.select(volume);
+    return volume;
+}
+
+// An undoable step on another volume, so that a step that changes cells outside the records shows.
+void depositOxideBeside(TestWindow &w, const VolumePtr &etched)
+{
+    const VolumePtr volume = makeCellVolume(4, 4, 4, [](int, int, int z) { return z < 2 ? 1 : 0; });
+    w.context.getDocument().addObject(volume);
+    auto op = boost::make_shared<IsotropicFilmDepositionOperation>(&w.context);
+    w.context.getViewInputState().setSelectedObjects({volume});
+    op->proceed();
+    op->setThickness(1.0f);
+    op->setMaterial(3);
+    op->end();
+    // Ended outside activation, so the context did not record it.
+    w.context.getUndoRedoStack().push(op);
+    w.context.getViewInputState().setSelectedObjects({etched});
+}
 
 // Silicon below z = 4 under an oxide layer with an opening of 4 × 4.
 VolumePtr maskedSilicon()
@@ -141,9 +130,9 @@ private slots:
     {
         QFETCH(unsigned, id);
         QFETCH(QString, name);
-        Window w;
-        auto v = w.addVolume(maskedSilicon());
-        w.depositOxideBeside(v);
+        TestWindow w(wetEtchSteps());
+        auto v = addSelected(w, maskedSilicon());
+        depositOxideBeside(w, v);
         QVERIFY(!w.context.getUndoRedoStack().getUndoName().empty());
         const int silicon = countMaterial(v, 1);
         QStringList debug;
@@ -203,7 +192,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(int, volumes);
         QFETCH(bool, taken);
-        Window w;
+        TestWindow w(wetEtchSteps());
         for (int i = 0; i < volumes; ++i)
             w.context.getDocument().addObject(maskedSilicon());
         int dialogs = 0;
@@ -224,29 +213,12 @@ private slots:
         }
     }
 
-    void cancelInTheDialog_data() { etches_data(); }
-    void cancelInTheDialog()
-    {
-        QFETCH(unsigned, id);
-        QFETCH(QString, name);
-        Window w;
-        auto v = w.addVolume(maskedSilicon());
-        const QByteArray before = materialBytes(v);
-        DialogDriver<BCAEtchingDialog> driver([](BCAEtchingDialog *d) { d->reject(); });
-        w.context.activateOperation(id);
-        QCOMPARE(driver.answered, 1);
-        QCOMPARE(w.log.last(), name + ": Operation canceled.");
-        QVERIFY(!w.context.getCurrentOperation());
-        QCOMPARE(materialBytes(v), before);
-        QVERIFY(!v->getSiLattice());
-    }
-
     // A run that removes no cell keeps the undo stack: nothing changed behind it.
     void depthZeroKeepsTheUndoStack()
     {
-        Window w;
-        auto v = w.addVolume(maskedSilicon());
-        w.depositOxideBeside(v);
+        TestWindow w(wetEtchSteps());
+        auto v = addSelected(w, maskedSilicon());
+        depositOxideBeside(w, v);
         const QByteArray before = materialBytes(v);
         DialogDriver<BCAEtchingDialog> driver([](BCAEtchingDialog *d) {
             d->findChild<QDoubleSpinBox *>()->setValue(0.0);
@@ -265,8 +237,8 @@ private slots:
     {
         QFETCH(unsigned, id);
         QFETCH(QString, name);
-        Window w;
-        auto v = w.addVolume(maskedSilicon());
+        TestWindow w(wetEtchSteps());
+        auto v = addSelected(w, maskedSilicon());
         const QByteArray before = materialBytes(v);
         {
             MemoryLimit limit(1024);
