@@ -48,4 +48,16 @@ inline VolumePtr hillyVolume(unsigned sx, unsigned sy, unsigned sz, int lower, i
     });
 }
 
+// Columns of random heights, drawn from the seed in [lowest, lowest +
+// spread); fill gives a cell's material from its place and its column's height.
+inline VolumePtr randomHeightVolume(unsigned sx, unsigned sy, unsigned sz, unsigned seed, int lowest, unsigned spread,
+                                    const std::function<int(int x, int y, int z, int height)> &fill)
+{
+    std::mt19937 random(seed);
+    std::vector<int> height(size_t(sx) * sy);
+    for (int &h : height)
+        h = lowest + int(random() % spread);
+    return makeCellVolume(sx, sy, sz, [&](int x, int y, int z) { return fill(x, y, z, height[size_t(x) * sy + y]); });
+}
+
 #endif

@@ -3,6 +3,7 @@
 #include "Core/operationcontext.h"
 
 #include "cellvolumes.h"
+#include "markcounting.h"
 #include "poolsizes.h"
 #include "probeoperations.h"
 #include "recordingobservers.h"
@@ -90,23 +91,16 @@ private slots:
     void sameResultForAnyPoolSize()
     {
         auto make = [] {
-            std::mt19937 random(5u);
-            std::vector<int> height(size_t(61) * 9);
-            for (int &h : height)
-                h = 8 + int(random() % 10);
-            return makeCellVolume(61, 9, 24, [&](int x, int y, int z) {
-                const int h = height[size_t(x) * 9 + y];
+            return randomHeightVolume(61, 9, 24, 5u, 8, 10, [](int x, int, int z, int h) {
                 return z < h ? Si : (z < h + 2 && x % 7 == 0 ? Oxide : 0);
             });
         };
         // Every next voxel written in a compute wave is one the step marked.
-        const FrontPropagationChecks::Mode checks = FrontPropagationChecks::marks;
-        FrontPropagationChecks::marks = FrontPropagationChecks::Count;
+        MarkCounting counting;
         checkSameForPoolSizes(make, [](Model::Automaton::TotalVolume *v) {
             IonImplantation implantation(v, NDoped, 4.0f, 3.5f);
             return implantation.runImplantation() && implantation.getUnmarkedWrites() == 0;
         });
-        FrontPropagationChecks::marks = checks;
     }
 
     void operation_data()

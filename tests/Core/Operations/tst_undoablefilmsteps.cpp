@@ -90,6 +90,32 @@ VolumePtr plated()
     return makeCellVolume(10, 6, 14, [](int x, int, int z) { return z < 5 ? 1 : (z == 5 && x < 4 ? 5 : 0); });
 }
 
+// A step to be cancelled on plated(), after a CVD when depositFirst; the
+// console lines from first on are the step's.
+struct CancelCase
+{
+    explicit CancelCase(bool depositFirst) : depositFirst(depositFirst), v(w.addVolume(plated()))
+    {
+        if (depositFirst)
+            deposit(w, v);
+        before = cellBytes(v);
+        first = w.log.size();
+    }
+    // Nothing current, no cell changed, and the CVD (if any) still the Undo.
+    void checkNothingChanged()
+    {
+        QVERIFY(!w.context.getCurrentOperation());
+        QCOMPARE(cellBytes(v), before);
+        QCOMPARE(w.undoName(), std::string(depositFirst ? "Isotropic Deposition" : ""));
+    }
+
+    const bool depositFirst;
+    TestWindow w{undoableSteps()};
+    const VolumePtr v;
+    QByteArray before;
+    int first = 0;
+};
+
 } // namespace
 
 class TestUndoableFilmSteps : public QObject
@@ -336,12 +362,9 @@ private slots:
         QFETCH(QString, refusal);
         QFETCH(bool, depositFirst);
         QFETCH(QString, canceled);
-        TestWindow w(undoableSteps());
-        VolumePtr v = w.addVolume(plated());
-        if (depositFirst)
-            deposit(w, v);
-        const QByteArray before = cellBytes(v);
-        const int first = w.log.size();
+        CancelCase c(depositFirst);
+        TestWindow &w = c.w;
+        const VolumePtr v = c.v;
         if (withVolume)
             w.select(v);
         boost::shared_ptr<Operation> op;
@@ -417,7 +440,7 @@ private slots:
         QCOMPARE(canceled.section(':', 0, 0), QString::fromStdString(op->getName()));
         QCOMPARE(volume(), withVolume ? v : VolumePtr());
         op->end();
-        const QStringList lines = w.log.mid(first);
+        const QStringList lines = w.log.mid(c.first);
         QStringList expected;
         if (withVolume)
             expected << lines.value(0);
@@ -425,9 +448,7 @@ private slots:
             expected << refusal;
         expected << canceled;
         QCOMPARE(lines, expected);
-        QVERIFY(!w.context.getCurrentOperation());
-        QCOMPARE(cellBytes(v), before);
-        QCOMPARE(w.undoName(), std::string(depositFirst ? "Isotropic Deposition" : ""));
+        c.checkNothingChanged();
     }
 
     // The dialog's Cancel of the Moore steps and the steps that cannot be
@@ -456,23 +477,18 @@ private slots:
         QFETCH(bool, depositFirst);
         QFETCH(bool, cancelsAtOnce);
         QFETCH(QString, canceled);
-        TestWindow w(undoableSteps());
-        VolumePtr v = w.addVolume(plated());
-        if (depositFirst)
-            deposit(w, v);
-        const QByteArray before = cellBytes(v);
-        const int first = w.log.size();
+        CancelCase c(depositFirst);
+        TestWindow &w = c.w;
+        const VolumePtr v = c.v;
         QCOMPARE(w.run<QDialog>(v, id, [](QDialog *d) { d->reject(); }), 1);
-        QCOMPARE(w.log.size() - first, cancelsAtOnce ? 2 : 1);
+        QCOMPARE(w.log.size() - c.first, cancelsAtOnce ? 2 : 1);
         QCOMPARE(bool(w.context.getCurrentOperation()), !cancelsAtOnce);
         if (!cancelsAtOnce)
             w.context.cancelCurrentOperation();
-        QCOMPARE(w.log.value(first).section(':', 0, 0), canceled.section(':', 0, 0));
+        QCOMPARE(w.log.value(c.first).section(':', 0, 0), canceled.section(':', 0, 0));
         QCOMPARE(w.log.last(), canceled);
-        QVERIFY(!w.context.getCurrentOperation());
-        QCOMPARE(cellBytes(v), before);
         QVERIFY(!v->getSiLattice());
-        QCOMPARE(w.undoName(), std::string(depositFirst ? "Isotropic Deposition" : ""));
+        c.checkNothingChanged();
     }
 };
 

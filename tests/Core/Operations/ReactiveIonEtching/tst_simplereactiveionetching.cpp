@@ -5,6 +5,7 @@
 
 #include "cellvolumes.h"
 #include "debuglines.h"
+#include "markcounting.h"
 #include "poolsizes.h"
 #include "stepwindow.h"
 
@@ -208,15 +209,7 @@ private slots:
             return z < 8 + (x * 5 + y * 3) % 9 ? Si : 0;
         };
         // The engine checks that every emptied cell is marked for phase 2.
-        struct Checks
-        {
-            Checks() : previous(FrontPropagationChecks::marks)
-            {
-                FrontPropagationChecks::marks = FrontPropagationChecks::Count;
-            }
-            ~Checks() { FrontPropagationChecks::marks = previous; }
-            FrontPropagationChecks::Mode previous;
-        } checks;
+        MarkCounting counting;
         checkSameForPoolSizes([sizeX, rough]() { return makeCellVolume(sizeX, 13, 20, rough); },
                               [](Model::Automaton::TotalVolume *v) {
                                   SimpleReactiveIonEtching etching(v, Si, 4, Top | Bottom);

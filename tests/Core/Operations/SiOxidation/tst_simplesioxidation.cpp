@@ -3,6 +3,7 @@
 #include "Core/operationcontext.h"
 
 #include "cellvolumes.h"
+#include "markcounting.h"
 #include "poolsizes.h"
 #include "probeoperations.h"
 #include "recordingobservers.h"
@@ -177,23 +178,16 @@ private slots:
     void sameResultForAnyPoolSize()
     {
         auto make = [] {
-            std::mt19937 random(9u);
-            std::vector<int> height(size_t(53) * 11);
-            for (int &h : height)
-                h = 4 + int(random() % 12);
-            return makeCellVolume(53, 11, 26, [&](int x, int y, int z) {
-                const int h = height[size_t(x) * 11 + y];
+            return randomHeightVolume(53, 11, 26, 9u, 4, 12, [](int x, int, int z, int h) {
                 return z < h ? (x % 9 == 4 && z + 1 == h ? Al : Si) : 0;
             });
         };
         // Every next voxel written in a compute wave is one the step marked.
-        const FrontPropagationChecks::Mode checks = FrontPropagationChecks::marks;
-        FrontPropagationChecks::marks = FrontPropagationChecks::Count;
+        MarkCounting counting;
         checkSameForPoolSizes(make, [](Model::Automaton::TotalVolume *v) {
             SimpleSiOxidation oxidation(v, 1.0);
             return oxidation.oxidateTo(5.5) && oxidation.getUnmarkedWrites() == 0;
         });
-        FrontPropagationChecks::marks = checks;
     }
 
     void operation_data()
