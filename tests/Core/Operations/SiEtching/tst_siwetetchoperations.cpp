@@ -64,21 +64,6 @@ VolumePtr maskedSilicon()
     });
 }
 
-QStringList *debugLines = nullptr;
-void collect(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type == QtDebugMsg && debugLines)
-        debugLines->append(message);
-}
-
-int linesWith(const QStringList &lines, const QString &text)
-{
-    int n = 0;
-    for (const QString &l : lines)
-        n += l.contains(text) ? 1 : 0;
-    return n;
-}
-
 } // namespace
 
 class TestSiWetEtchOperations : public QObject
@@ -89,7 +74,7 @@ private slots:
     void initTestCase()
     {
         enableDebugLines({"kelvane.process"});
-        qInstallMessageHandler(collect);
+        dropUncollectedDebugLines();
     }
 
     void dialog()
@@ -135,8 +120,7 @@ private slots:
         depositOxideBeside(w, v);
         QVERIFY(!w.context.getUndoRedoStack().getUndoName().empty());
         const int silicon = countMaterial(v, 1);
-        QStringList debug;
-        debugLines = &debug;
+        DebugLines debug;
         {
             DialogDriver<BCAEtchingDialog> driver([](BCAEtchingDialog *d) {
                 d->findChild<QDoubleSpinBox *>()->setValue(3.0);
@@ -155,9 +139,9 @@ private slots:
         QVERIFY(!w.context.getCellVolumeStateTable().isSiLatticeStale(unsigned(v->getId())));
         // Not undoable, and the cells changed behind the records.
         QCOMPARE(w.context.getUndoRedoStack().getUndoName(), std::string());
-        QCOMPARE(linesWith(debug, "Time to allocate Si structure "), 1);
-        QCOMPARE(linesWith(debug, "Total time to allocate and run "), 1);
-        QCOMPARE(linesWith(debug, "Time to build rendered structrure "), 1);
+        QCOMPARE(debug.count("Time to allocate Si structure "), 1);
+        QCOMPARE(debug.count("Total time to allocate and run "), 1);
+        QCOMPARE(debug.count("Time to build rendered structrure "), 1);
 
         // The second etch reuses the lattice.
         const auto lattice = v->getSiLattice();
@@ -166,10 +150,9 @@ private slots:
             DialogDriver<BCAEtchingDialog> driver([](BCAEtchingDialog *d) { d->accept(); });
             w.context.activateOperation(id);
         }
-        debugLines = nullptr;
         QCOMPARE(w.log.last(), name + ": Operation finished.");
         QVERIFY(v->getSiLattice() == lattice);
-        QCOMPARE(linesWith(debug, "Time to allocate Si structure "), 1);
+        QCOMPARE(debug.count("Time to allocate Si structure "), 1);
     }
 
     // With nothing selected the document's only object is taken when it is a
