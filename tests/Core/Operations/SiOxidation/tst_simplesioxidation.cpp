@@ -6,7 +6,7 @@
 #include "markcounting.h"
 #include "poolsizes.h"
 #include "probeoperations.h"
-#include "recordingobservers.h"
+#include "testwindow.h"
 #include "Core/undoredostack.h"
 
 #include <QtTest>
@@ -221,9 +221,9 @@ private slots:
         QFETCH(bool, changed);
         // Outlives the context, whose undo stack holds the probe that writes to it.
         QStringList calls;
-        Core::OperationContext context;
-        QStringList log;
-        context.getConsoleModel().addObserver(boost::make_shared<ConsoleRecorder>(&context.getConsoleModel(), &log));
+        TestWindow window;
+        Core::OperationContext &context = window.context;
+        QStringList &log = window.log;
         auto v = flatSilicon();
         const QByteArray before = materialBytes(v);
         context.getDocument().addObject(v);
