@@ -7,6 +7,7 @@
 #include "poolsizes.h"
 #include "probeoperations.h"
 #include "testwindow.h"
+#include "unrecordedstepcase.h"
 #include "Core/undoredostack.h"
 
 #include <QtTest>
@@ -129,12 +130,7 @@ private slots:
         TestWindow window;
         Core::OperationContext &context = window.context;
         QStringList &log = window.log;
-        auto v = block(10, false);
-        const QByteArray before = materialBytes(v);
-        context.getDocument().addObject(v);
-        context.getViewInputState().setSelectedObjects({v});
-        context.getCellVolumeStateTable().setSiLatticeStale(false, unsigned(v->getId()));
-        context.getUndoRedoStack().push(boost::make_shared<ProbeObjectOperation>("Earlier", &calls));
+        const UnrecordedStepCase earlier(window, block(10, false), true, &calls);
         auto op = boost::make_shared<IonImplantationOperation>(&context);
         op->proceed();
         QCOMPARE(log.last(), QString("Ion Implantation: Cell volume selected."));
@@ -144,10 +140,7 @@ private slots:
         log.clear();
         op->end();
         QCOMPARE(log, lines);
-        QCOMPARE(materialBytes(v) != before, changed);
-        QCOMPARE(context.getCellVolumeStateTable().isSiLatticeStale(unsigned(v->getId())), changed);
-        // Cells changed outside the undo records: the earlier steps can no longer be undone.
-        QCOMPARE(context.getUndoRedoStack().getUndoName(), std::string(changed ? "" : "Earlier"));
+        earlier.check(changed);
     }
 
     void endWithoutEveryValueCancels()

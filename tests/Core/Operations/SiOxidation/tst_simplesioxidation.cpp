@@ -7,6 +7,7 @@
 #include "poolsizes.h"
 #include "probeoperations.h"
 #include "testwindow.h"
+#include "unrecordedstepcase.h"
 #include "Core/undoredostack.h"
 
 #include <QtTest>
@@ -225,12 +226,7 @@ private slots:
         Core::OperationContext &context = window.context;
         QStringList &log = window.log;
         auto v = flatSilicon();
-        const QByteArray before = materialBytes(v);
-        context.getDocument().addObject(v);
-        if (selected)
-            context.getViewInputState().setSelectedObjects({v});
-        context.getCellVolumeStateTable().setSiLatticeStale(false, unsigned(v->getId()));
-        context.getUndoRedoStack().push(boost::make_shared<ProbeObjectOperation>("Earlier", &calls));
+        const UnrecordedStepCase earlier(window, v, selected, &calls);
         auto op = boost::make_shared<SimpleSiOxidationOperation>(&context);
         op->proceed();
         op->setMicronConversion(100.0);
@@ -243,10 +239,7 @@ private slots:
         }
         op->end();
         QCOMPARE(log, lines);
-        QCOMPARE(materialBytes(v) != before, changed);
-        QCOMPARE(context.getCellVolumeStateTable().isSiLatticeStale(unsigned(v->getId())), changed);
-        // Cells changed outside the undo records: the earlier steps can no longer be undone.
-        QCOMPARE(context.getUndoRedoStack().getUndoName(), std::string(changed ? "" : "Earlier"));
+        earlier.check(changed);
         if (changed && !forTime)
             expectOxideLayers(v, 7, 14);
     }
