@@ -29,6 +29,16 @@ inline void checkSameForPoolSizes(const std::function<VolumePtr()> &make,
     }
 }
 
+// The widths of a pool-size test's volumes, in a column "sizeX": 100 wide
+// runs in slabs for every pool size; 20 wide on the calling thread for 8 and
+// 13 threads (slabs narrower than 3), in slabs for 3.
+inline void poolSizeWidths_data()
+{
+    QTest::addColumn<unsigned>("sizeX");
+    QTest::newRow("100 wide") << 100u;
+    QTest::newRow("20 wide") << 20u;
+}
+
 // Hills of the lower material over ground, the upper material on the hills'
 // tops, and scattered blocks of the block material in the empty space.
 inline VolumePtr hillyVolume(unsigned sx, unsigned sy, unsigned sz, int lower, int upper, int block)

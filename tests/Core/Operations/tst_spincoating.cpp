@@ -93,13 +93,7 @@ private slots:
         QCOMPARE(cellBytes(v), before);
     }
 
-    void sameResultForAnyPoolSize_data()
-    {
-        // 20 wide runs on the calling thread for 8 and 13 threads.
-        QTest::addColumn<unsigned>("sizeX");
-        QTest::newRow("100 wide") << 100u;
-        QTest::newRow("20 wide") << 20u;
-    }
+    void sameResultForAnyPoolSize_data() { poolSizeWidths_data(); }
 
     void sameResultForAnyPoolSize()
     {

@@ -86,14 +86,7 @@ private slots:
         v->unlockNextCells();
     }
 
-    void sameResultForAnyPoolSize_data()
-    {
-        // 20 wide runs on the calling thread for 8 and 13 threads (slabs
-        // narrower than 3), in slabs for 3.
-        QTest::addColumn<unsigned>("sizeX");
-        QTest::newRow("100 wide") << 100u;
-        QTest::newRow("20 wide") << 20u;
-    }
+    void sameResultForAnyPoolSize_data() { poolSizeWidths_data(); }
 
     void sameResultForAnyPoolSize()
     {
