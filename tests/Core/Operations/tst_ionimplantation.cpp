@@ -125,21 +125,19 @@ private slots:
         QFETCH(int, material);
         QFETCH(QStringList, lines);
         QFETCH(bool, changed);
-        // Outlives the context, whose undo stack holds the probe that writes to it.
+        // Outlives the window, whose undo stack holds the probe that writes to it.
         QStringList calls;
         TestWindow window;
-        Core::OperationContext &context = window.context;
-        QStringList &log = window.log;
         const UnrecordedStepCase earlier(window, block(10, false), true, &calls);
-        auto op = boost::make_shared<IonImplantationOperation>(&context);
+        auto op = boost::make_shared<IonImplantationOperation>(&window.context);
         op->proceed();
-        QCOMPARE(log.last(), QString("Ion Implantation: Cell volume selected."));
+        QCOMPARE(window.log.last(), QString("Ion Implantation: Cell volume selected."));
         op->setAnnealingDistance(0.0f);
         op->setImplantationDepth(10.0f);
         op->setDopedMaterial(material);
-        log.clear();
+        window.log.clear();
         op->end();
-        QCOMPARE(log, lines);
+        QCOMPARE(window.log, lines);
         earlier.check(changed);
     }
 

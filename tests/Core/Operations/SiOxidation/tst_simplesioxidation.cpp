@@ -220,14 +220,12 @@ private slots:
         QFETCH(double, temperature);
         QFETCH(QStringList, lines);
         QFETCH(bool, changed);
-        // Outlives the context, whose undo stack holds the probe that writes to it.
+        // Outlives the window, whose undo stack holds the probe that writes to it.
         QStringList calls;
         TestWindow window;
-        Core::OperationContext &context = window.context;
-        QStringList &log = window.log;
         auto v = flatSilicon();
         const UnrecordedStepCase earlier(window, v, selected, &calls);
-        auto op = boost::make_shared<SimpleSiOxidationOperation>(&context);
+        auto op = boost::make_shared<SimpleSiOxidationOperation>(&window.context);
         op->proceed();
         op->setMicronConversion(100.0);
         if (forTime) {
@@ -238,7 +236,7 @@ private slots:
             op->setOxideThickness(10.0);
         }
         op->end();
-        QCOMPARE(log, lines);
+        QCOMPARE(window.log, lines);
         earlier.check(changed);
         if (changed && !forTime)
             expectOxideLayers(v, 7, 14);
