@@ -3,6 +3,7 @@
 #include "Core/viewinputstate.h"
 #include "Model/document.h"
 #include "cellvolumes.h"
+#include "glfeedback.h"
 #include "recordingobservers.h"
 #include "testobject.h"
 
@@ -49,19 +50,6 @@ void keepDriverLoaded() {}
 const int Side = 100;
 
 typedef std::vector<boost::shared_ptr<Model::Object>> ObjectList;
-
-// A view of Side x Side pixels in which world x and y are pixels from the
-// bottom left, as an orthographic camera would give it.
-void setUpView()
-{
-    glViewport(0, 0, Side, Side);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0.0, Side, 0.0, Side, -10.0, 10.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-}
-
 } // namespace
 
 class TestSelectionPick : public QObject
@@ -121,7 +109,8 @@ void TestSelectionPick::cleanupTestCase()
 void TestSelectionPick::init()
 {
     QVERIFY(glContext->makeCurrent(surface));
-    setUpView();
+    // World x and y are pixels from the bottom left, as an orthographic camera would give it.
+    setPixelProjection(Side, Side, 10.0);
     document = new Model::Document();
     state = new Core::ViewInputState();
     selection = new Core::Selection(document, state);

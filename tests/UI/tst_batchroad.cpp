@@ -8,6 +8,7 @@
 #include "UI/mainwindow.h"
 
 #include "cellvolumes.h"
+#include "changedpixels.h"
 #include "dialogdriver.h"
 #include "roadwindow.h"
 #include "shellfixtures.h"
@@ -387,17 +388,9 @@ QByteArray tst_BatchRoad::saveDocument(Ui::MainWindow *window, const QString &fi
 
 void tst_BatchRoad::findVolumePixel(Ui::MainWindow *window, const QImage &before)
 {
-    const QImage after = window->getView()->renderFrame(false);
-    long sumX = 0, sumY = 0, changed = 0;
-    for (int y = 0; y < after.height(); ++y)
-        for (int x = 0; x < after.width(); ++x)
-            if (after.pixel(x, y) != before.pixel(x, y)) {
-                sumX += x;
-                sumY += y;
-                ++changed;
-            }
-    QVERIFY2(changed > 1000, qPrintable(QString::number(changed)));
-    volumePixel = QPoint(int(sumX / changed), int(sumY / changed));
+    const ChangedPixels changed(before, window->getView()->renderFrame(false));
+    QVERIFY2(changed.count > 1000, qPrintable(QString::number(changed.count)));
+    volumePixel = changed.centre;
 }
 
 void tst_BatchRoad::buildSaveLoadRunCompare()

@@ -21,7 +21,19 @@ void collect(QtMsgType type, const QMessageLogContext &context, const QString &m
     if (previous)
         previous(type, context, message);
 }
+QtMessageHandler beforeDropping = nullptr;
+
+void drop(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type != QtDebugMsg && beforeDropping)
+        beforeDropping(type, context, message);
+}
 } // namespace
+
+void dropUncollectedDebugLines()
+{
+    beforeDropping = qInstallMessageHandler(drop);
+}
 
 void enableDebugLines(const QStringList &categories)
 {

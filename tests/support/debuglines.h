@@ -9,6 +9,10 @@
 // debug lines calls it in initTestCase.
 void enableDebugLines(const QStringList &categories);
 
+// From now on, drops the debug lines that no DebugLines collects (steps that
+// log a line per thread and step); other messages go on to the handler before.
+void dropUncollectedDebugLines();
+
 // Collects the debug lines written, from any thread, while it lives, each as
 // "<category>: <message>". Other messages go on to the handler before it.
 class DebugLines

@@ -64,12 +64,12 @@ std::vector<FeedbackPrimitive> captureFeedback(const std::function<void()> &draw
     return prims;
 }
 
-void setPixelProjection(int w, int h)
+void setPixelProjection(int w, int h, double depth)
 {
     glViewport(0, 0, w, h);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glOrtho(0, w, 0, h, -10000, 10000);
+    glOrtho(0, w, 0, h, -depth, depth);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 }

@@ -26,8 +26,8 @@ std::vector<FeedbackPrimitive> captureFeedback(const std::function<void()> &draw
                                                int bufferFloats = 1 << 22);
 
 // Viewport (0, 0, w, h) with an orthographic projection that maps scene x and
-// y onto window pixels, depth −10000 … 10000, and an identity modelview.
-void setPixelProjection(int w, int h);
+// y onto window pixels, depth −depth … depth, and an identity modelview.
+void setPixelProjection(int w, int h, double depth = 10000);
 
 int countKind(const std::vector<FeedbackPrimitive> &prims, FeedbackPrimitive::Kind kind);
 

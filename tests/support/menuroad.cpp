@@ -5,6 +5,8 @@
 #include "UI/glwidget.h"
 #include "UI/mainwindowpresenter.h"
 
+#include "changedpixels.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -142,25 +144,11 @@ bool saveMaskImage(const QString &file, int width, int height, const std::functi
 
 QPoint changedCentre(const QImage &before, const QImage &after, int minimum)
 {
-    long sumX = 0, sumY = 0, changed = 0;
-    for (int y = 0; y < after.height(); ++y)
-        for (int x = 0; x < after.width(); ++x)
-            if (after.pixel(x, y) != before.pixel(x, y)) {
-                sumX += x;
-                sumY += y;
-                ++changed;
-            }
-    if (changed < minimum)
-        return QPoint(-1, -1);
-    return QPoint(int(sumX / changed), int(sumY / changed));
+    const ChangedPixels changed(before, after);
+    return changed.count < minimum ? QPoint(-1, -1) : changed.centre;
 }
 
 QRect changedRect(const QImage &a, const QImage &b)
 {
-    QRect r;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y))
-                r |= QRect(x, y, 1, 1);
-    return r;
+    return ChangedPixels(b, a).box;
 }

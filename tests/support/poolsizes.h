@@ -29,6 +29,16 @@ inline void checkSameForPoolSizes(const std::function<VolumePtr()> &make,
     }
 }
 
+// The widths of a pool-size test's volumes, in a column "sizeX": 100 wide
+// runs in slabs for every pool size; 20 wide on the calling thread for 8 and
+// 13 threads (slabs narrower than 3), in slabs for 3.
+inline void poolSizeWidths_data()
+{
+    QTest::addColumn<unsigned>("sizeX");
+    QTest::newRow("100 wide") << 100u;
+    QTest::newRow("20 wide") << 20u;
+}
+
 // Hills of the lower material over ground, the upper material on the hills'
 // tops, and scattered blocks of the block material in the empty space.
 inline VolumePtr hillyVolume(unsigned sx, unsigned sy, unsigned sz, int lower, int upper, int block)
@@ -46,6 +56,18 @@ inline VolumePtr hillyVolume(unsigned sx, unsigned sy, unsigned sz, int lower, i
             return z + 2 < h ? lower : upper;
         return blocks[(size_t(x) * sy + y) * sz + z];
     });
+}
+
+// Columns of random heights, drawn from the seed in [lowest, lowest +
+// spread); fill gives a cell's material from its place and its column's height.
+inline VolumePtr randomHeightVolume(unsigned sx, unsigned sy, unsigned sz, unsigned seed, int lowest, unsigned spread,
+                                    const std::function<int(int x, int y, int z, int height)> &fill)
+{
+    std::mt19937 random(seed);
+    std::vector<int> height(size_t(sx) * sy);
+    for (int &h : height)
+        h = lowest + int(random() % spread);
+    return makeCellVolume(sx, sy, sz, [&](int x, int y, int z) { return fill(x, y, z, height[size_t(x) * sy + y]); });
 }
 
 #endif

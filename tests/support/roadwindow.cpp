@@ -4,6 +4,8 @@
 #include "Model/Automaton/totalvolume.h"
 #include "UI/glwidget.h"
 
+#include "changedpixels.h"
+
 #include <QAction>
 #include <QAbstractSpinBox>
 #include <QColor>
@@ -111,17 +113,10 @@ QStringList RoadWindow::consoleLines() const
 
 long RoadWindow::aimAtChange(const QImage &before, const QImage &after)
 {
-    long sumX = 0, sumY = 0, changed = 0;
-    for (int y = 0; y < after.height(); ++y)
-        for (int x = 0; x < after.width(); ++x)
-            if (after.pixel(x, y) != before.pixel(x, y)) {
-                sumX += x;
-                sumY += y;
-                ++changed;
-            }
-    if (changed > 0)
-        volumePixel = QPoint(int(sumX / changed), int(sumY / changed));
-    return changed;
+    const ChangedPixels changed(before, after);
+    if (changed.count > 0)
+        volumePixel = changed.centre;
+    return changed.count;
 }
 
 void choose(QDialog *d, const char *box, const QString &text)

@@ -5,8 +5,8 @@
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
 #include "memorylimit.h"
-#include "recordingobservers.h"
 #include "stepfactory.h"
+#include "testwindow.h"
 
 #include <QtTest>
 
@@ -45,10 +45,9 @@ private slots:
         QFETCH(int, sizeZ);
         QFETCH(quint64, budget);
         QFETCH(bool, created);
-        Core::OperationContext context;
-        QStringList log;
-        context.getConsoleModel().addObserver(
-            boost::make_shared<ConsoleRecorder>(&context.getConsoleModel(), &log));
+        TestWindow window;
+        Core::OperationContext &context = window.context;
+        QStringList &log = window.log;
         // Without an observer: the test sets the values as the dialog would.
         context.setOperationFactory(boost::make_shared<StepFactory>(
             &context, std::map<unsigned, StepMaker>{{Core::Operations::OperationIds::CreateSubstrate,

@@ -7,7 +7,7 @@
 #include "Model/Materials/material.h"
 #include "cellvolumes.h"
 #include "memorylimit.h"
-#include "recordingobservers.h"
+#include "testwindow.h"
 
 #include <QtTest>
 
@@ -21,21 +21,6 @@ using namespace Core::Operations;
 namespace {
 const int Si = Model::Materials::Material::SiliconId;
 const int Al = 4;
-
-struct Window
-{
-    Window()
-    {
-        context.getConsoleModel().addObserver(boost::make_shared<ConsoleRecorder>(&context.getConsoleModel(), &log));
-    }
-    bool inDocument(const VolumePtr &v)
-    {
-        const auto objects = context.getDocument().getObjects();
-        return std::find(objects.begin(), objects.end(), v) != objects.end();
-    }
-    Core::OperationContext context;
-    QStringList log;
-};
 
 int idAt(const std::vector<int> &ids, unsigned sy, unsigned sz, int x, int y, int z)
 {
@@ -82,7 +67,7 @@ private slots:
 
     void extractFilmOperation()
     {
-        Window w;
+        TestWindow w;
         auto v = makeCellVolume(100, 4, 6, [](int, int, int z) { return z < 2 ? Si : 0; }, 1.0f, 1.0f, 2.0f);
         const QByteArray before = materialBytes(v);
         w.context.getDocument().addObject(v);
@@ -109,7 +94,7 @@ private slots:
 
     void extractingAnAbsentMaterialCancels()
     {
-        Window w;
+        TestWindow w;
         auto v = makeCellVolume(6, 6, 6, [](int, int, int z) { return z < 2 ? Si : 0; });
         w.context.getDocument().addObject(v);
         w.context.getViewInputState().setSelectedObjects({v});
@@ -136,7 +121,7 @@ private slots:
     void extractingWithoutMemoryCancels()
     {
         QFETCH(quint64, memory);
-        Window w;
+        TestWindow w;
         auto v = makeCellVolume(6, 6, 6, [](int, int, int z) { return z < 2 ? Si : 0; });
         w.context.getDocument().addObject(v);
         w.context.getViewInputState().setSelectedObjects({v});
@@ -171,7 +156,7 @@ private slots:
         QFETCH(unsigned, extraZ);
         for (int threads : {1, 3, 8}) {
             PoolSize pool(threads);
-            Window w;
+            TestWindow w;
             // Base: Si below z = 4. Top: Al at x < 3, z 2–4, Si at x ≥ 3, z = 2.
             auto base = makeCellVolume(baseWidth, 10, 10, [](int, int, int z) { return z < 4 ? Si : 0; });
             auto top = makeCellVolume(10, 10, 10, [](int x, int, int z) {
@@ -253,7 +238,7 @@ private slots:
         QFETCH(unsigned, finalZ);
         QFETCH(unsigned, memory);
         QFETCH(QString, line);
-        Window w;
+        TestWindow w;
         auto base = makeCellVolume(10, 10, 10, [](int, int, int z) { return z < 4 ? Si : 0; });
         auto top = makeCellVolume(10, 10, 10, [](int, int, int z) { return z < 3 ? Al : 0; }, topCellSize, topCellSize,
                                   topCellSize);

@@ -1,5 +1,4 @@
 #include "Core/Operations/createsubstrateoperation.h"
-#include "Core/Operations/ioperationfactory.h"
 #include "Core/Operations/isotropicfilmdepositionoperation.h"
 #include "Core/Operations/isotropicfilmetchingoperation.h"
 #include "Core/Operations/operationids.h"
@@ -16,9 +15,8 @@
 #include "dialogdriver.h"
 #include "filesizelimit.h"
 #include "probeoperations.h"
-#include "recordingobservers.h"
-#include "stepfactory.h"
 #include "testobject.h"
+#include "testwindow.h"
 #include "widgetlookup.h"
 
 #include <QCheckBox>
@@ -42,45 +40,13 @@ using Ui::Operations::IsotropicEtchingDialog;
 
 namespace {
 
-// A context with the window factory's rows of these steps and a console log.
-struct Window
+// The window factory's rows of these steps.
+std::map<unsigned, StepMaker> filmSteps()
 {
-    Window()
-    {
-        context.setOperationFactory(boost::make_shared<StepFactory>(
-            &context, std::map<unsigned, StepMaker>{
-                          {OperationIds::CreateSubstrate,
-                           withObserver<CreateSubstrateOperation, Ui::Observers::CreateSubstrateObserver>()},
-                          {OperationIds::CVD,
-                           withObserver<IsotropicFilmDepositionOperation, Ui::Observers::IsotropicFilmDepositionObserver>()},
-                          {OperationIds::IsotropicFilmEtching,
-                           withObserver<IsotropicFilmEtchingOperation, Ui::Observers::IsotropicFilmEtchingObserver>()}}));
-        context.getConsoleModel().addObserver(boost::make_shared<ConsoleRecorder>(&context.getConsoleModel(), &log));
-    }
-    void select(const std::vector<boost::shared_ptr<Model::Object>> &objects)
-    {
-        context.getViewInputState().setSelectedObjects(objects);
-    }
-    VolumePtr addVolume(const VolumePtr &volume)
-    {
-        context.getDocument().addObject(volume);
-        return volume;
-    }
-    QByteArray document()
-    {
-        QByteArray bytes;
-        QXmlStreamWriter writer(&bytes);
-        Model::Persistence::DocumentArchiver::writeDocument(writer, context);
-        return bytes;
-    }
-    bool onUndoStack(const std::string &name)
-    {
-        return context.getUndoRedoStack().getUndoName() == name;
-    }
-
-    Core::OperationContext context;
-    QStringList log;
-};
+    return {{OperationIds::CreateSubstrate, withObserver<CreateSubstrateOperation, Ui::Observers::CreateSubstrateObserver>()},
+            {OperationIds::CVD, withObserver<IsotropicFilmDepositionOperation, Ui::Observers::IsotropicFilmDepositionObserver>()},
+            {OperationIds::IsotropicFilmEtching, withObserver<IsotropicFilmEtchingOperation, Ui::Observers::IsotropicFilmEtchingObserver>()}};
+}
 
 VolumePtr siBelow(int height, unsigned sx = 6, unsigned sy = 6, unsigned sz = 12, float cellSize = 1.0f)
 {
@@ -120,7 +86,7 @@ class TestFilmSteps : public QObject
 private slots:
     void promptsUntilAVolumeIsSelected()
     {
-        Window w;
+        TestWindow w(filmSteps());
         auto v = w.addVolume(siBelow(4));
         DialogDriver<IsotropicDepositionDialog> driver(accept<IsotropicDepositionDialog>(3.0, 0));
         w.context.activateOperation(OperationIds::CVD);
@@ -140,13 +106,13 @@ private slots:
         QCOMPARE(w.log.last(), QString("Isotropic Deposition: Operation finished."));
         QVERIFY(!w.context.getSelection().isSelectionMode());
         QVERIFY(!w.context.getCurrentOperation());
-        QVERIFY(w.onUndoStack("Isotropic Deposition"));
+        QVERIFY(w.undoName() == "Isotropic Deposition");
         QCOMPARE(countMaterial(v, 3), 6 * 6 * 3);
     }
 
     void takesTheFirstSelectedVolume()
     {
-        Window w;
+        TestWindow w(filmSteps());
         auto other = boost::make_shared<TestObject>(Util::Vector3D(), 1.0, true, 99);
         auto a = w.addVolume(siBelow(4));
         auto b = w.addVolume(siBelow(4));
@@ -163,7 +129,7 @@ private slots:
 
     void dialogCancelLeavesTheStepCurrent()
     {
-        Window w;
+        TestWindow w(filmSteps());
         auto v = w.addVolume(siBelow(4));
         const QByteArray before = materialBytes(v);
         w.select({v});
@@ -177,13 +143,13 @@ private slots:
         w.context.cancelCurrentOperation();
         QCOMPARE(w.log.last(), QString("Isotropic Etching: Operation canceled."));
         QVERIFY(!w.context.getCurrentOperation());
-        QVERIFY(w.onUndoStack(""));
+        QVERIFY(w.undoName() == "");
         QCOMPARE(materialBytes(v), before);
     }
 
     void endCancelsBelowTheThreshold()
     {
-        Window w;
+        TestWindow w(filmSteps());
         auto v = w.addVolume(siBelow(4));
         const QByteArray before = materialBytes(v);
         w.select({v});
@@ -213,7 +179,7 @@ private slots:
         QFETCH(bool, etch);
         QFETCH(int, material);
         QFETCH(bool, stale);
-        Window w;
+        TestWindow w(filmSteps());
         auto v = w.addVolume(siBelow(4));
         CellVolumeStateTable &table = w.context.getCellVolumeStateTable();
         table.setSiLatticeStale(false, unsigned(v->getId()));
@@ -237,20 +203,20 @@ private slots:
 
     void zeroThicknessStillEnds()
     {
-        Window w;
+        TestWindow w(filmSteps());
         auto v = w.addVolume(siBelow(4));
         const QByteArray before = materialBytes(v);
         w.select({v});
         DialogDriver<IsotropicDepositionDialog> driver(accept<IsotropicDepositionDialog>(0.0, 0));
         w.context.activateOperation(OperationIds::CVD);
         QCOMPARE(w.log.last(), QString("Isotropic Deposition: Operation finished."));
-        QVERIFY(w.onUndoStack("Isotropic Deposition"));
+        QVERIFY(w.undoName() == "Isotropic Deposition");
         QCOMPARE(materialBytes(v), before);
     }
 
     void badCellSizesAreRefused()
     {
-        Window w;
+        TestWindow w(filmSteps());
         auto v = w.addVolume(siBelow(4, 6, 6, 12, 0.0f));
         const QByteArray before = cellBytes(v);
         w.select({v});
@@ -259,7 +225,7 @@ private slots:
         QVERIFY(w.log.contains("Isotropic Deposition: The cell sizes of the volume are not finite and positive; "
                                "the step is refused."));
         QCOMPARE(w.log.last(), QString("Isotropic Deposition: Operation canceled."));
-        QVERIFY(w.onUndoStack(""));
+        QVERIFY(w.undoName() == "");
         QCOMPARE(cellBytes(v), before);
     }
 
@@ -282,7 +248,7 @@ private slots:
 
     void createSubstrateWithTheDefaults()
     {
-        Window w;
+        TestWindow w(filmSteps());
         DialogDriver<CreateSubstrateDialog> driver([](CreateSubstrateDialog *d) { d->accept(); });
         w.context.activateOperation(OperationIds::CreateSubstrate);
         QCOMPARE(driver.answered, 1);
@@ -296,7 +262,7 @@ private slots:
         QCOMPARE(countMaterial(v, 1), 300000);
         QCOMPARE(materialAt(v, 0, 0, 29), 1);
         QCOMPARE(materialAt(v, 0, 0, 30), 0);
-        QVERIFY(w.onUndoStack("Create Substrate"));
+        QVERIFY(w.undoName() == "Create Substrate");
 
         QVERIFY(w.context.getUndoRedoStack().undo());
         QVERIFY(w.context.getDocument().getObjects().empty());
@@ -308,7 +274,7 @@ private slots:
 
     void createSubstrateSphere()
     {
-        Window w;
+        TestWindow w(filmSteps());
         DialogDriver<CreateSubstrateDialog> driver([](CreateSubstrateDialog *d) {
             child<QSpinBox>(d, "sbxTotalWidth")->setValue(10);
             child<QSpinBox>(d, "sbxTotalLength")->setValue(10);
@@ -334,7 +300,7 @@ private slots:
 
     void createSubstrateCancelAndRefusal()
     {
-        Window w;
+        TestWindow w(filmSteps());
         {
             DialogDriver<CreateSubstrateDialog> driver([](CreateSubstrateDialog *d) { d->reject(); });
             w.context.activateOperation(OperationIds::CreateSubstrate);
@@ -356,7 +322,7 @@ private slots:
                                     "2147483647 cells; no substrate was created."});
         QVERIFY(!w.context.getCurrentOperation());
         QVERIFY(w.context.getDocument().getObjects().empty());
-        QVERIFY(w.onUndoStack(""));
+        QVERIFY(w.undoName() == "");
     }
 
     // A record that is missing or cut short: the step says so, no cell
@@ -372,7 +338,7 @@ private slots:
     {
         QFETCH(unsigned, id);
         QFETCH(QString, name);
-        Window w;
+        TestWindow w(filmSteps());
         VolumePtr v = w.addVolume(siBelow(6));
         w.select({v});
         {
@@ -395,7 +361,7 @@ private slots:
 
         // With a good undo record the step moves over; a lost redo record
         // then keeps it on the redo side.
-        Window good;
+        TestWindow good(filmSteps());
         VolumePtr u = good.addVolume(siBelow(6));
         const QByteArray before = materialBytes(u);
         good.select({u});
@@ -437,14 +403,14 @@ private slots:
         QFETCH(bool, history);
         // Outlives the window, whose stack holds the probe that writes to it.
         QStringList calls;
-        std::unique_ptr<Window> w;
+        std::unique_ptr<TestWindow> w;
         if (failure == "unwritable folder") {
             // Nobody, not even root, creates files in /proc.
             const QString here = QDir::currentPath();
             const QByteArray tmp = qgetenv("TMPDIR");
             QVERIFY(QDir::setCurrent("/proc"));
             qputenv("TMPDIR", "/proc");
-            w.reset(new Window);
+            w.reset(new TestWindow(filmSteps()));
             QDir::setCurrent(here);
             if (tmp.isNull())
                 qunsetenv("TMPDIR");
@@ -452,7 +418,7 @@ private slots:
                 qputenv("TMPDIR", tmp);
             QVERIFY(w->context.getArchiverRegistry().undoFileName().isEmpty());
         } else {
-            w.reset(new Window);
+            w.reset(new TestWindow(filmSteps()));
         }
         if (failure == "redo record") {
             // The undo record still fits below the limit; the redo record does not.
@@ -491,7 +457,7 @@ private slots:
         // The road through the menus: a substrate with the dialog's default
         // Si box (on a smaller volume, to keep the sanitizer runs short), CVD
         // of "Thermal Si02" 5 thick, then the etching with its defaults.
-        Window w;
+        TestWindow w(filmSteps());
         {
             DialogDriver<CreateSubstrateDialog> driver([](CreateSubstrateDialog *d) {
                 child<QSpinBox>(d, "sbxTotalWidth")->setValue(30);

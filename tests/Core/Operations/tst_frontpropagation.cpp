@@ -3,6 +3,7 @@
 #include "Core/Operations/isotropicfilmetching.h"
 
 #include "cellvolumes.h"
+#include "markcounting.h"
 
 #include <QtTest>
 
@@ -405,15 +406,14 @@ private slots:
     {
         QFETCH(bool, marks);
         QFETCH(int, threads);
-        const FrontPropagationChecks::Mode checks = FrontPropagationChecks::marks;
-        const int poolSize = QThreadPool::globalInstance()->maxThreadCount();
-        FrontPropagationChecks::marks = FrontPropagationChecks::Count;
-        QThreadPool::globalInstance()->setMaxThreadCount(threads);
         auto v = makeCellVolume(16, 4, 8, [](int, int, int z) { return z < 3 ? 1 : 0; });
         OwnRuleStep step(v.get(), marks);
-        const bool ran = step.runIterations(3);
-        QThreadPool::globalInstance()->setMaxThreadCount(poolSize);
-        FrontPropagationChecks::marks = checks;
+        bool ran = false;
+        {
+            MarkCounting counting;
+            PoolSize pool(threads);
+            ran = step.runIterations(3);
+        }
         QVERIFY(ran);
         if (marks) {
             QCOMPARE(step.getUnmarkedWrites(), uint64_t(0));

@@ -4,9 +4,11 @@
 
 #include "Model/Materials/material.h"
 #include "cellvolumes.h"
+#include "markcounting.h"
 #include "poolsizes.h"
 #include "probeoperations.h"
-#include "recordingobservers.h"
+#include "testwindow.h"
+#include "unrecordedstepcase.h"
 #include "Core/undoredostack.h"
 
 #include <QtTest>
@@ -91,23 +93,16 @@ private slots:
     void sameResultForAnyPoolSize()
     {
         auto make = [] {
-            std::mt19937 random(5u);
-            std::vector<int> height(size_t(61) * 9);
-            for (int &h : height)
-                h = 8 + int(random() % 10);
-            return makeCellVolume(61, 9, 24, [&](int x, int y, int z) {
-                const int h = height[size_t(x) * 9 + y];
+            return randomHeightVolume(61, 9, 24, 5u, 8, 10, [](int x, int, int z, int h) {
                 return z < h ? Si : (z < h + 2 && x % 7 == 0 ? Oxide : 0);
             });
         };
         // Every next voxel written in a compute wave is one the step marked.
-        const FrontPropagationChecks::Mode checks = FrontPropagationChecks::marks;
-        FrontPropagationChecks::marks = FrontPropagationChecks::Count;
+        MarkCounting counting;
         checkSameForPoolSizes(make, [](Model::Automaton::TotalVolume *v) {
             IonImplantation implantation(v, NDoped, 4.0f, 3.5f);
             return implantation.runImplantation() && implantation.getUnmarkedWrites() == 0;
         });
-        FrontPropagationChecks::marks = checks;
     }
 
     void operation_data()
@@ -131,37 +126,27 @@ private slots:
         QFETCH(int, material);
         QFETCH(QStringList, lines);
         QFETCH(bool, changed);
-        // Outlives the context, whose undo stack holds the probe that writes to it.
+        // Outlives the window, whose undo stack holds the probe that writes to it.
         QStringList calls;
-        Core::OperationContext context;
-        QStringList log;
-        context.getConsoleModel().addObserver(boost::make_shared<ConsoleRecorder>(&context.getConsoleModel(), &log));
-        auto v = block(10, false);
-        const QByteArray before = materialBytes(v);
-        context.getDocument().addObject(v);
-        context.getViewInputState().setSelectedObjects({v});
-        context.getCellVolumeStateTable().setSiLatticeStale(false, unsigned(v->getId()));
-        context.getUndoRedoStack().push(boost::make_shared<ProbeObjectOperation>("Earlier", &calls));
-        auto op = boost::make_shared<IonImplantationOperation>(&context);
+        TestWindow window;
+        const UnrecordedStepCase earlier(window, block(10, false), true, &calls);
+        auto op = boost::make_shared<IonImplantationOperation>(&window.context);
         op->proceed();
-        QCOMPARE(log.last(), QString("Ion Implantation: Cell volume selected."));
+        QCOMPARE(window.log.last(), QString("Ion Implantation: Cell volume selected."));
         op->setAnnealingDistance(0.0f);
         op->setImplantationDepth(10.0f);
         op->setDopedMaterial(material);
-        log.clear();
+        window.log.clear();
         op->end();
-        QCOMPARE(log, lines);
-        QCOMPARE(materialBytes(v) != before, changed);
-        QCOMPARE(context.getCellVolumeStateTable().isSiLatticeStale(unsigned(v->getId())), changed);
-        // Cells changed outside the undo records: the earlier steps can no longer be undone.
-        QCOMPARE(context.getUndoRedoStack().getUndoName(), std::string(changed ? "" : "Earlier"));
+        QCOMPARE(window.log, lines);
+        earlier.check(changed);
     }
 
     void endWithoutEveryValueCancels()
     {
-        Core::OperationContext context;
-        QStringList log;
-        context.getConsoleModel().addObserver(boost::make_shared<ConsoleRecorder>(&context.getConsoleModel(), &log));
+        TestWindow window;
+        Core::OperationContext &context = window.context;
+        QStringList &log = window.log;
         auto v = block(10, false);
         context.getViewInputState().setSelectedObjects({v});
         auto op = boost::make_shared<IonImplantationOperation>(&context);

@@ -5,7 +5,7 @@
 #include "Model/Materials/material.h"
 #include "cellvolumes.h"
 #include "poolsizes.h"
-#include "recordingobservers.h"
+#include "testwindow.h"
 
 #include <QtTest>
 
@@ -184,9 +184,9 @@ private slots:
 
     void operationDevelopsClearsThePreviewAndCannotBeUndone()
     {
-        Core::OperationContext context;
-        QStringList log;
-        context.getConsoleModel().addObserver(boost::make_shared<ConsoleRecorder>(&context.getConsoleModel(), &log));
+        TestWindow window;
+        Core::OperationContext &context = window.context;
+        QStringList &log = window.log;
         auto v = resistOnSilicon(Positive);
         context.getDocument().addObject(v);
         context.getViewInputState().setSelectedObjects({v});
@@ -265,9 +265,9 @@ private slots:
         QFETCH(bool, setFilm);
         QFETCH(bool, badMask);
         QFETCH(QStringList, lines);
-        Core::OperationContext context;
-        QStringList log;
-        context.getConsoleModel().addObserver(boost::make_shared<ConsoleRecorder>(&context.getConsoleModel(), &log));
+        TestWindow window;
+        Core::OperationContext &context = window.context;
+        QStringList &log = window.log;
         auto v = resistOnSilicon(Negative);
         const QByteArray before = materialBytes(v);
         context.getDocument().addObject(v);

@@ -95,13 +95,7 @@ private slots:
         QCOMPARE(cellBytes(v), before);
     }
 
-    void sameResultForAnyPoolSize_data()
-    {
-        // 20 wide runs on the calling thread for 8 and 13 threads.
-        QTest::addColumn<unsigned>("sizeX");
-        QTest::newRow("100 wide") << 100u;
-        QTest::newRow("20 wide") << 20u;
-    }
+    void sameResultForAnyPoolSize_data() { poolSizeWidths_data(); }
 
     void sameResultForAnyPoolSize()
     {
@@ -167,44 +161,6 @@ private slots:
         QCOMPARE(w.log.last(), QString("Spin Coating: Operation finished."));
         QCOMPARE(w.context.getCellVolumeStateTable().isSiLatticeStale(unsigned(v->getId())), stale);
         QCOMPARE(materialAt(v, 9, 0, height > 0 ? 9 : 0), height > 0 ? int(material) : Si);
-    }
-
-    void cancelAndMissingInputs_data()
-    {
-        QTest::addColumn<bool>("throughDialog");
-        QTest::addColumn<bool>("material");
-        QTest::addColumn<bool>("height");
-        QTest::newRow("dialog cancel") << true << false << false;
-        QTest::newRow("material only") << false << true << false;
-        QTest::newRow("height only") << false << false << true;
-    }
-
-    void cancelAndMissingInputs()
-    {
-        QFETCH(bool, throughDialog);
-        QFETCH(bool, material);
-        QFETCH(bool, height);
-        Window w(OperationIds::SpinCoating);
-        auto v = w.addVolume(trenchAndCavity());
-        w.deposit(v, 1.0);
-        const QByteArray before = cellBytes(v);
-        if (throughDialog) {
-            w.run<SpinCoatingOptionsDialog>(v, OperationIds::SpinCoating, [](SpinCoatingOptionsDialog *d) { d->reject(); });
-        } else {
-            w.select(v);
-            auto op = boost::make_shared<SpinCoatingOperation>(&w.context);
-            op->proceed();
-            QCOMPARE(op->getVolumeHeight(), 20u);
-            if (material)
-                op->setMaterial(Pdms);
-            if (height)
-                op->setHeight(15);
-            op->end();
-        }
-        QCOMPARE(w.log.last(), QString("Spin Coating: Operation canceled."));
-        QVERIFY(!w.context.getCurrentOperation());
-        QCOMPARE(cellBytes(v), before);
-        QCOMPARE(w.undoName(), std::string("Isotropic Deposition"));
     }
 };
 

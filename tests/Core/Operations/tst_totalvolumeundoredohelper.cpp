@@ -1,9 +1,10 @@
-#include "Core/Operations/ioperationfactory.h"
 #include "Core/Operations/objectoperation.h"
 #include "Core/Operations/totalvolumeundoredohelper.h"
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
 #include "UI/Console/consolemodel.h"
+
+#include "testwindow.h"
 
 #include <QFile>
 #include <QtTest>
@@ -111,33 +112,24 @@ private:
     int material;
 };
 
-class NextOperationFactory : public Core::Operations::IOperationFactory
+// The film step under id 1, as the window's factory would make it; the factory
+// hands it out once.
+void run(TestWindow &window, const Volume &volume, const QString &recordName, int recordId, int film)
 {
-public:
-    boost::shared_ptr<Core::Operations::Operation> createOperation(unsigned) override
-    {
+    auto next = boost::make_shared<boost::shared_ptr<Core::Operations::Operation>>(
+        new TestFilmOperation(window.context, volume, recordName, recordId, film));
+    window.setStep(1, [next](OperationContext *) {
         boost::shared_ptr<Core::Operations::Operation> created;
-        created.swap(next);
+        created.swap(*next);
         return created;
-    }
-    boost::shared_ptr<Core::Operations::Operation> next;
-};
+    });
+    window.context.activateOperation(1);
+}
 
-struct Window
+QString lastMessage(TestWindow &window)
 {
-    Window() : factory(new NextOperationFactory) { context.setOperationFactory(factory); }
-
-    void run(const Volume &volume, const QString &recordName, int recordId, int film)
-    {
-        factory->next.reset(new TestFilmOperation(context, volume, recordName, recordId, film));
-        context.activateOperation(1);
-    }
-
-    QString lastMessage() { return QString::fromStdString(context.getConsoleModel().getLastMessage()); }
-
-    OperationContext context;
-    boost::shared_ptr<NextOperationFactory> factory;
-};
+    return QString::fromStdString(window.context.getConsoleModel().getLastMessage());
+}
 
 // Substrate of 2 layers of silicon under 2 empty layers, 3 x 2 columns.
 Volume substrate()
@@ -157,7 +149,7 @@ class TestTotalVolumeUndoRedoHelper : public QObject
 private slots:
     void loadsTheRecordOfItsKey()
     {
-        Window window;
+        TestWindow window;
         const Volume volume = TotalVolume::create(1, 2, 2, 1, 1, 1, Util::Vector3D(), {0, 0, 0, 0});
         const QString undo = window.context.getArchiverRegistry().undoFileName();
         writeFile(undo, recordLine("Doping 0", {1, 1, 1, 1}) + recordLine("Doping 1", {4, 0, 16, 3}));
@@ -192,7 +184,7 @@ private slots:
     {
         QFETCH(QByteArray, file);
         QFETCH(bool, removed);
-        Window window;
+        TestWindow window;
         const QString undo = window.context.getArchiverRegistry().undoFileName();
         writeFile(undo, file);
         if (removed)
@@ -209,10 +201,10 @@ private slots:
 
     void undoesAndRedoesAFilmStepExactly()
     {
-        Window window;
+        TestWindow window;
         const Volume volume = substrate();
         const std::vector<int> before = cellsOf(volume);
-        window.run(volume, "Doping", 5, 4);
+        run(window, volume, "Doping", 5, 4);
         const std::vector<int> after = cellsOf(volume);
         QVERIFY(after != before);
         QCOMPARE(after[2], 4);
@@ -236,41 +228,41 @@ private slots:
 
     void reportsAFailedUndoAndRedo()
     {
-        Window window;
+        TestWindow window;
         const Volume volume = substrate();
-        window.run(volume, "Electroplating", 0, 9);
+        run(window, volume, "Electroplating", 0, 9);
         const std::vector<int> after = cellsOf(volume);
         QFile(window.context.getArchiverRegistry().undoFileName()).resize(0);
         QVERIFY(window.context.getUndoRedoStack().undo());
-        QCOMPARE(window.lastMessage(), QString("Test Film: Undo failed."));
+        QCOMPARE(lastMessage(window), QString("Test Film: Undo failed."));
         QCOMPARE(cellsOf(volume), after);
         // The step stays on the undo side.
         QCOMPARE(window.context.getUndoRedoStack().getUndoName(), std::string("Test Film"));
         QCOMPARE(window.context.getUndoRedoStack().getRedoName(), std::string());
 
-        Window other;
+        TestWindow other;
         const Volume second = substrate();
         const std::vector<int> before = cellsOf(second);
-        other.run(second, "Electroplating", 1, 9);
+        run(other, second, "Electroplating", 1, 9);
         QVERIFY(other.context.getUndoRedoStack().undo());
         QCOMPARE(cellsOf(second), before);
         QFile(other.context.getArchiverRegistry().redoFileName()).resize(0);
         QVERIFY(other.context.getUndoRedoStack().redo());
-        QCOMPARE(other.lastMessage(), QString("Test Film: Redo failed."));
+        QCOMPARE(lastMessage(other), QString("Test Film: Redo failed."));
         QCOMPARE(cellsOf(second), before);
     }
 
     // The anisotropic deposition's records never meet the isotropic one's.
     void keepsTheRecordsOfDistinctNamesApart()
     {
-        Window window;
+        TestWindow window;
         const Volume a = substrate();
         std::vector<int> ids(2 * 2 * 3, 0);
         ids[0] = ids[3] = ids[6] = ids[9] = 16;
         const Volume b = TotalVolume::create(2, 2, 3, 1, 1, 1, Util::Vector3D(), ids);
         const std::vector<int> beforeA = cellsOf(a), beforeB = cellsOf(b);
-        window.run(a, "IsotropicDeposition", 0, 4);
-        window.run(b, "AnisotropicDeposition", 0, 5);
+        run(window, a, "IsotropicDeposition", 0, 4);
+        run(window, b, "AnisotropicDeposition", 0, 5);
         QVERIFY(cellsOf(b) != beforeB);
         QVERIFY(window.context.getUndoRedoStack().undo());
         QVERIFY(window.context.getUndoRedoStack().undo());
@@ -282,7 +274,7 @@ private slots:
     // the file would find the first.
     void seeksToTheIndexedRecord()
     {
-        Window window;
+        TestWindow window;
         const Volume volume = TotalVolume::create(1, 1, 2, 1, 1, 1, Util::Vector3D(), {1, 3});
         TotalVolumeUndoRedoHelper helper("MooreFilmEtch", 2, &window.context);
         QVERIFY(helper.saveUndoState(volume));
@@ -298,7 +290,7 @@ private slots:
         const Volume volume = TotalVolume::create(1, 1, 1, 1, 1, 1, Util::Vector3D(), {1});
         QVERIFY(!helper.saveUndoState(volume));
         QVERIFY(!helper.loadRedoState(volume));
-        Window window;
+        TestWindow window;
         TotalVolumeUndoRedoHelper withContext("Doping", 0, &window.context);
         QVERIFY(!withContext.saveRedoState(Volume()));
         QVERIFY(!withContext.loadUndoState(Volume()));

@@ -1,25 +1,36 @@
 #include "Core/Operations/MooreNeighborhood/mooreneighborhooddepositionoperation.h"
 #include "Core/Operations/MooreNeighborhood/mooreneighborhoodetchingoperation.h"
+#include "Core/Operations/Planarization/planarizationoperation.h"
+#include "Core/Operations/ReactiveIonEtching/simplereactiveionetchingoperation.h"
+#include "Core/Operations/SiEtching/atomisticsiwetetchingoperation.h"
+#include "Core/Operations/SiEtching/continouswetetchoperation.h"
 #include "Core/Operations/anisotropicfilmdepositionoperation.h"
 #include "Core/Operations/dopingoperation.h"
 #include "Core/Operations/electrodepositionoperation.h"
-#include "Core/Operations/ioperationfactory.h"
 #include "Core/Operations/isotropicfilmdepositionoperation.h"
 #include "Core/Operations/operationids.h"
+#include "Core/Operations/spincoatingoperation.h"
 #include "Core/operationcontext.h"
+#include "Model/Automaton/silattice.h"
 #include "Model/Persistence/documentarchiver.h"
+#include "UI/Observers/atomicsibcaetchobserver.h"
+#include "UI/Observers/ccawetetchingobserver.h"
 #include "UI/Observers/cvdobserver.h"
 #include "UI/Observers/dopingoptionsobserver.h"
 #include "UI/Observers/electrodepositionobserver.h"
 #include "UI/Observers/isotropicfilmdepositionobserver.h"
 #include "UI/Observers/mooredepositionobserver.h"
 #include "UI/Observers/mooreetchingobserver.h"
+#include "UI/Observers/planarizationobserver.h"
+#include "UI/Observers/simplerieobserver.h"
+#include "UI/Observers/spincoatingobserver.h"
 
 #include "cellvolumes.h"
 #include "dialogdriver.h"
 #include "memorylimit.h"
 #include "recordingobservers.h"
 #include "stepfactory.h"
+#include "testwindow.h"
 #include "widgetlookup.h"
 
 #include <QComboBox>
@@ -42,51 +53,35 @@ Q_DECLARE_METATYPE(Answer)
 
 namespace {
 
-struct Window
-{
-    Window()
-    {
-        using namespace Ui::Observers;
-        // The window factory's rows of these steps.
-        context.setOperationFactory(boost::make_shared<StepFactory>(
-            &context, std::map<unsigned, StepMaker>{
-                          {OperationIds::CVD,
-                           withObserver<IsotropicFilmDepositionOperation, IsotropicFilmDepositionObserver>()},
-                          {OperationIds::Electrodeposition,
-                           withObserver<ElectrodepositionOperation, ElectrodepositionObserver>()},
-                          {OperationIds::Doping, withObserver<DopingOperation, DopingOptionsObserver>()},
-                          {OperationIds::MooreDeposition,
-                           withObserver<MooreNeighborhoodDepositionOperation, MooreDepositionObserver>()},
-                          {OperationIds::MooreEtching,
-                           withObserver<MooreNeighborhoodEtchingOperation, MooreEtchingObserver>()},
-                          {OperationIds::PVD, withObserver<AnisotropicFilmDepositionOperation, CVDObserver>()}}));
-        context.getConsoleModel().addObserver(boost::make_shared<ConsoleRecorder>(&context.getConsoleModel(), &log));
-    }
-    VolumePtr addVolume(const VolumePtr &volume)
-    {
-        context.getDocument().addObject(volume);
-        return volume;
-    }
-    void select(const VolumePtr &v) { context.getViewInputState().setSelectedObjects({v}); }
-    QByteArray document()
-    {
-        QByteArray bytes;
-        QXmlStreamWriter writer(&bytes);
-        Model::Persistence::DocumentArchiver::writeDocument(writer, context);
-        return bytes;
-    }
-    // Runs a step from its id on the volume, answering its dialog.
-    void run(unsigned id, const VolumePtr &v, const std::function<void(QDialog *)> &answer)
-    {
-        select(v);
-        DialogDriver<QDialog> driver(answer);
-        context.activateOperation(id);
-    }
-    Core::UndoRedoStack &stack() { return context.getUndoRedoStack(); }
+const int Oxide = 3;
+const int Pdms = 13;
 
-    Core::OperationContext context;
-    QStringList log;
-};
+// The window factory's rows of these steps, and of the steps whose cancels
+// share their tables.
+std::map<unsigned, StepMaker> undoableSteps()
+{
+    using namespace Ui::Observers;
+    return {{OperationIds::CVD, withObserver<IsotropicFilmDepositionOperation, IsotropicFilmDepositionObserver>()},
+            {OperationIds::Electrodeposition, withObserver<ElectrodepositionOperation, ElectrodepositionObserver>()},
+            {OperationIds::Doping, withObserver<DopingOperation, DopingOptionsObserver>()},
+            {OperationIds::MooreDeposition, withObserver<MooreNeighborhoodDepositionOperation, MooreDepositionObserver>()},
+            {OperationIds::MooreEtching, withObserver<MooreNeighborhoodEtchingOperation, MooreEtchingObserver>()},
+            {OperationIds::Planarization, withObserver<PlanarizationOperation, PlanarizationObserver>()},
+            {OperationIds::SpinCoating, withObserver<SpinCoatingOperation, SpinCoatingObserver>()},
+            {OperationIds::PVD, withObserver<AnisotropicFilmDepositionOperation, CVDObserver>()},
+            {OperationIds::BCAWetEtching, withObserver<AtomisticSiWetEtchingOperation, AtomicSiBCAEtchObserver>()},
+            {OperationIds::ContinuousWetEtching, withObserver<ContinousWetEtchOperation, CCAWetEtchingObserver>()},
+            {OperationIds::SimpleRIE, withObserver<SimpleReactiveIonEtchingOperation, SimpleRIEObserver>()}};
+}
+
+// A CVD of 1 of the first offered material through its dialog, to be undone.
+void deposit(TestWindow &w, const VolumePtr &v)
+{
+    w.run<QDialog>(v, OperationIds::CVD, [](QDialog *d) {
+        d->findChild<QDoubleSpinBox *>()->setValue(1.0);
+        d->accept();
+    });
+}
 
 void choose(QDialog *d, const char *box, const QString &text)
 {
@@ -101,6 +96,32 @@ VolumePtr plated()
 {
     return makeCellVolume(10, 6, 14, [](int x, int, int z) { return z < 5 ? 1 : (z == 5 && x < 4 ? 5 : 0); });
 }
+
+// A step to be cancelled on plated(), after a CVD when depositFirst; the
+// console lines from first on are the step's.
+struct CancelCase
+{
+    explicit CancelCase(bool depositFirst) : depositFirst(depositFirst), v(w.addVolume(plated()))
+    {
+        if (depositFirst)
+            deposit(w, v);
+        before = cellBytes(v);
+        first = w.log.size();
+    }
+    // Nothing current, no cell changed, and the CVD (if any) still the Undo.
+    void checkNothingChanged()
+    {
+        QVERIFY(!w.context.getCurrentOperation());
+        QCOMPARE(cellBytes(v), before);
+        QCOMPARE(w.undoName(), std::string(depositFirst ? "Isotropic Deposition" : ""));
+    }
+
+    const bool depositFirst;
+    TestWindow w{undoableSteps()};
+    const VolumePtr v;
+    QByteArray before;
+    int first = 0;
+};
 
 } // namespace
 
@@ -169,22 +190,22 @@ private slots:
         QFETCH(QString, name);
         QFETCH(int, material);
         QFETCH(int, cells);
-        Window w;
+        TestWindow w(undoableSteps());
         VolumePtr v = w.addVolume(plated());
         const QByteArray before = w.document();
-        w.run(id, v, answer);
+        w.run<QDialog>(v, id, answer);
         QCOMPARE(w.log, (QStringList{selected, name + ": Operation finished."}));
         QCOMPARE(countMaterial(v, material), cells);
-        QCOMPARE(QString::fromStdString(w.stack().getUndoName()), name);
+        QCOMPARE(QString::fromStdString(w.context.getUndoRedoStack().getUndoName()), name);
         const QByteArray after = w.document();
         QVERIFY(after != before);
 
-        QVERIFY(w.stack().undo());
+        QVERIFY(w.context.getUndoRedoStack().undo());
         QCOMPARE(w.document(), before);
-        QCOMPARE(QString::fromStdString(w.stack().getRedoName()), name);
-        QVERIFY(w.stack().redo());
+        QCOMPARE(QString::fromStdString(w.context.getUndoRedoStack().getRedoName()), name);
+        QVERIFY(w.context.getUndoRedoStack().redo());
         QCOMPARE(w.document(), after);
-        QVERIFY(w.stack().undo());
+        QVERIFY(w.context.getUndoRedoStack().undo());
         QCOMPARE(w.document(), before);
     }
 
@@ -236,21 +257,21 @@ private slots:
     // undone to its own volume's state.
     void pvdAndCvdUndoToTheirOwnVolumes()
     {
-        Window w;
+        TestWindow w(undoableSteps());
         VolumePtr a = w.addVolume(plated());
         VolumePtr b = w.addVolume(makeCellVolume(10, 6, 14, [](int, int, int z) { return z < 8 ? 1 : 0; }));
         const QByteArray aBefore = materialBytes(a), bBefore = materialBytes(b);
-        w.run(OperationIds::CVD, a, [](QDialog *d) {
+        w.run<QDialog>(a, OperationIds::CVD, [](QDialog *d) {
             d->findChild<QDoubleSpinBox *>()->setValue(2.0);
             d->accept();
         });
         const QByteArray aAfter = materialBytes(a);
-        w.run(OperationIds::PVD, b, [](QDialog *d) { d->accept(); });
+        w.run<QDialog>(b, OperationIds::PVD, [](QDialog *d) { d->accept(); });
         QVERIFY(materialBytes(b) != bBefore);
-        QVERIFY(w.stack().undo());
+        QVERIFY(w.context.getUndoRedoStack().undo());
         QCOMPARE(materialBytes(b), bBefore);
         QCOMPARE(materialBytes(a), aAfter);
-        QVERIFY(w.stack().undo());
+        QVERIFY(w.context.getUndoRedoStack().undo());
         QCOMPARE(materialBytes(a), aBefore);
         QCOMPARE(materialBytes(b), bBefore);
     }
@@ -293,11 +314,11 @@ private slots:
         QFETCH(unsigned, id);
         QFETCH(Answer, answer);
         QFETCH(bool, stale);
-        Window w;
+        TestWindow w(undoableSteps());
         VolumePtr v = w.addVolume(plated());
         CellVolumeStateTable &table = w.context.getCellVolumeStateTable();
         table.setSiLatticeStale(false, unsigned(v->getId()));
-        w.run(id, v, answer);
+        w.run<QDialog>(v, id, answer);
         QVERIFY(w.log.last().endsWith(": Operation finished."));
         QCOMPARE(table.isSiLatticeStale(unsigned(v->getId())), stale);
     }
@@ -305,7 +326,7 @@ private slots:
     void pvdOfSiliconMarksTheLatticeStale()
     {
         // Si is no PVD material; the operation takes any id.
-        Window w;
+        TestWindow w(undoableSteps());
         VolumePtr v = w.addVolume(plated());
         w.context.getCellVolumeStateTable().setSiLatticeStale(false, unsigned(v->getId()));
         w.select(v);
@@ -322,44 +343,69 @@ private slots:
 
     // Ends that must not run: a missing value, no volume, a doped material
     // of 0, a ratio that is not finite and above 0. Each cancels with the
-    // step's name and changes no cell.
+    // step's name and changes no cell; a CVD before it stays undoable.
     void guardsOfTheEnd_data()
     {
         QTest::addColumn<QString>("step");
         QTest::addColumn<bool>("withVolume");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("doping without material") << "doping depth" << true << "";
-        QTest::newRow("doping without depth") << "doping material" << true << "";
-        QTest::newRow("doping without volume") << "doping" << false << "";
+        QTest::addColumn<bool>("depositFirst");
+        QTest::addColumn<QString>("canceled");
+        const QString doping = "Doping: Operation canceled.";
+        const QString pvd = "Isotropic Deposition: Operation canceled.";
+        const QString moore = "Moore film deposition: Operation canceled.";
+        const QString spin = "Spin Coating: Operation canceled.";
+        const QString planarization = "Planarization: Operation canceled!";
+        const QString rie = "Simple RIE: Operation canceled.";
+        QTest::newRow("doping without material") << "doping depth" << true << "" << false << doping;
+        QTest::newRow("doping without depth") << "doping material" << true << "" << false << doping;
+        QTest::newRow("doping without volume") << "doping" << false << "" << false << doping;
         QTest::newRow("doping with material 0") << "doping 0" << true
-                                                << "Doping: No doped material was chosen; the step is refused.";
-        QTest::newRow("PVD with three values") << "pvd 3" << true << "";
-        QTest::newRow("PVD with one value set four times") << "pvd 1x4" << true << "";
-        QTest::newRow("PVD without volume") << "pvd" << false << "";
+                                                << "Doping: No doped material was chosen; the step is refused."
+                                                << false << doping;
+        QTest::newRow("PVD with three values") << "pvd 3" << true << "" << false << pvd;
+        QTest::newRow("PVD with one value set four times") << "pvd 1x4" << true << "" << false << pvd;
+        QTest::newRow("PVD without volume") << "pvd" << false << "" << false << pvd;
         QTest::newRow("PVD ratio 0") << "pvd ratio 0" << true
-            << "Isotropic Deposition: The horizontal ratio must be finite and above 0; the step is refused.";
+            << "Isotropic Deposition: The horizontal ratio must be finite and above 0; the step is refused."
+            << false << pvd;
         QTest::newRow("PVD ratio NaN") << "pvd ratio nan" << true
-            << "Isotropic Deposition: The horizontal ratio must be finite and above 0; the step is refused.";
-        QTest::newRow("Moore without steps") << "moore material" << true << "";
-        QTest::newRow("Moore etching without volume") << "moore etch" << false << "";
-        QTest::newRow("electroplating with two values") << "plating 2" << true << "";
+            << "Isotropic Deposition: The horizontal ratio must be finite and above 0; the step is refused."
+            << false << pvd;
+        QTest::newRow("Moore without steps") << "moore material" << true << "" << false << moore;
+        QTest::newRow("Moore etching without volume") << "moore etch" << false << "" << false << moore;
+        QTest::newRow("electroplating with two values") << "plating 2" << true << "" << false
+                                                        << "Electroplating: Operation canceled.";
+        QTest::newRow("spin coating with the material only") << "spin material" << true << "" << true << spin;
+        QTest::newRow("spin coating with the height only") << "spin height" << true << "" << true << spin;
+        QTest::newRow("planarization without heights") << "planarization" << true << "" << true << planarization;
+        QTest::newRow("planarization with the maximum only") << "planarization maximum" << true << "" << true
+                                                             << planarization;
+        QTest::newRow("planarization with the minimum only") << "planarization minimum" << true << "" << true
+                                                             << planarization;
+        QTest::newRow("RIE with the material only") << "rie material" << true << "" << true << rie;
+        QTest::newRow("RIE with the depth only") << "rie depth" << true << "" << true << rie;
     }
     void guardsOfTheEnd()
     {
         QFETCH(QString, step);
         QFETCH(bool, withVolume);
         QFETCH(QString, refusal);
-        Window w;
-        VolumePtr v = w.addVolume(plated());
-        const QByteArray before = cellBytes(v);
+        QFETCH(bool, depositFirst);
+        QFETCH(QString, canceled);
+        CancelCase c(depositFirst);
+        TestWindow &w = c.w;
+        const VolumePtr v = c.v;
         if (withVolume)
             w.select(v);
-        boost::shared_ptr<ProcessStepOperation> op;
+        boost::shared_ptr<Operation> op;
+        std::function<VolumePtr()> volume;
         // The selection comes first, as in the window; no observer.
-        auto start = [&](const boost::shared_ptr<ProcessStepOperation> &o) {
+        auto start = [&](const auto &o) {
             op = o;
+            volume = [o]() { return o->getVolume(); };
             if (withVolume)
-                op->proceed();
+                o->proceed();
         };
         if (step.startsWith("doping")) {
             auto d = boost::make_shared<DopingOperation>(&w.context);
@@ -393,54 +439,87 @@ private slots:
             m->setMaterial(1);
             if (step != "moore material")
                 m->setSteps(2);
+        } else if (step.startsWith("spin")) {
+            auto c = boost::make_shared<SpinCoatingOperation>(&w.context);
+            start(c);
+            QCOMPARE(c->getVolumeHeight(), 14u);
+            if (step == "spin material")
+                c->setMaterial(Pdms);
+            else
+                c->setHeight(15);
+        } else if (step.startsWith("planarization")) {
+            auto p = boost::make_shared<PlanarizationOperation>(&w.context);
+            start(p);
+            QCOMPARE(p->getVolumeHeight(), 14u);
+            if (step == "planarization maximum")
+                p->setMaximumHeight(5);
+            if (step == "planarization minimum")
+                p->setMinimumHeight(2);
+        } else if (step.startsWith("rie")) {
+            auto r = boost::make_shared<SimpleReactiveIonEtchingOperation>(&w.context);
+            start(r);
+            if (step == "rie material")
+                r->setMaterial(Oxide);
+            else
+                r->setDepth(3.0);
         } else {
             auto e = boost::make_shared<ElectrodepositionOperation>(&w.context);
             start(e);
             e->setThickness(2.0f);
             e->setMaterial(7);
         }
-        const QString name = QString::fromStdString(op->getName());
-        QCOMPARE(op->getVolume(), withVolume ? v : VolumePtr());
+        QCOMPARE(canceled.section(':', 0, 0), QString::fromStdString(op->getName()));
+        QCOMPARE(volume(), withVolume ? v : VolumePtr());
         op->end();
+        const QStringList lines = w.log.mid(c.first);
         QStringList expected;
         if (withVolume)
-            expected << w.log.first();
+            expected << lines.value(0);
         if (!refusal.isEmpty())
             expected << refusal;
-        expected << name + ": Operation canceled.";
-        QCOMPARE(w.log, expected);
-        QCOMPARE(cellBytes(v), before);
-        QVERIFY(w.stack().getUndoName().empty());
+        expected << canceled;
+        QCOMPARE(lines, expected);
+        c.checkNothingChanged();
     }
 
-    // The Moore dialog's Cancel cancels at once; the others leave the step
-    // current until it is cancelled.
+    // The dialog's Cancel of the Moore steps and the steps that cannot be
+    // undone cancels at once; the others leave the step current until it is
+    // cancelled. No cell changes and a CVD before it stays undoable.
     void dialogCancel_data()
     {
         QTest::addColumn<unsigned>("id");
+        QTest::addColumn<bool>("depositFirst");
         QTest::addColumn<bool>("cancelsAtOnce");
-        QTest::newRow("electroplating") << OperationIds::Electrodeposition << false;
-        QTest::newRow("doping") << OperationIds::Doping << false;
-        QTest::newRow("Moore deposition") << OperationIds::MooreDeposition << true;
-        QTest::newRow("Moore etching") << OperationIds::MooreEtching << true;
-        QTest::newRow("PVD") << OperationIds::PVD << false;
+        QTest::addColumn<QString>("canceled");
+        QTest::newRow("electroplating") << OperationIds::Electrodeposition << false << false << "Electroplating: Operation canceled.";
+        QTest::newRow("doping") << OperationIds::Doping << false << false << "Doping: Operation canceled.";
+        QTest::newRow("Moore deposition") << OperationIds::MooreDeposition << false << true << "Moore film deposition: Operation canceled.";
+        QTest::newRow("Moore etching") << OperationIds::MooreEtching << false << true << "Moore film deposition: Operation canceled.";
+        QTest::newRow("PVD") << OperationIds::PVD << false << false << "Isotropic Deposition: Operation canceled.";
+        QTest::newRow("spin coating") << OperationIds::SpinCoating << true << true << "Spin Coating: Operation canceled.";
+        QTest::newRow("planarization") << OperationIds::Planarization << true << true << "Planarization: Operation canceled!";
+        QTest::newRow("simple RIE") << OperationIds::SimpleRIE << true << true << "Simple RIE: Operation canceled.";
+        QTest::newRow("bca") << OperationIds::BCAWetEtching << false << true << "BCA Wet Etch: Operation canceled.";
+        QTest::newRow("cca") << OperationIds::ContinuousWetEtching << false << true << "Continuous Wet Etch: Operation canceled.";
     }
     void dialogCancel()
     {
         QFETCH(unsigned, id);
+        QFETCH(bool, depositFirst);
         QFETCH(bool, cancelsAtOnce);
-        Window w;
-        VolumePtr v = w.addVolume(plated());
-        const QByteArray before = cellBytes(v);
-        w.run(id, v, [](QDialog *d) { d->reject(); });
-        QCOMPARE(w.log.size(), cancelsAtOnce ? 2 : 1);
+        QFETCH(QString, canceled);
+        CancelCase c(depositFirst);
+        TestWindow &w = c.w;
+        const VolumePtr v = c.v;
+        QCOMPARE(w.run<QDialog>(v, id, [](QDialog *d) { d->reject(); }), 1);
+        QCOMPARE(w.log.size() - c.first, cancelsAtOnce ? 2 : 1);
         QCOMPARE(bool(w.context.getCurrentOperation()), !cancelsAtOnce);
         if (!cancelsAtOnce)
             w.context.cancelCurrentOperation();
-        const QString name = w.log.first().section(':', 0, 0);
-        QCOMPARE(w.log.last(), name + ": Operation canceled.");
-        QCOMPARE(cellBytes(v), before);
-        QVERIFY(w.stack().getUndoName().empty());
+        QCOMPARE(w.log.value(c.first).section(':', 0, 0), canceled.section(':', 0, 0));
+        QCOMPARE(w.log.last(), canceled);
+        QVERIFY(!v->getSiLattice());
+        c.checkNothingChanged();
     }
 };
 

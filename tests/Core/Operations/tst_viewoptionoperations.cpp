@@ -9,11 +9,8 @@
 #include "UI/Operations/changevolumevisualizationdialog.h"
 #include "UI/Operations/cutcellvolumedialog.h"
 
-#include "cellvolumes.h"
-#include "dialogdriver.h"
 #include "painteraccess.h"
-#include "recordingobservers.h"
-#include "stepfactory.h"
+#include "testwindow.h"
 #include "widgetlookup.h"
 
 #include <QCheckBox>
@@ -41,32 +38,24 @@ const QString CutSelected = "Change Cut Planes: Cell volume selected.";
 const QString CutChanged = "Change Cut Planes: Cut planes changed.";
 const QString CutCanceled = "Change Cut Planes: Operation Canceled!";
 
-struct Window
+// What the window's factory does for ids 6 and 16.
+std::map<unsigned, StepMaker> viewSteps()
 {
-    Window()
-    {
-        // What the window's factory does for ids 6 and 16.
-        context.setOperationFactory(boost::make_shared<StepFactory>(
-            &context,
-            std::map<unsigned, StepMaker>{
-                {OperationIds::ChangeViewingOptions,
-                 withObserver<ChangeTotalVolumeVisualizationOptions, Ui::Observers::ChangeTotalVolumeViewOptionsObserver>()},
-                {OperationIds::CutCellVolume,
-                 withObserver<CutCellVolumeOperation, Ui::Observers::CutCellVolumeObserver>()}}));
-        context.getConsoleModel().addObserver(boost::make_shared<ConsoleRecorder>(&context.getConsoleModel(), &log));
-    }
-    VolumePtr add(const VolumePtr &v)
-    {
-        context.getDocument().addObject(v);
-        v->getPainter().rebuild();
-        return v;
-    }
-    void select(const VolumePtr &v) { context.getViewInputState().setSelectedObjects({v}); }
-    bool idle() { return !context.getCurrentOperation() && context.getUndoRedoStack().getUndoName().empty(); }
+    return {{OperationIds::ChangeViewingOptions, withObserver<ChangeTotalVolumeVisualizationOptions, Ui::Observers::ChangeTotalVolumeViewOptionsObserver>()},
+            {OperationIds::CutCellVolume, withObserver<CutCellVolumeOperation, Ui::Observers::CutCellVolumeObserver>()}};
+}
 
-    Core::OperationContext context;
-    QStringList log;
-};
+// Adds the volume with its painter built, as the view shows it.
+VolumePtr add(TestWindow &w, const VolumePtr &v)
+{
+    w.addVolume(v)->getPainter().rebuild();
+    return v;
+}
+
+bool idle(TestWindow &w)
+{
+    return !w.context.getCurrentOperation() && w.undoName().empty();
+}
 
 VolumePtr film(unsigned size = 10, unsigned height = 5, int material = 1)
 {
@@ -117,8 +106,8 @@ void TestViewOptionOperations::chooseSurfaceAlgorithm_data()
 void TestViewOptionOperations::chooseSurfaceAlgorithm()
 {
     QFETCH(int, algorithm);
-    Window w;
-    VolumePtr v = w.add(film());
+    TestWindow w(viewSteps());
+    VolumePtr v = add(w, film());
     if (algorithm == 0)
         v->getPainter().setSurfaceAlgorithm(2);
     w.select(v);
@@ -130,7 +119,7 @@ void TestViewOptionOperations::chooseSurfaceAlgorithm()
     w.context.activateOperation(OperationIds::ChangeViewingOptions);
     QCOMPARE(driver.answered, 1);
     QCOMPARE(w.log, QStringList({Selected, Changed}));
-    QVERIFY(w.idle());
+    QVERIFY(idle(w));
     auto &p = v->getPainter();
     QCOMPARE(p.getSurfaceAlgorithm(), algorithm);
     QVERIFY(p.getRenderEmptyVoxelOutlines());
@@ -144,8 +133,8 @@ void TestViewOptionOperations::chooseSurfaceAlgorithm()
 
 void TestViewOptionOperations::waitsForASelectedVolume()
 {
-    Window w;
-    VolumePtr v = w.add(film());
+    TestWindow w(viewSteps());
+    VolumePtr v = add(w, film());
     DialogDriver<ChangeVolumeVisualizationDialog> driver([](ChangeVolumeVisualizationDialog *d) { d->accept(); });
     w.context.activateOperation(OperationIds::ChangeViewingOptions);
     QCOMPARE(w.log, QStringList({"Change Visualization: Select a cell volume and press Enter/Return."}));
@@ -163,8 +152,8 @@ void TestViewOptionOperations::waitsForASelectedVolume()
 void TestViewOptionOperations::optionsCancel()
 {
     KeepMaterial keep(1);
-    Window w;
-    VolumePtr v = w.add(film());
+    TestWindow w(viewSteps());
+    VolumePtr v = add(w, film());
     w.select(v);
     const auto before = MaterialFactory::instance()->getMaterial(1).getColor();
     DialogDriver<QColorDialog> colour([](QColorDialog *d) {
@@ -180,7 +169,7 @@ void TestViewOptionOperations::optionsCancel()
     w.context.activateOperation(OperationIds::ChangeViewingOptions);
     QCOMPARE(colour.answered, 1);
     QCOMPARE(w.log, QStringList({Selected, VisCanceled}));
-    QVERIFY(w.idle());
+    QVERIFY(idle(w));
     QCOMPARE(v->getPainter().getSurfaceAlgorithm(), 0);
     QVERIFY(MaterialFactory::instance()->getMaterial(1).getColor() == before);
 }
@@ -200,10 +189,10 @@ void TestViewOptionOperations::colourChangeReachesEveryVolume()
     QFETCH(int, alpha);
     QFETCH(int, transparentOnOther);
     KeepMaterial keep(1);
-    Window w;
-    VolumePtr chosen = w.add(film());
-    VolumePtr other = w.add(film());
-    VolumePtr oxide = w.add(film(10, 5, 3));
+    TestWindow w(viewSteps());
+    VolumePtr chosen = add(w, film());
+    VolumePtr other = add(w, film());
+    VolumePtr oxide = add(w, film(10, 5, 3));
     const size_t oxideFaces = TotalVolumePainterTestAccess::opaque(oxide->getPainter()).size();
     w.select(chosen);
     DialogDriver<QColorDialog> colour([=](QColorDialog *d) {
@@ -228,8 +217,8 @@ void TestViewOptionOperations::colourChangeReachesEveryVolume()
 
 void TestViewOptionOperations::setOptionsOnlyOnceAfterSelection()
 {
-    Window w;
-    VolumePtr v = w.add(film());
+    TestWindow w(viewSteps());
+    VolumePtr v = add(w, film());
     ChangeTotalVolumeVisualizationOptions op(&w.context);
     op.setOptions(false, false, false, false, false, false, 1);    // before the selection: ignored
     w.select(v);
@@ -262,7 +251,7 @@ void TestViewOptionOperations::surfaceAtomsOnlyByDefault()
         child<QCheckBox>(d, "cbxRenderSiAtoms")->setChecked(true);
         d->accept();
     });
-    w.context.activateOperation(6);
+    w.context.activateOperation(OperationIds::ChangeViewingOptions);
     QCOMPARE(driver.answered, 1);
     QVERIFY(shownTicked);
     auto &p = v->getPainter();
@@ -279,8 +268,8 @@ void TestViewOptionOperations::surfaceAtomsOnlyByDefault()
 // OK without preview: the box goes to the painter and is built once.
 void TestViewOptionOperations::cutWithoutPreview()
 {
-    Window w;
-    VolumePtr v = w.add(film());
+    TestWindow w(viewSteps());
+    VolumePtr v = add(w, film());
     w.select(v);
     DialogDriver<CutCellVolumeDialog> driver([](CutCellVolumeDialog *d) {
         QCOMPARE(child<QSpinBox>(d, "sbxXUpperLimit")->value(), 10);
@@ -290,7 +279,7 @@ void TestViewOptionOperations::cutWithoutPreview()
     w.context.activateOperation(OperationIds::CutCellVolume);
     QCOMPARE(driver.answered, 1);
     QCOMPARE(w.log, QStringList({CutSelected, CutChanged}));
-    QVERIFY(w.idle());
+    QVERIFY(idle(w));
     CutCellVolumeOperation::Limits lower, upper;
     v->getPainter().getCutLimits(lower, upper);
     QVERIFY(lower == (CutCellVolumeOperation::Limits{{0, 0, 0}}));
@@ -301,8 +290,8 @@ void TestViewOptionOperations::cutWithoutPreview()
 // The preview shows every change at once; Cancel puts back the opening box.
 void TestViewOptionOperations::previewThenCancelRestores()
 {
-    Window w;
-    VolumePtr v = w.add(film());
+    TestWindow w(viewSteps());
+    VolumePtr v = add(w, film());
     v->getPainter().setCutLimits({{0, 0, 0}}, {{10, 10, 4}});
     v->getPainter().rebuild();
     const int opening = int(TotalVolumePainterTestAccess::opaque(v->getPainter()).size());
@@ -317,7 +306,7 @@ void TestViewOptionOperations::previewThenCancelRestores()
     w.context.activateOperation(OperationIds::CutCellVolume);
     QCOMPARE(previewFaces, 10 * 10 * 2 + 4 * 10 * 2);
     QCOMPARE(w.log, QStringList({CutSelected, CutCanceled}));
-    QVERIFY(w.idle());
+    QVERIFY(idle(w));
     CutCellVolumeOperation::Limits lower, upper;
     v->getPainter().getCutLimits(lower, upper);
     QVERIFY(upper == (CutCellVolumeOperation::Limits{{10, 10, 4}}));
@@ -326,8 +315,8 @@ void TestViewOptionOperations::previewThenCancelRestores()
 
 void TestViewOptionOperations::setCutPlanesNeedsAVolume()
 {
-    Window w;
-    VolumePtr v = w.add(film());
+    TestWindow w(viewSteps());
+    VolumePtr v = add(w, film());
     CutCellVolumeOperation op(&w.context);
     CutCellVolumeOperation::Limits lower, upper, counts;
     QVERIFY(!op.getCutPlanes(lower, upper, counts));

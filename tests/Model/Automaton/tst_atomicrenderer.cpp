@@ -4,6 +4,8 @@
 #include "Model/Automaton/silattice.h"
 #include "Model/Automaton/totalvolume.h"
 
+#include "cutbox.h"
+
 #include <QtTest>
 
 #include <cmath>
@@ -31,17 +33,6 @@ boost::shared_ptr<TotalVolume> silicon(unsigned sx, unsigned sy, unsigned sz, fl
     auto v = TotalVolume::create(sx, sy, sz, cellSize, cellSize, cellSize, position, ids);
     v->rebuildSiLattice();
     return v;
-}
-
-// The cut box lower ≤ u < upper in cell units, as the painter sets it.
-void cutBox(ClippingPlanes &planes, float x0, float x1, float y0, float y1, float z0, float z1)
-{
-    planes.addPlane(-1, 0, 0, x0);
-    planes.addPlane(1, 0, 0, -x1);
-    planes.addPlane(0, -1, 0, y0);
-    planes.addPlane(0, 1, 0, -y1);
-    planes.addPlane(0, 0, -1, z0);
-    planes.addPlane(0, 0, 1, -z1);
 }
 
 // An atom of the lattice whose four partners are present atoms of the lattice.
@@ -264,7 +255,7 @@ private slots:
         const size_t allAtoms = renderer.getShownAtoms().size();
         const size_t allCells = renderer.getCellOrigins().size() / 3;
 
-        cutBox(planes, 0, 2, 0, 6, 0, 4);
+        addCutBox(planes, 0, 0, 0, 2, 6, 4);
         renderer.buildUnitCells();
         renderer.buildAtoms();
         QVERIFY(!renderer.getShownAtoms().empty());

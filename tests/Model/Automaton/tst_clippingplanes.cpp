@@ -1,5 +1,6 @@
 #include "Model/Automaton/clippingplanes.h"
 
+#include "cutbox.h"
 
 #include <QtTest>
 
@@ -59,17 +60,6 @@ void TestClippingPlanes::addPlane()
             QVERIFY2(std::fabs(stored[i][k] - kept[i][k]) < 1e-6f, qPrintable(QString("plane %1 coefficient %2").arg(i).arg(k)));
 }
 
-// The six planes the painter makes for a cut box, as it adds them.
-static void addBox(ClippingPlanes &planes, float lx, float ly, float lz, float ux, float uy, float uz)
-{
-    planes.addPlane(-1, 0, 0, lx);
-    planes.addPlane(1, 0, 0, -ux);
-    planes.addPlane(0, -1, 0, ly);
-    planes.addPlane(0, 1, 0, -uy);
-    planes.addPlane(0, 0, -1, lz);
-    planes.addPlane(0, 0, 1, -uz);
-}
-
 void TestClippingPlanes::boxContains_data()
 {
     QTest::addColumn<float>("x");
@@ -94,7 +84,7 @@ void TestClippingPlanes::boxContains()
     QFETCH(float, z);
     QFETCH(bool, inside);
     ClippingPlanes planes;
-    addBox(planes, 0, 0, 0, 100, 50, 20);
+    addCutBox(planes, 0, 0, 0, 100, 50, 20);
     QCOMPARE(int(planes.getPlanes().size()), 6);
     QCOMPARE(planes.contains(x, y, z), inside);
 }
@@ -110,7 +100,7 @@ void TestClippingPlanes::emptySetContainsEverything()
 void TestClippingPlanes::clearEmpties()
 {
     ClippingPlanes planes;
-    addBox(planes, 0, 0, 0, 10, 10, 10);
+    addCutBox(planes, 0, 0, 0, 10, 10, 10);
     QVERIFY(!planes.contains(20.0f, 0.0f, 0.0f));
     planes.clear();
     QVERIFY(planes.getPlanes().empty());

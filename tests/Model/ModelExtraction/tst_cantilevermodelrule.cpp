@@ -5,6 +5,7 @@
 #include "Model/ModelExtraction/envelopedetector.h"
 #include "Model/ModelExtraction/extractedmodel.h"
 
+#include "envelopeboxes.h"
 #include "extractionvolumes.h"
 
 #include <QtTest>
@@ -17,26 +18,8 @@ using Model::ModelExtraction::CantileverModelRule;
 using Model::ModelExtraction::CantileverStructure;
 using Model::ModelExtraction::EnvelopeDetector;
 using Model::ModelExtraction::RectangularCuboidEnvelope;
-typedef boost::shared_ptr<RectangularCuboidEnvelope> EnvelopePtr;
 
 namespace {
-
-// x, y, z, sizeX, sizeY, sizeZ, material
-typedef std::array<int, 7> Box;
-typedef QVector<Box> Boxes;
-
-EnvelopePtr envelope(const Box &b)
-{
-    return boost::make_shared<RectangularCuboidEnvelope>(b[0], b[1], b[2], b[3], b[4], b[5], b[6]);
-}
-
-Boxes boxesOf(const std::vector<EnvelopePtr> &list)
-{
-    Boxes boxes;
-    for (const EnvelopePtr &e : list)
-        boxes.append({e->getX(), e->getY(), e->getZ(), e->getSizeX(), e->getSizeY(), e->getSizeZ(), e->getMaterial()});
-    return boxes;
-}
 
 const int Aluminium = 4;   // registry: density 2700, Young's modulus 7e10
 const int Copper = 5;      // 8960, 1.28e11
@@ -45,8 +28,6 @@ const int NoModulus = 2001; // held by the registry with a modulus of 0
 
 } // namespace
 
-Q_DECLARE_METATYPE(Box)
-Q_DECLARE_METATYPE(Boxes)
 Q_DECLARE_METATYPE(VolumePtr)
 
 // The cantilever rule (free ends, merged beams) and the netlist of the beams.

@@ -1,6 +1,7 @@
 #include "Model/ModelExtraction/envelopedetector.h"
 #include "Model/ModelExtraction/extractedmodel.h"
 
+#include "envelopeboxes.h"
 #include "extractionvolumes.h"
 #include "memorylimit.h"
 
@@ -14,27 +15,10 @@
 
 using Model::ModelExtraction::EnvelopeDetector;
 using Model::ModelExtraction::RectangularCuboidEnvelope;
-typedef boost::shared_ptr<RectangularCuboidEnvelope> EnvelopePtr;
 
 namespace {
 
-// x, y, z, sizeX, sizeY, sizeZ, material
-typedef std::array<int, 7> Box;
-typedef QVector<Box> Boxes;
 typedef QVector<int> Planes;
-
-Box boxOf(const RectangularCuboidEnvelope &e)
-{
-    return {e.getX(), e.getY(), e.getZ(), e.getSizeX(), e.getSizeY(), e.getSizeZ(), e.getMaterial()};
-}
-
-Boxes boxesOf(const std::vector<EnvelopePtr> &list)
-{
-    Boxes boxes;
-    for (const EnvelopePtr &e : list)
-        boxes.append(boxOf(*e));
-    return boxes;
-}
 
 QString describe(const Boxes &boxes)
 {
@@ -83,8 +67,6 @@ Boxes referenceOrder(const VolumePtr &v, const Planes &xp, const Planes &yp, con
 
 } // namespace
 
-Q_DECLARE_METATYPE(Box)
-Q_DECLARE_METATYPE(Boxes)
 Q_DECLARE_METATYPE(VolumePtr)
 
 // Envelope detection: the planes of material change, the boxes of their grid

@@ -5,6 +5,7 @@
 #include "Model/Persistence/materialarchiver.h"
 #include "UI/Console/consolemodel.h"
 #include "cellvolumes.h"
+#include "testwindow.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -23,25 +24,7 @@ using Model::Persistence::DocumentArchiver;
 
 namespace {
 
-// Every console line of a context, in order.
-class ConsoleLines : public Util::IObserver
-{
-public:
-    explicit ConsoleLines(Ui::Console::ConsoleModel &m) : model(m) {}
-    void update() override { lines << QString::fromStdString(model.getLastMessage()); }
-    Ui::Console::ConsoleModel &model;
-    QStringList lines;
-};
-
-struct Window
-{
-    Window() : console(new ConsoleLines(context.getConsoleModel()))
-    {
-        context.getConsoleModel().addObserver(console);
-    }
-    Core::OperationContext context;
-    boost::shared_ptr<ConsoleLines> console;
-};
+typedef TestWindow Window;
 
 QByteArray save(Core::OperationContext &context)
 {
@@ -145,7 +128,7 @@ Outcome readThrough(const QByteArray &bytes, bool ahead, bool fromFile)
         QXmlStreamReader reader(device);
         outcome.read = DocumentArchiver::readDocument(reader, window.context, &outcome.reason);
     }
-    outcome.console = window.console->lines;
+    outcome.console = window.log;
     for (const auto &object : window.context.getDocument().getObjects())
         outcome.cells.push_back(materials(object));
     MaterialFactory::instance()->loadDefaultMaterials();
@@ -216,7 +199,7 @@ private slots:
             QCOMPARE(int(objects.size()), 2);
             QVERIFY(materials(objects[0]) == ids);
             QCOMPARE(materials(objects[1]), (std::vector<int>{16, 13}));
-            QVERIFY(second.console->lines.isEmpty());
+            QVERIFY(second.log.isEmpty());
             QCOMPARE(save(second.context), bytes);
         }
     }
@@ -310,10 +293,10 @@ private slots:
         QCOMPARE(open(Head + body + (closed ? "</Document>" : ""), window.context), read);
         QCOMPARE(int(window.context.getDocument().getObjects().size()), objects);
         if (warning.isEmpty()) {
-            QVERIFY2(window.console->lines.isEmpty(), qPrintable(window.console->lines.join('|')));
+            QVERIFY2(window.log.isEmpty(), qPrintable(window.log.join('|')));
         } else {
-            QCOMPARE(window.console->lines.size(), 1);
-            QVERIFY2(window.console->lines[0].contains(warning), qPrintable(window.console->lines[0]));
+            QCOMPARE(window.log.size(), 1);
+            QVERIFY2(window.log[0].contains(warning), qPrintable(window.log[0]));
         }
         if (warning.contains("not defined"))
             QCOMPARE(materials(window.context.getDocument().getObjects()[0]), (std::vector<int>{1, 0}));
@@ -446,7 +429,7 @@ private slots:
         QCOMPARE(factory->getMaterial(newId).getName(), QString("Cu (bulk)"));
         QCOMPARE(factory->getMaterial(newId).getColor()[2], 1.0f);
         QCOMPARE(factory->getMaterial(40).getName(), QString("Mine"));
-        QVERIFY(window.console->lines.isEmpty());
+        QVERIFY(window.log.isEmpty());
 
         // Saved again, cells and materials carry the registry's ids.
         const QByteArray saved = save(window.context);
@@ -528,7 +511,7 @@ private slots:
         QVERIFY(read);
         QCOMPARE(cells, (std::vector<int>{0, 0, 0, 40, 1}));
         QCOMPARE(registered, QString("Cu (bulk)"));
-        QCOMPARE(window.console->lines,
+        QCOMPARE(window.log,
                  QStringList{"WARNING: No free material id is left. The cells of materials that differ from the "
                              "registry's are loaded empty."});
     }
@@ -554,7 +537,7 @@ private slots:
         QVERIFY(read);
         QCOMPARE(cells, (std::vector<int>{0, 0, 1, 0}));
         QVERIFY(!taken);
-        QCOMPARE(window.console->lines,
+        QCOMPARE(window.log,
                  (QStringList{"WARNING: Material id 2000 is not defined. Its cells are loaded empty.",
                               "WARNING: Material id 2001 is not defined. Its cells are loaded empty.",
                               "WARNING: No free material id is left. The cells of materials that differ from the "

@@ -4,6 +4,7 @@
 #include "Model/Materials/material.h"
 #include "cellvolumes.h"
 #include "debuglines.h"
+#include "markcounting.h"
 #include "poolsizes.h"
 
 #include <QRegularExpression>
@@ -150,8 +151,7 @@ private slots:
         QFETCH(bool, etch);
         // The steps write next voxels in rules of their own: every write must
         // be marked, or phase 2 would not bring it back.
-        const FrontPropagationChecks::Mode checks = FrontPropagationChecks::marks;
-        FrontPropagationChecks::marks = FrontPropagationChecks::Count;
+        MarkCounting counting;
         checkSameForPoolSizes([]() { return hillyVolume(59, 27, 19, Si, Oxide, Si); },
                               [etch](Model::Automaton::TotalVolume *v) {
                                   if (etch) {
@@ -161,7 +161,6 @@ private slots:
                                   MooreNeighborhoodDeposition deposition(v, Al, 3);
                                   return deposition.runDeposition() && deposition.getUnmarkedWrites() == 0;
                               });
-        FrontPropagationChecks::marks = checks;
     }
 };
 

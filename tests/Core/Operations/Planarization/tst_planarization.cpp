@@ -87,14 +87,7 @@ private slots:
         v->unlockNextCells();
     }
 
-    void sameResultForAnyPoolSize_data()
-    {
-        // 20 wide runs on the calling thread for 8 and 13 threads (slabs
-        // narrower than 3), in slabs for 3.
-        QTest::addColumn<unsigned>("sizeX");
-        QTest::newRow("100 wide") << 100u;
-        QTest::newRow("20 wide") << 20u;
-    }
+    void sameResultForAnyPoolSize_data() { poolSizeWidths_data(); }
 
     void sameResultForAnyPoolSize()
     {
@@ -149,47 +142,6 @@ private slots:
         QCOMPARE(w.undoName(), std::string());
         QVERIFY(!w.context.getUndoRedoStack().undo());
         QCOMPARE(cellBytes(v), planarized);
-    }
-
-    void cancelAndMissingHeights_data()
-    {
-        QTest::addColumn<bool>("throughDialog");
-        QTest::addColumn<bool>("maximum");
-        QTest::addColumn<bool>("minimum");
-        QTest::newRow("dialog cancel") << true << false << false;
-        QTest::newRow("no heights") << false << false << false;
-        QTest::newRow("maximum only") << false << true << false;
-        QTest::newRow("minimum only") << false << false << true;
-    }
-
-    void cancelAndMissingHeights()
-    {
-        QFETCH(bool, throughDialog);
-        QFETCH(bool, maximum);
-        QFETCH(bool, minimum);
-        Window w(OperationIds::Planarization);
-        auto v = w.addVolume(makeCellVolume(6, 6, 10, [](int, int, int z) { return z < 6 ? 1 : 0; }));
-        w.deposit(v, 1.0);
-        const QByteArray before = cellBytes(v);
-        if (throughDialog) {
-            w.run<PlanarizationOptionsDialog>(v, OperationIds::Planarization, [](PlanarizationOptionsDialog *d) { d->reject(); });
-        } else {
-            // Without an observer, straight to the setters.
-            w.select(v);
-            auto op = boost::make_shared<PlanarizationOperation>(&w.context);
-            op->proceed();
-            QCOMPARE(op->getVolumeHeight(), 10u);
-            if (maximum)
-                op->setMaximumHeight(5);
-            if (minimum)
-                op->setMinimumHeight(2);
-            op->end();
-        }
-        QCOMPARE(w.log.last(), QString("Planarization: Operation canceled!"));
-        QVERIFY(!w.context.getCurrentOperation());
-        QCOMPARE(cellBytes(v), before);
-        // Nothing changed, so the CVD stays undoable.
-        QCOMPARE(w.undoName(), std::string("Isotropic Deposition"));
     }
 
     void volumeHeightBeforeSelection()

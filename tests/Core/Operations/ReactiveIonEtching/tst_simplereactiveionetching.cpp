@@ -7,6 +7,7 @@
 
 #include "cellvolumes.h"
 #include "debuglines.h"
+#include "markcounting.h"
 #include "poolsizes.h"
 #include "stepwindow.h"
 
@@ -210,15 +211,7 @@ private slots:
             return z < 8 + (x * 5 + y * 3) % 9 ? Si : 0;
         };
         // The engine checks that every emptied cell is marked for phase 2.
-        struct Checks
-        {
-            Checks() : previous(FrontPropagationChecks::marks)
-            {
-                FrontPropagationChecks::marks = FrontPropagationChecks::Count;
-            }
-            ~Checks() { FrontPropagationChecks::marks = previous; }
-            FrontPropagationChecks::Mode previous;
-        } checks;
+        MarkCounting counting;
         checkSameForPoolSizes([sizeX, rough]() { return makeCellVolume(sizeX, 13, 20, rough); },
                               [](Model::Automaton::TotalVolume *v) {
                                   SimpleReactiveIonEtching etching(v, Si, 4, Top | Bottom);
@@ -324,43 +317,6 @@ private slots:
         op->end();
         QCOMPARE(w.log.last(), QString("Simple RIE: Operation finished."));
         QCOMPARE(countMaterial(v, Si), 36 * remaining);
-    }
-
-    void cancelAndMissingInputs_data()
-    {
-        QTest::addColumn<bool>("throughDialog");
-        QTest::addColumn<bool>("material");
-        QTest::addColumn<bool>("depth");
-        QTest::newRow("dialog cancel") << true << false << false;
-        QTest::newRow("material only") << false << true << false;
-        QTest::newRow("depth only") << false << false << true;
-    }
-
-    void cancelAndMissingInputs()
-    {
-        QFETCH(bool, throughDialog);
-        QFETCH(bool, material);
-        QFETCH(bool, depth);
-        Window w(OperationIds::SimpleRIE);
-        auto v = w.addVolume(makeCellVolume(6, 6, 14, freeFilm));
-        w.deposit(v, 1.0);
-        const QByteArray before = cellBytes(v);
-        if (throughDialog) {
-            w.run<SimpleRIEDialog>(v, OperationIds::SimpleRIE, [](SimpleRIEDialog *d) { d->reject(); });
-        } else {
-            w.select(v);
-            auto op = boost::make_shared<SimpleReactiveIonEtchingOperation>(&w.context);
-            op->proceed();
-            if (material)
-                op->setMaterial(Oxide);
-            if (depth)
-                op->setDepth(3.0);
-            op->end();
-        }
-        QCOMPARE(w.log.last(), QString("Simple RIE: Operation canceled."));
-        QVERIFY(!w.context.getCurrentOperation());
-        QCOMPARE(cellBytes(v), before);
-        QCOMPARE(w.undoName(), std::string("Isotropic Deposition"));
     }
 };
 

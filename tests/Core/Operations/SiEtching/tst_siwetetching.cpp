@@ -154,45 +154,6 @@ struct Star
     }
 };
 
-// Collects the debug lines of a test; the etches log every step of every thread.
-// The etch threads log concurrently.
-QMutex captureMutex;
-QStringList *captured = nullptr;
-QtMessageHandler standardHandler = nullptr;
-void capture(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type == QtDebugMsg) {
-        QMutexLocker lock(&captureMutex);
-        if (captured)
-            captured->append(message);
-        return;
-    }
-    standardHandler(type, context, message);
-}
-
-class Capture
-{
-public:
-    Capture()
-    {
-        QMutexLocker lock(&captureMutex);
-        captured = &lines;
-    }
-    ~Capture()
-    {
-        QMutexLocker lock(&captureMutex);
-        captured = nullptr;
-    }
-    int count(const QString &text) const
-    {
-        int n = 0;
-        for (const QString &l : lines)
-            n += l.contains(text) ? 1 : 0;
-        return n;
-    }
-    QStringList lines;
-};
-
 // A pool task whose start the sanitizer sees: the pool may hand it to a
 // thread it made earlier (volumes are filled on the pool), under a mutex
 // inside Qt.
@@ -228,7 +189,7 @@ private slots:
     void initTestCase()
     {
         enableDebugLines({"kelvane.process"});
-        standardHandler = qInstallMessageHandler(capture);
+        dropUncollectedDebugLines();
     }
     void init() { QThreadPool::globalInstance()->setMaxThreadCount(QThread::idealThreadCount()); }
 
@@ -319,7 +280,7 @@ private slots:
         QFETCH(double, rate);
         auto volume = makeSubstrate(2, 2, 2, 1);
         ContinuosWetEtching algorithm(volume.get(), 1.0);
-        Capture log;
+        DebugLines log;
         QCOMPARE(int(algorithm.getAtomicConfiguration(counts[0], counts[1], counts[2], counts[3])), configuration);
         QCOMPARE(log.count("Unexpected configuration found (ns1, nb1, ns2, nb2): ("), configuration == 33 ? 1 : 0);
         QCOMPARE(algorithm.rateOf(counts[0], counts[1], counts[2], counts[3]), rate);
@@ -347,7 +308,7 @@ private slots:
         Star star(partners.toLatin1().constData(), seconds.toLatin1().constData());
         auto volume = makeSubstrate(2, 2, 2, 1);
         ContinuosWetEtching algorithm(volume.get(), 1.0);
-        Capture log;
+        DebugLines log;
         int removed = 0;
         for (int step = 1; step <= 2000 && !removed; ++step) {
             if (algorithm.judge(star.centre.get()) == ContinuosWetEtching::Remove)
@@ -366,7 +327,7 @@ private slots:
         Star star("ppp.", "............");
         auto volume = makeSubstrate(2, 2, 2, 1);
         ContinuosWetEtching algorithm(volume.get(), 1.0);
-        Capture log;
+        DebugLines log;
         int steps = 0;
         while (algorithm.judge(star.centre.get()) != ContinuosWetEtching::Remove)
             ++steps;
@@ -384,7 +345,7 @@ private slots:
         QFETCH(QString, kind);
         auto volume = maskedWell(24, 8);
         const auto before = materials(*volume);
-        Capture log;
+        DebugLines log;
         // The continuous etch wears the (100) floor more slowly.
         QVERIFY(etch(kind, *volume, kind == "bca" ? 3.0 : 6.0));
         QCOMPARE(log.count("Negative atom count"), 0);

@@ -1,7 +1,6 @@
 #include "Core/Operations/SiEtching/atomisticsiwetetchingoperation.h"
 #include "Core/Operations/cellvolumestatetable.h"
 #include "Core/Operations/SiEtching/continouswetetchoperation.h"
-#include "Core/Operations/ioperationfactory.h"
 #include "Core/Operations/isotropicfilmdepositionoperation.h"
 #include "Core/Operations/operationids.h"
 #include "Core/operationcontext.h"
@@ -12,10 +11,8 @@
 
 #include "cellvolumes.h"
 #include "debuglines.h"
-#include "dialogdriver.h"
 #include "memorylimit.h"
-#include "recordingobservers.h"
-#include "stepfactory.h"
+#include "testwindow.h"
 
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -28,43 +25,34 @@ using Ui::Operations::BCAEtchingDialog;
 
 namespace {
 
-struct Window
+std::map<unsigned, StepMaker> wetEtchSteps()
 {
-    Window()
-    {
-        context.setOperationFactory(boost::make_shared<StepFactory>(
-            &context, std::map<unsigned, StepMaker>{
-                          {OperationIds::BCAWetEtching,
-                           withObserver<AtomisticSiWetEtchingOperation, Ui::Observers::AtomicSiBCAEtchObserver>()},
-                          {OperationIds::ContinuousWetEtching,
-                           withObserver<ContinousWetEtchOperation, Ui::Observers::CCAWetEtchingObserver>()}}));
-        context.getConsoleModel().addObserver(boost::make_shared<ConsoleRecorder>(&context.getConsoleModel(), &log));
-    }
-    VolumePtr addVolume(const VolumePtr &volume)
-    {
-        context.getDocument().addObject(volume);
-        context.getViewInputState().setSelectedObjects({volume});
-        return volume;
-    }
-    // An undoable step on another volume, so that a step that changes cells outside the records shows.
-    void depositOxideBeside(const VolumePtr &etched)
-    {
-        const VolumePtr volume = makeCellVolume(4, 4, 4, [](int, int, int z) { return z < 2 ? 1 : 0; });
-        context.getDocument().addObject(volume);
-        auto op = boost::make_shared<IsotropicFilmDepositionOperation>(&context);
-        context.getViewInputState().setSelectedObjects({volume});
-        op->proceed();
-        op->setThickness(1.0f);
-        op->setMaterial(3);
-        op->end();
-        // Ended outside activation, so the context did not record it.
-        context.getUndoRedoStack().push(op);
-        context.getViewInputState().setSelectedObjects({etched});
-    }
+    return {{OperationIds::BCAWetEtching, withObserver<AtomisticSiWetEtchingOperation, Ui::Observers::AtomicSiBCAEtchObserver>()},
+            {OperationIds::ContinuousWetEtching, withObserver<ContinousWetEtchOperation, Ui::Observers::CCAWetEtchingObserver>()}};
+}
 
-    Core::OperationContext context;
-    QStringList log;
-};
+VolumePtr addSelected(TestWindow &w, const VolumePtr &volume)
+{
+    w.addVolume(volume);
+    w.select(volume);
+    return volume;
+}
+
+// An undoable step on another volume, so that a step that changes cells outside the records shows.
+void depositOxideBeside(TestWindow &w, const VolumePtr &etched)
+{
+    const VolumePtr volume = makeCellVolume(4, 4, 4, [](int, int, int z) { return z < 2 ? 1 : 0; });
+    w.context.getDocument().addObject(volume);
+    auto op = boost::make_shared<IsotropicFilmDepositionOperation>(&w.context);
+    w.context.getViewInputState().setSelectedObjects({volume});
+    op->proceed();
+    op->setThickness(1.0f);
+    op->setMaterial(3);
+    op->end();
+    // Ended outside activation, so the context did not record it.
+    w.context.getUndoRedoStack().push(op);
+    w.context.getViewInputState().setSelectedObjects({etched});
+}
 
 // Silicon below z = 4 under an oxide layer with an opening of 4 × 4.
 VolumePtr maskedSilicon()
@@ -78,21 +66,6 @@ VolumePtr maskedSilicon()
     });
 }
 
-QStringList *debugLines = nullptr;
-void collect(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type == QtDebugMsg && debugLines)
-        debugLines->append(message);
-}
-
-int linesWith(const QStringList &lines, const QString &text)
-{
-    int n = 0;
-    for (const QString &l : lines)
-        n += l.contains(text) ? 1 : 0;
-    return n;
-}
-
 } // namespace
 
 class TestSiWetEtchOperations : public QObject
@@ -103,7 +76,7 @@ private slots:
     void initTestCase()
     {
         enableDebugLines({"kelvane.process"});
-        qInstallMessageHandler(collect);
+        dropUncollectedDebugLines();
     }
 
     void dialog()
@@ -144,13 +117,12 @@ private slots:
     {
         QFETCH(unsigned, id);
         QFETCH(QString, name);
-        Window w;
-        auto v = w.addVolume(maskedSilicon());
-        w.depositOxideBeside(v);
+        TestWindow w(wetEtchSteps());
+        auto v = addSelected(w, maskedSilicon());
+        depositOxideBeside(w, v);
         QVERIFY(!w.context.getUndoRedoStack().getUndoName().empty());
         const int silicon = countMaterial(v, 1);
-        QStringList debug;
-        debugLines = &debug;
+        DebugLines debug;
         {
             DialogDriver<BCAEtchingDialog> driver([](BCAEtchingDialog *d) {
                 d->findChild<QDoubleSpinBox *>()->setValue(3.0);
@@ -169,9 +141,9 @@ private slots:
         QVERIFY(!w.context.getCellVolumeStateTable().isSiLatticeStale(unsigned(v->getId())));
         // Not undoable, and the cells changed behind the records.
         QCOMPARE(w.context.getUndoRedoStack().getUndoName(), std::string());
-        QCOMPARE(linesWith(debug, "Time to allocate Si structure "), 1);
-        QCOMPARE(linesWith(debug, "Total time to allocate and run "), 1);
-        QCOMPARE(linesWith(debug, "Time to build rendered structrure "), 1);
+        QCOMPARE(debug.count("Time to allocate Si structure "), 1);
+        QCOMPARE(debug.count("Total time to allocate and run "), 1);
+        QCOMPARE(debug.count("Time to build rendered structrure "), 1);
 
         // The second etch reuses the lattice.
         const auto lattice = v->getSiLattice();
@@ -180,10 +152,9 @@ private slots:
             DialogDriver<BCAEtchingDialog> driver([](BCAEtchingDialog *d) { d->accept(); });
             w.context.activateOperation(id);
         }
-        debugLines = nullptr;
         QCOMPARE(w.log.last(), name + ": Operation finished.");
         QVERIFY(v->getSiLattice() == lattice);
-        QCOMPARE(linesWith(debug, "Time to allocate Si structure "), 1);
+        QCOMPARE(debug.count("Time to allocate Si structure "), 1);
     }
 
     // With nothing selected the document's only object is taken when it is a
@@ -206,7 +177,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(int, volumes);
         QFETCH(bool, taken);
-        Window w;
+        TestWindow w(wetEtchSteps());
         for (int i = 0; i < volumes; ++i)
             w.context.getDocument().addObject(maskedSilicon());
         int dialogs = 0;
@@ -227,29 +198,12 @@ private slots:
         }
     }
 
-    void cancelInTheDialog_data() { etches_data(); }
-    void cancelInTheDialog()
-    {
-        QFETCH(unsigned, id);
-        QFETCH(QString, name);
-        Window w;
-        auto v = w.addVolume(maskedSilicon());
-        const QByteArray before = materialBytes(v);
-        DialogDriver<BCAEtchingDialog> driver([](BCAEtchingDialog *d) { d->reject(); });
-        w.context.activateOperation(id);
-        QCOMPARE(driver.answered, 1);
-        QCOMPARE(w.log.last(), name + ": Operation canceled.");
-        QVERIFY(!w.context.getCurrentOperation());
-        QCOMPARE(materialBytes(v), before);
-        QVERIFY(!v->getSiLattice());
-    }
-
     // A run that removes no cell keeps the undo stack: nothing changed behind it.
     void depthZeroKeepsTheUndoStack()
     {
-        Window w;
-        auto v = w.addVolume(maskedSilicon());
-        w.depositOxideBeside(v);
+        TestWindow w(wetEtchSteps());
+        auto v = addSelected(w, maskedSilicon());
+        depositOxideBeside(w, v);
         const QByteArray before = materialBytes(v);
         DialogDriver<BCAEtchingDialog> driver([](BCAEtchingDialog *d) {
             d->findChild<QDoubleSpinBox *>()->setValue(0.0);
@@ -268,8 +222,8 @@ private slots:
     {
         QFETCH(unsigned, id);
         QFETCH(QString, name);
-        Window w;
-        auto v = w.addVolume(maskedSilicon());
+        TestWindow w(wetEtchSteps());
+        auto v = addSelected(w, maskedSilicon());
         const QByteArray before = materialBytes(v);
         {
             MemoryLimit limit(1024);

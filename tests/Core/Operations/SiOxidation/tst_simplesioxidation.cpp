@@ -4,9 +4,11 @@
 
 #include "Model/Materials/material.h"
 #include "cellvolumes.h"
+#include "markcounting.h"
 #include "poolsizes.h"
 #include "probeoperations.h"
-#include "recordingobservers.h"
+#include "testwindow.h"
+#include "unrecordedstepcase.h"
 #include "Core/undoredostack.h"
 
 #include <QtTest>
@@ -178,23 +180,16 @@ private slots:
     void sameResultForAnyPoolSize()
     {
         auto make = [] {
-            std::mt19937 random(9u);
-            std::vector<int> height(size_t(53) * 11);
-            for (int &h : height)
-                h = 4 + int(random() % 12);
-            return makeCellVolume(53, 11, 26, [&](int x, int y, int z) {
-                const int h = height[size_t(x) * 11 + y];
+            return randomHeightVolume(53, 11, 26, 9u, 4, 12, [](int x, int, int z, int h) {
                 return z < h ? (x % 9 == 4 && z + 1 == h ? Al : Si) : 0;
             });
         };
         // Every next voxel written in a compute wave is one the step marked.
-        const FrontPropagationChecks::Mode checks = FrontPropagationChecks::marks;
-        FrontPropagationChecks::marks = FrontPropagationChecks::Count;
+        MarkCounting counting;
         checkSameForPoolSizes(make, [](Model::Automaton::TotalVolume *v) {
             SimpleSiOxidation oxidation(v, 1.0);
             return oxidation.oxidateTo(5.5) && oxidation.getUnmarkedWrites() == 0;
         });
-        FrontPropagationChecks::marks = checks;
     }
 
     void operation_data()
@@ -226,19 +221,12 @@ private slots:
         QFETCH(double, temperature);
         QFETCH(QStringList, lines);
         QFETCH(bool, changed);
-        // Outlives the context, whose undo stack holds the probe that writes to it.
+        // Outlives the window, whose undo stack holds the probe that writes to it.
         QStringList calls;
-        Core::OperationContext context;
-        QStringList log;
-        context.getConsoleModel().addObserver(boost::make_shared<ConsoleRecorder>(&context.getConsoleModel(), &log));
+        TestWindow window;
         auto v = flatSilicon();
-        const QByteArray before = materialBytes(v);
-        context.getDocument().addObject(v);
-        if (selected)
-            context.getViewInputState().setSelectedObjects({v});
-        context.getCellVolumeStateTable().setSiLatticeStale(false, unsigned(v->getId()));
-        context.getUndoRedoStack().push(boost::make_shared<ProbeObjectOperation>("Earlier", &calls));
-        auto op = boost::make_shared<SimpleSiOxidationOperation>(&context);
+        const UnrecordedStepCase earlier(window, v, selected, &calls);
+        auto op = boost::make_shared<SimpleSiOxidationOperation>(&window.context);
         op->proceed();
         op->setMicronConversion(100.0);
         if (forTime) {
@@ -249,11 +237,8 @@ private slots:
             op->setOxideThickness(10.0);
         }
         op->end();
-        QCOMPARE(log, lines);
-        QCOMPARE(materialBytes(v) != before, changed);
-        QCOMPARE(context.getCellVolumeStateTable().isSiLatticeStale(unsigned(v->getId())), changed);
-        // Cells changed outside the undo records: the earlier steps can no longer be undone.
-        QCOMPARE(context.getUndoRedoStack().getUndoName(), std::string(changed ? "" : "Earlier"));
+        QCOMPARE(window.log, lines);
+        earlier.check(changed);
         if (changed && !forTime)
             expectOxideLayers(v, 7, 14);
     }
