@@ -4,6 +4,7 @@
 #include "Core/Operations/operationids.h"
 #include "Core/operationcontext.h"
 #include "Model/Persistence/documentarchiver.h"
+#include "UI/Console/consolemodel.h"
 #include "UI/Observers/createsubstrateobserver.h"
 #include "UI/Observers/isotropicfilmdepositionobserver.h"
 #include "UI/Observers/isotropicfilmetchingobserver.h"

@@ -3,8 +3,10 @@
 #include "Core/operationcontext.h"
 
 #include "Model/Materials/material.h"
+#include "UI/Console/consolemodel.h"
 #include "cellvolumes.h"
 #include "poolsizes.h"
+#include "recordingobservers.h"
 #include "testwindow.h"
 
 #include <QtTest>

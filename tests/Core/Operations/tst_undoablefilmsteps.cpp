@@ -215,11 +215,11 @@ private slots:
     void facesShortOfMemoryCancelTheStep()
     {
         PoolSize pool(1);
-        Window w;
+        TestWindow w(undoableSteps());
         VolumePtr v = w.addVolume(makeCellVolume(100, 100, 20, [](int, int, int z) { return z < 10 ? 1 : 0; }));
         {
             MemoryLimit limit(1 << 20);
-            w.run(27u, v, [](QDialog *d) {
+            w.run<QDialog>(v, OperationIds::PVD, [](QDialog *d) {
                 choose(d, "cbxMaterials", "Au (bulk)");
                 child<QDoubleSpinBox>(d, "dbxFilmThickness")->setValue(2.0);
                 child<QDoubleSpinBox>(d, "dbxHVRatio")->setValue(1.0);
@@ -229,7 +229,7 @@ private slots:
         QCOMPARE(w.log, (QStringList{"Isotropic Deposition: Isotropic Deposition: Cell volume selected.",
                                      "Isotropic Deposition: Not enough memory to run the step.",
                                      "Isotropic Deposition: Operation canceled."}));
-        QCOMPARE(w.stack().getUndoName(), std::string());
+        QCOMPARE(w.undoName(), std::string());
         QVERIFY(!w.context.getCurrentOperation());
     }
 

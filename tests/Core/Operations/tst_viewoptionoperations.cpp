@@ -4,6 +4,7 @@
 #include "Core/Operations/operationids.h"
 #include "Core/operationcontext.h"
 #include "Model/Materials/materialfactory.h"
+#include "UI/Console/consolemodel.h"
 #include "UI/Observers/changetotalvolumeviewoptionsobserver.h"
 #include "UI/Observers/cutcellvolumeobserver.h"
 #include "UI/Operations/changevolumevisualizationdialog.h"
@@ -239,10 +240,10 @@ void TestViewOptionOperations::setOptionsOnlyOnceAfterSelection()
 // ticking only "Render Si Atoms" shows the atoms with a missing bond.
 void TestViewOptionOperations::surfaceAtomsOnlyByDefault()
 {
-    Window w;
+    TestWindow w(viewSteps());
     VolumePtr v = film(10, 5, 1);
     QVERIFY(v->rebuildSiLattice());
-    w.add(v);
+    add(w, v);
     QVERIFY(v->getPainter().getRenderSurfaceAtomsOnly());
     w.select(v);
     bool shownTicked = false;
