@@ -27,14 +27,20 @@ void CreateSubstrateOperation::setObserver(const boost::shared_ptr<Util::IObserv
     observer = o;
 }
 
-void CreateSubstrateOperation::setSphere(int m, int sx, int sy, int sz, Util::Vector3D p, int cx, int cy, int cz,
-                                         int r)
+// What a sphere and a box volume both take.
+void CreateSubstrateOperation::setSubstrate(int m, int sx, int sy, int sz, Util::Vector3D p)
 {
     material = m;
     sizeX = sx;
     sizeY = sy;
     sizeZ = sz;
     position = p;
+}
+
+void CreateSubstrateOperation::setSphere(int m, int sx, int sy, int sz, Util::Vector3D p, int cx, int cy, int cz,
+                                         int r)
+{
+    setSubstrate(m, sx, sy, sz, p);
     centreX = cx;
     centreY = cy;
     centreZ = cz;
@@ -46,11 +52,7 @@ void CreateSubstrateOperation::setSphere(int m, int sx, int sy, int sz, Util::Ve
 void CreateSubstrateOperation::setBox(int m, int sx, int sy, int sz, Util::Vector3D p, int cx, int cy, int cz,
                                       int bx, int by, int bz)
 {
-    material = m;
-    sizeX = sx;
-    sizeY = sy;
-    sizeZ = sz;
-    position = p;
+    setSubstrate(m, sx, sy, sz, p);
     cornerX = cx;
     cornerY = cy;
     cornerZ = cz;
