@@ -27,20 +27,14 @@ void CreateSubstrateOperation::setObserver(const boost::shared_ptr<Util::IObserv
     observer = o;
 }
 
-// What a sphere and a box volume both take.
-void CreateSubstrateOperation::setSubstrate(int m, int sx, int sy, int sz, Util::Vector3D p)
+void CreateSubstrateOperation::setSphere(int m, int sx, int sy, int sz, Util::Vector3D p, int cx, int cy, int cz,
+                                         int r)
 {
     material = m;
     sizeX = sx;
     sizeY = sy;
     sizeZ = sz;
     position = p;
-}
-
-void CreateSubstrateOperation::setSphere(int m, int sx, int sy, int sz, Util::Vector3D p, int cx, int cy, int cz,
-                                         int r)
-{
-    setSubstrate(m, sx, sy, sz, p);
     centreX = cx;
     centreY = cy;
     centreZ = cz;
@@ -52,7 +46,11 @@ void CreateSubstrateOperation::setSphere(int m, int sx, int sy, int sz, Util::Ve
 void CreateSubstrateOperation::setBox(int m, int sx, int sy, int sz, Util::Vector3D p, int cx, int cy, int cz,
                                       int bx, int by, int bz)
 {
-    setSubstrate(m, sx, sy, sz, p);
+    material = m;
+    sizeX = sx;
+    sizeY = sy;
+    sizeZ = sz;
+    position = p;
     cornerX = cx;
     cornerY = cy;
     cornerZ = cz;

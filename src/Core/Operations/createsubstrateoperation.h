@@ -46,8 +46,6 @@ public:
     int getStage() const { return stage; }
 
 private:
-    void setSubstrate(int material, int sizeX, int sizeY, int sizeZ, Util::Vector3D position);
-
     OperationContext *context;
     boost::shared_ptr<Model::Automaton::TotalVolume> volume;
     int material;
