@@ -12,38 +12,6 @@ namespace {
 // Unknown while no test limit is set.
 std::atomic<uint64_t> limit(MemoryBudget::Unknown);
 
-// The value of "name:" in kB, as bytes; false when the line is missing or
-// its number is not readable.
-bool field(const char *text, size_t length, const char *name, uint64_t &bytes)
-{
-    const size_t nameLength = strlen(name);
-    size_t line = 0;
-    while (line < length) {
-        const char *start = text + line;
-        const void *nl = memchr(start, '\n', length - line);
-        const size_t end = nl ? size_t(static_cast<const char *>(nl) - text) : length;
-        if (end - line > nameLength && memcmp(start, name, nameLength) == 0 && start[nameLength] == ':') {
-            size_t p = line + nameLength + 1;
-            while (p < end && (text[p] == ' ' || text[p] == '\t'))
-                ++p;
-            uint64_t value = 0;
-            bool any = false;
-            for (; p < end && text[p] >= '0' && text[p] <= '9'; ++p) {
-                if (value > (UINT64_MAX - 9) / 10)
-                    return false;
-                value = value * 10 + uint64_t(text[p] - '0');
-                any = true;
-            }
-            if (!any)
-                return false;
-            bytes = MemoryBudget::bytesFor(value, 1024);
-            return bytes != MemoryBudget::Unknown;
-        }
-        line = end + 1;
-    }
-    return false;
-}
-
 // A decimal number at p, skipping blanks first; false when there is none or
 // it does not fit 64 bits.
 bool number(const char *p, const char *end, uint64_t &value)
@@ -61,8 +29,10 @@ bool number(const char *p, const char *end, uint64_t &value)
     return any;
 }
 
-// The bytes of "name value" in a memory.stat text.
-bool statField(const char *text, size_t length, const char *name, uint64_t &bytes)
+// The first line that starts with name and the separator: where its value
+// starts (after the separator) and where the line ends.
+bool findLine(const char *text, size_t length, const char *name, char separator, const char *&value,
+              const char *&lineEnd)
 {
     const size_t nameLength = strlen(name);
     size_t line = 0;
@@ -70,11 +40,33 @@ bool statField(const char *text, size_t length, const char *name, uint64_t &byte
         const char *start = text + line;
         const void *nl = memchr(start, '\n', length - line);
         const size_t end = nl ? size_t(static_cast<const char *>(nl) - text) : length;
-        if (end - line > nameLength && memcmp(start, name, nameLength) == 0 && start[nameLength] == ' ')
-            return number(start + nameLength, text + end, bytes);
+        if (end - line > nameLength && memcmp(start, name, nameLength) == 0 && start[nameLength] == separator) {
+            value = start + nameLength + 1;
+            lineEnd = text + end;
+            return true;
+        }
         line = end + 1;
     }
     return false;
+}
+
+// The value of "name:" in kB, as bytes; false when the line is missing or
+// its number is not readable.
+bool field(const char *text, size_t length, const char *name, uint64_t &bytes)
+{
+    const char *value, *end;
+    uint64_t kB = 0;
+    if (!findLine(text, length, name, ':', value, end) || !number(value, end, kB))
+        return false;
+    bytes = MemoryBudget::bytesFor(kB, 1024);
+    return bytes != MemoryBudget::Unknown;
+}
+
+// The bytes of "name value" in a memory.stat text.
+bool statField(const char *text, size_t length, const char *name, uint64_t &bytes)
+{
+    const char *value, *end;
+    return findLine(text, length, name, ' ', value, end) && number(value, end, bytes);
 }
 
 // The whole file, up to the buffer's size; 0 when it cannot be opened.

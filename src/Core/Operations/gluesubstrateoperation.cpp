@@ -104,7 +104,7 @@ void GlueSubstrateOperation::cancel()
     context->operationCanceled(this);
 }
 
-void GlueSubstrateOperation::computeBounds()
+void GlueSubstrateOperation::readSizes()
 {
     baseSizeX = volume->getSizeX();
     baseSizeY = volume->getSizeY();
@@ -112,6 +112,11 @@ void GlueSubstrateOperation::computeBounds()
     topSizeX = top->getSizeX();
     topSizeY = top->getSizeY();
     topSizeZ = top->getSizeZ();
+}
+
+void GlueSubstrateOperation::computeBounds()
+{
+    readSizes();
     const Model::Automaton::Voxel *cells = volume->lockCells();
     int highest = -1;
     const size_t baseCount = size_t(baseSizeX) * baseSizeY * baseSizeZ;
@@ -191,10 +196,7 @@ void GlueSubstrateOperation::end()
     }
     stage = 3;
     result->getPainter().rebuild();
-    Model::Document &document = context->getDocument();
-    document.addObject(result);
-    document.removeObject(volume);
-    document.removeObject(top);
+    showResult(true);
     context->operationEnded(this);
     Util::notifyObservers(context->getUpdateObservers());
 }
@@ -223,12 +225,7 @@ bool GlueSubstrateOperation::glueVolumes(std::vector<int> &ids)
     } catch (const std::bad_alloc &) {
         return false;
     }
-    baseSizeX = volume->getSizeX();
-    baseSizeY = volume->getSizeY();
-    baseSizeZ = volume->getSizeZ();
-    topSizeX = top->getSizeX();
-    topSizeY = top->getSizeY();
-    topSizeZ = top->getSizeZ();
+    readSizes();
     topCells = top->lockCells();
     baseCells = volume->lockCells();
     gluedIds = ids.data();
@@ -278,22 +275,30 @@ void GlueSubstrateOperation::glueSlab(int, int, unsigned slab)
 
 int GlueSubstrateOperation::undo()
 {
-    Model::Document &document = context->getDocument();
-    document.removeObject(result);
-    document.addObject(volume);
-    document.addObject(top);
+    showResult(false);
     Util::notifyObservers(context->getUpdateObservers());
     return 1;
 }
 
 int GlueSubstrateOperation::redo()
 {
-    Model::Document &document = context->getDocument();
-    document.addObject(result);
-    document.removeObject(volume);
-    document.removeObject(top);
+    showResult(true);
     Util::notifyObservers(context->getUpdateObservers());
     return 1;
+}
+
+void GlueSubstrateOperation::showResult(bool glued)
+{
+    Model::Document &document = context->getDocument();
+    if (glued) {
+        document.addObject(result);
+        document.removeObject(volume);
+        document.removeObject(top);
+    } else {
+        document.removeObject(result);
+        document.addObject(volume);
+        document.addObject(top);
+    }
 }
 
 } // namespace Operations

@@ -49,6 +49,11 @@ public:
 private:
     // Whether the final size holds both volumes at the shift and fits the cell limit.
     bool fitsResult() const;
+    // The sizes of base and top, in cells.
+    void readSizes();
+    // The glued volume in the document instead of the two volumes, or the
+    // two volumes back.
+    void showResult(bool glued);
 
     unsigned baseHeight, topLowest, topEnd;
     unsigned maxSizeX, maxSizeY, stackHeight;

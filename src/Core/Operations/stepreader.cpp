@@ -48,6 +48,13 @@ bool wholeNumber(const QVariant &v, bool textAsNumber, qlonglong &n)
     return true;
 }
 
+// The failure line of a value outside its range, each number in its own type.
+template <class V, class L>
+QString outsideRange(const QString &name, V v, L minimum, L maximum)
+{
+    return QStringLiteral("\"%1\" is %2, outside %3 to %4").arg(name).arg(v).arg(minimum).arg(maximum);
+}
+
 } // namespace
 
 StepReader::StepReader(const QVariantMap &p) : parameters(p), outcome(Done)
@@ -107,7 +114,7 @@ bool StepReader::readDouble(const QString &name, double minimum, double maximum,
         return false;
     }
     if (v < minimum || v > maximum) {
-        fail(NotConvertible, QStringLiteral("\"%1\" is %2, outside %3 to %4").arg(name).arg(v).arg(minimum).arg(maximum));
+        fail(NotConvertible, outsideRange(name, v, minimum, maximum));
         return false;
     }
     value = v;
@@ -123,18 +130,25 @@ bool StepReader::readFloat(const QString &name, double minimum, double maximum, 
     return true;
 }
 
-bool StepReader::readUnsigned(const QString &name, quint64 minimum, quint64 maximum, unsigned &value)
+bool StepReader::readWholeNumber(const QString &name, bool textAsNumber, qlonglong &n)
 {
     if (!present(name))
         return false;
-    // Read in 64 bits, so a negative or huge value is seen as such.
-    qlonglong n = 0;
-    if (!wholeNumber(parameters.value(name), true, n)) {
+    if (!wholeNumber(parameters.value(name), textAsNumber, n)) {
         fail(NotConvertible, QStringLiteral("\"%1\" is not a whole number").arg(name));
         return false;
     }
+    return true;
+}
+
+bool StepReader::readUnsigned(const QString &name, quint64 minimum, quint64 maximum, unsigned &value)
+{
+    // Read in 64 bits, so a negative or huge value is seen as such.
+    qlonglong n = 0;
+    if (!readWholeNumber(name, true, n))
+        return false;
     if (n < 0 || quint64(n) < minimum || quint64(n) > maximum) {
-        fail(NotConvertible, QStringLiteral("\"%1\" is %2, outside %3 to %4").arg(name).arg(n).arg(minimum).arg(maximum));
+        fail(NotConvertible, outsideRange(name, n, minimum, maximum));
         return false;
     }
     value = unsigned(n);
@@ -143,15 +157,11 @@ bool StepReader::readUnsigned(const QString &name, quint64 minimum, quint64 maxi
 
 bool StepReader::readInt(const QString &name, int minimum, int maximum, int &value)
 {
-    if (!present(name))
-        return false;
     qlonglong n = 0;
-    if (!wholeNumber(parameters.value(name), false, n)) {
-        fail(NotConvertible, QStringLiteral("\"%1\" is not a whole number").arg(name));
+    if (!readWholeNumber(name, false, n))
         return false;
-    }
     if (n < minimum || n > maximum) {
-        fail(NotConvertible, QStringLiteral("\"%1\" is %2, outside %3 to %4").arg(name).arg(n).arg(minimum).arg(maximum));
+        fail(NotConvertible, outsideRange(name, n, minimum, maximum));
         return false;
     }
     value = int(n);

@@ -49,6 +49,10 @@ public:
     QString getReason() const { return reason; }
 
 private:
+    // The value as a whole number (wholeNumber in the .cpp); fails when it is
+    // missing or none.
+    bool readWholeNumber(const QString &name, bool textAsNumber, qlonglong &n);
+
     QVariantMap parameters;
     Outcome outcome;
     QString reason;

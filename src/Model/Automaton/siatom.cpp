@@ -3,6 +3,24 @@
 namespace Model {
 namespace Automaton {
 
+namespace {
+
+// A removed or missing neighbour counts in neither; a fixed one is fully bonded.
+void countNeighbor(const SiAtom *p, unsigned &notFullyBonded, unsigned &fullyBonded)
+{
+    if (!p)
+        return;
+    const int32_t s = p->getState();
+    if (s == SiAtom::Removed)
+        return;
+    if (s == SiAtom::Fixed || p->bondCount() == 4)
+        ++fullyBonded;
+    else
+        ++notFullyBonded;
+}
+
+} // namespace
+
 SiAtom::SiAtom()
     : bond{nullptr, nullptr, nullptr, nullptr}, cell(nullptr), x(0.0), y(0.0), z(0.0),
       voxelIndex(-1), state(Present), fraction(1.0f), cellLessPartner(false)
@@ -48,17 +66,8 @@ void SiAtom::classifyNeighbors(unsigned &notFullyBonded, unsigned &fullyBonded) 
 {
     notFullyBonded = 0;
     fullyBonded = 0;
-    for (const SiAtom *p : bond) {
-        if (!p)
-            continue;
-        const int32_t s = p->getState();
-        if (s == Removed)
-            continue;
-        if (s == Fixed || p->bondCount() == 4)
-            ++fullyBonded;
-        else
-            ++notFullyBonded;
-    }
+    for (const SiAtom *p : bond)
+        countNeighbor(p, notFullyBonded, fullyBonded);
 }
 
 unsigned SiAtom::secondNeighborCount() const
@@ -87,16 +96,7 @@ void SiAtom::classifySecondNeighbors(unsigned &notFullyBonded, unsigned &fullyBo
         for (unsigned t = 0; t < BondSlots; ++t) {
             if (t == 3 - s)
                 continue;
-            const SiAtom *q = p->bond[t];
-            if (!q)
-                continue;
-            const int32_t qs = q->getState();
-            if (qs == Removed)
-                continue;
-            if (qs == Fixed || q->bondCount() == 4)
-                ++fullyBonded;
-            else
-                ++notFullyBonded;
+            countNeighbor(p->bond[t], notFullyBonded, fullyBonded);
         }
     }
 }

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <stdexcept>
 
 namespace Model {
 namespace Automaton {
@@ -133,20 +134,27 @@ namespace {
 // so that the cells that follow are aligned.
 const size_t BlockHeader = (sizeof(void *) + alignof(SiCell) - 1) / alignof(SiCell) * alignof(SiCell);
 
-} // namespace
-
-bool SiLattice::reserveCells(size_t count)
+// Runs the growth of a list; false when it found no room.
+template <class Grow>
+bool grows(Grow grow)
 {
-    // The list's type is part of the interface, so its growth cannot be
-    // made nothrow; a failed reservation is taken as a failed build.
     try {
-        cells.reserve(count);
+        grow();
     } catch (const std::bad_alloc &) {
         return false;
     } catch (const std::length_error &) {
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool SiLattice::reserveCells(size_t count)
+{
+    // The list's type is part of the interface, so its growth cannot be
+    // made nothrow; a failed reservation is taken as a failed build.
+    return grows([&]() { cells.reserve(count); });
 }
 
 void SiLattice::releaseCells()
@@ -485,14 +493,7 @@ bool SiLattice::buildLocked()
 
 bool SiLattice::reserveParts(std::vector<SlabCells> &parts, unsigned count)
 {
-    try {
-        parts.resize(count);
-    } catch (const std::bad_alloc &) {
-        return false;
-    } catch (const std::length_error &) {
-        return false;
-    }
-    return true;
+    return grows([&]() { parts.resize(count); });
 }
 
 SiCell *SiLattice::newSlabCell(SlabCells &part, unsigned k, double ox, double oy, double oz)

@@ -214,17 +214,14 @@ void TotalVolumePainter::buildFacesForRange(unsigned xBegin, unsigned xEnd, Face
 }
 
 // The neighbour across each face is consulted only inside the cut box, so the
-// faces on the box border always show.
-bool TotalVolumePainter::getVisibleFacesOpaque(unsigned x, unsigned y, unsigned z, bool visible[6],
-                                               const Voxel *cells) const
+// faces on the box border always show. hides(neighbour index) tells whether
+// that neighbour covers the face.
+template <class Hides>
+bool TotalVolumePainter::getVisibleFaces(unsigned x, unsigned y, unsigned z, bool visible[6], Hides hides) const
 {
     const unsigned strideX = volume.getSizeY() * volume.getSizeZ();
     const unsigned strideY = volume.getSizeZ();
     const unsigned index = x * strideX + y * strideY + z;
-    auto hides = [&](unsigned neighbour) {
-        const int32_t m = cells[neighbour].material;
-        return m != 0 && looks.get(m).hidesOpaque;
-    };
     visible[0] = !(z > cutLower[2] && hides(index - 1));
     visible[1] = !(z + 1 < cutUpper[2] && hides(index + 1));
     visible[2] = !(y > cutLower[1] && hides(index - strideY));
@@ -234,22 +231,24 @@ bool TotalVolumePainter::getVisibleFacesOpaque(unsigned x, unsigned y, unsigned 
     return visible[0] || visible[1] || visible[2] || visible[3] || visible[4] || visible[5];
 }
 
+bool TotalVolumePainter::getVisibleFacesOpaque(unsigned x, unsigned y, unsigned z, bool visible[6],
+                                               const Voxel *cells) const
+{
+    return getVisibleFaces(x, y, z, visible, [&](unsigned neighbour) {
+        const int32_t m = cells[neighbour].material;
+        return m != 0 && looks.get(m).hidesOpaque;
+    });
+}
+
 bool TotalVolumePainter::getVisibleFacesTransparent(unsigned x, unsigned y, unsigned z, bool visible[6],
                                                     const Voxel *cells) const
 {
     const unsigned strideX = volume.getSizeY() * volume.getSizeZ();
     const unsigned strideY = volume.getSizeZ();
-    const unsigned index = x * strideX + y * strideY + z;
-    const int32_t own = cells[index].material;
+    const int32_t own = cells[x * strideX + y * strideY + z].material;
     const bool sameHides = looks.get(own).hidesSame;
-    auto hides = [&](unsigned neighbour) { return sameHides && cells[neighbour].material == own; };
-    visible[0] = !(z > cutLower[2] && hides(index - 1));
-    visible[1] = !(z + 1 < cutUpper[2] && hides(index + 1));
-    visible[2] = !(y > cutLower[1] && hides(index - strideY));
-    visible[3] = !(y + 1 < cutUpper[1] && hides(index + strideY));
-    visible[4] = !(x > cutLower[0] && hides(index - strideX));
-    visible[5] = !(x + 1 < cutUpper[0] && hides(index + strideX));
-    return visible[0] || visible[1] || visible[2] || visible[3] || visible[4] || visible[5];
+    return getVisibleFaces(x, y, z, visible,
+                           [&](unsigned neighbour) { return sameHides && cells[neighbour].material == own; });
 }
 
 bool TotalVolumePainter::buildEmptyVoxelOutlines()

@@ -121,6 +121,8 @@ private:
                             Geometry::FaceList &transparent, Voxel *cells) const;
     void buildEmptyOutlinesForRange(unsigned xBegin, unsigned xEnd, Geometry::FaceList &outlines,
                                     Voxel *cells) const;
+    template <class Hides>
+    bool getVisibleFaces(unsigned x, unsigned y, unsigned z, bool visible[6], Hides hides) const;
     bool getVisibleFacesOpaque(unsigned x, unsigned y, unsigned z, bool visible[6], const Voxel *cells) const;
     bool getVisibleFacesTransparent(unsigned x, unsigned y, unsigned z, bool visible[6], const Voxel *cells) const;
     void appendFace(Geometry::FaceList &list, unsigned x, unsigned y, unsigned z, int f, const float color[4],

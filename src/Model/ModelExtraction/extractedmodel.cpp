@@ -33,6 +33,18 @@ const BoxFace Faces[6] = {
     {{0, 0, 1}, {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}}},
 };
 
+// Each face of the box between the two corners as one primitive of the mode.
+void drawFaces(GLenum mode, const float corner[2][3])
+{
+    for (const BoxFace &face : Faces) {
+        glBegin(mode);
+        glNormal3fv(face.normal);
+        for (const auto &c : face.corners)
+            glVertex3f(corner[c[0]][0], corner[c[1]][1], corner[c[2]][2]);
+        glEnd();
+    }
+}
+
 } // namespace
 
 void ExtractedModel::cycleColor(unsigned index, float rgb[3])
@@ -102,21 +114,9 @@ void ExtractedModel::drawBox(const RectangularCuboidEnvelope &e)
          low[2] + float(e.getSizeZ()) * ScaleZ}};
     glColor3fv(Cycle[colorCursor]);
     colorCursor = (colorCursor + 1) % ColorCount;
-    for (const BoxFace &face : Faces) {
-        glBegin(GL_QUADS);
-        glNormal3fv(face.normal);
-        for (const auto &c : face.corners)
-            glVertex3f(corner[c[0]][0], corner[c[1]][1], corner[c[2]][2]);
-        glEnd();
-    }
+    drawFaces(GL_QUADS, corner);
     glColor3f(0.25f, 0.25f, 0.25f);
-    for (const BoxFace &face : Faces) {
-        glBegin(GL_LINE_LOOP);
-        glNormal3fv(face.normal);
-        for (const auto &c : face.corners)
-            glVertex3f(corner[c[0]][0], corner[c[1]][1], corner[c[2]][2]);
-        glEnd();
-    }
+    drawFaces(GL_LINE_LOOP, corner);
 }
 
 } // namespace ModelExtraction

@@ -71,42 +71,46 @@ QString cellVolumeError(const QString &reason)
     return QStringLiteral("WARNING: There was an error loading a cell volume: ") + reason;
 }
 
-// An absent size is 0, which no volume accepts.
-bool readSize(const QXmlStreamAttributes &attributes, const char *name, unsigned &size)
+void parseNumber(const QStringRef &text, unsigned &value, bool &ok)
+{
+    value = text.toUInt(&ok);
+}
+
+void parseNumber(const QStringRef &text, float &value, bool &ok)
+{
+    value = text.toFloat(&ok);
+}
+
+// An absent attribute takes the value given for it; a present one must read
+// as a number.
+template <class T>
+bool readNumber(const QXmlStreamAttributes &attributes, const char *name, T absent, T &value)
 {
     const QLatin1String key(name);
     if (!attributes.hasAttribute(key)) {
-        size = 0;
+        value = absent;
         return true;
     }
     bool ok = false;
-    size = attributes.value(key).toUInt(&ok);
+    parseNumber(attributes.value(key), value, ok);
     return ok;
+}
+
+// An absent size is 0, which no volume accepts.
+bool readSize(const QXmlStreamAttributes &attributes, const char *name, unsigned &size)
+{
+    return readNumber(attributes, name, 0u, size);
 }
 
 bool readCellSize(const QXmlStreamAttributes &attributes, const char *name, float &size)
 {
-    const QLatin1String key(name);
-    if (!attributes.hasAttribute(key)) {
-        size = 1.0f;
-        return true;
-    }
-    bool ok = false;
-    size = attributes.value(key).toFloat(&ok);
-    return ok && std::isfinite(size) && size > 0.0f;
+    return readNumber(attributes, name, 1.0f, size) && std::isfinite(size) && size > 0.0f;
 }
 
 // An absent coordinate is 0.
 bool readCoordinate(const QXmlStreamAttributes &attributes, const char *name, float &coordinate)
 {
-    const QLatin1String key(name);
-    if (!attributes.hasAttribute(key)) {
-        coordinate = 0.0f;
-        return true;
-    }
-    bool ok = false;
-    coordinate = attributes.value(key).toFloat(&ok);
-    return ok && std::isfinite(coordinate);
+    return readNumber(attributes, name, 0.0f, coordinate) && std::isfinite(coordinate);
 }
 
 bool materialDefined(uint32_t id)

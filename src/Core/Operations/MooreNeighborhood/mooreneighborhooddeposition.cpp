@@ -7,7 +7,7 @@ namespace Operations {
 
 MooreNeighborhoodDeposition::MooreNeighborhoodDeposition(Model::Automaton::TotalVolume *volume, int material,
                                                          int steps)
-    : FrontPropagation<MooreNeighborhoodDeposition>(volume, 0.0f), material(material), steps(steps)
+    : MooreLayers<MooreNeighborhoodDeposition>(volume, material, steps)
 {
 }
 
@@ -22,12 +22,7 @@ bool MooreNeighborhoodDeposition::runDeposition()
                              << Q_FUNC_INFO << "Strips per thread " << unsigned(sizeX) / threads;
     qCDebug(Util::lcProcess) << "Core/Operations/MooreNeighborhood/mooreneighborhooddeposition" << __LINE__
                              << Q_FUNC_INFO << "Deposited material id " << material;
-    return runIterations(material == 0 ? 0 : steps);
-}
-
-void MooreNeighborhoodDeposition::runPartialInitialization(int x0, int x1, unsigned slab)
-{
-    initializeSlab(x0, x1, slab);
+    return runLayers();
 }
 
 void MooreNeighborhoodDeposition::runPartialDepositionStep(int x0, int x1, unsigned slab)

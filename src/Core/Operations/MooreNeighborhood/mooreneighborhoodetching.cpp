@@ -4,18 +4,13 @@ namespace Core {
 namespace Operations {
 
 MooreNeighborhoodEtching::MooreNeighborhoodEtching(Model::Automaton::TotalVolume *volume, int material, int steps)
-    : FrontPropagation<MooreNeighborhoodEtching>(volume, 0.0f), material(material), steps(steps)
+    : MooreLayers<MooreNeighborhoodEtching>(volume, material, steps)
 {
 }
 
 bool MooreNeighborhoodEtching::runEtching()
 {
-    return runIterations(material == 0 ? 0 : steps);
-}
-
-void MooreNeighborhoodEtching::runPartialInitialization(int x0, int x1, unsigned slab)
-{
-    initializeSlab(x0, x1, slab);
+    return runLayers();
 }
 
 void MooreNeighborhoodEtching::runPartialEtchingStep(int x0, int x1, unsigned slab)

@@ -359,6 +359,25 @@ private:
         end = size_t(uint64_t(count) * (t + 1) / threadCount);
     }
 
+    // f(atom, voxel index) for each atom of thread t's share of cells that
+    // lies in a voxel of the volume.
+    template <class F>
+    void forEachAtomOfShare(unsigned t, F f)
+    {
+        size_t begin, end;
+        cellShare(t, begin, end);
+        const auto &cells = lattice->getCells();
+        for (size_t c = begin; c < end; ++c) {
+            SiAtom *atoms = cells[c]->getAtoms();
+            for (int n = 0; n < Model::Automaton::SiCell::AtomCount; ++n) {
+                SiAtom *atom = &atoms[n];
+                const int32_t v = atom->getVoxelIndex();
+                if (v >= 0)
+                    f(atom, v);
+            }
+        }
+    }
+
     // One pass over every atom: the atoms to revive (those of silicon voxels
     // that hold no counted atom: the voxel turned silicon since the lattice
     // was built or last etched), whether a present atom sits in a voxel that
@@ -368,27 +387,17 @@ private:
     {
         guarded([&]() {
             Slab &slab = *slabs[t];
-            size_t begin, end;
-            cellShare(t, begin, end);
-            const auto &cells = lattice->getCells();
-            for (size_t c = begin; c < end; ++c) {
-                SiAtom *atoms = cells[c]->getAtoms();
-                for (int n = 0; n < Model::Automaton::SiCell::AtomCount; ++n) {
-                    SiAtom *atom = &atoms[n];
-                    const int32_t v = atom->getVoxelIndex();
-                    if (v < 0)
-                        continue;
-                    const bool present = atom->getState() == SiAtom::Present;
-                    if (currentArray[v].material != Silicon) {
-                        slab.stray = slab.stray || present;
-                        continue;
-                    }
-                    if (currentArray[v].atomCount <= 0)
-                        slab.revivals[ownerOf(v)].push_back(atom);
-                    else if (present && atom->bondCount() < 4)
-                        slab.buckets[ownerOf(v)].push_back(atom);
+            forEachAtomOfShare(t, [&](SiAtom *atom, int32_t v) {
+                const bool present = atom->getState() == SiAtom::Present;
+                if (currentArray[v].material != Silicon) {
+                    slab.stray = slab.stray || present;
+                    return;
                 }
-            }
+                if (currentArray[v].atomCount <= 0)
+                    slab.revivals[ownerOf(v)].push_back(atom);
+                else if (present && atom->bondCount() < 4)
+                    slab.buckets[ownerOf(v)].push_back(atom);
+            });
         });
     }
 
@@ -424,20 +433,12 @@ private:
             Slab &slab = *slabs[t];
             for (auto &bucket : slab.buckets)
                 bucket.clear();
-            size_t begin, end;
-            cellShare(t, begin, end);
-            const auto &cells = lattice->getCells();
-            for (size_t c = begin; c < end; ++c) {
-                SiAtom *atoms = cells[c]->getAtoms();
-                for (int n = 0; n < Model::Automaton::SiCell::AtomCount; ++n) {
-                    SiAtom *atom = &atoms[n];
-                    const int32_t v = atom->getVoxelIndex();
-                    if (v < 0 || atom->getState() != SiAtom::Present || currentArray[v].material != Silicon)
-                        continue;
-                    if (atom->bondCount() < 4 || (strays && hasStrayPartner(atom)))
-                        slab.buckets[ownerOf(v)].push_back(atom);
-                }
-            }
+            forEachAtomOfShare(t, [&](SiAtom *atom, int32_t v) {
+                if (atom->getState() != SiAtom::Present || currentArray[v].material != Silicon)
+                    return;
+                if (atom->bondCount() < 4 || (strays && hasStrayPartner(atom)))
+                    slab.buckets[ownerOf(v)].push_back(atom);
+            });
         });
     }
 
