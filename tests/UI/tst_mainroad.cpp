@@ -82,7 +82,7 @@ void tst_MainRoad::substrateDepositEtchUndoRedo()
     {
         QString material;
         double thickness = 0.0;
-        DialogDriver<IsotropicDepositionDialog> driver([&](IsotropicDepositionDialog *d) {
+        QCOMPARE(pickVolumeAndAnswer<IsotropicDepositionDialog>([&](IsotropicDepositionDialog *d) {
             QComboBox *materials = d->findChild<QComboBox *>("cbxFilm");
             materials->setCurrentIndex(materials->findText("Thermal Si02"));
             material = materials->currentText();
@@ -91,9 +91,7 @@ void tst_MainRoad::substrateDepositEtchUndoRedo()
             QTest::keyClicks(spinBox, "5");
             thickness = spinBox->value();
             clickOk(d);
-        });
-        pickVolumeAndPressReturn();
-        QCOMPARE(driver.answered, 1);
+        }), 1);
         QCOMPARE(material, QString("Thermal Si02"));
         QCOMPARE(thickness, 5.0);
     }
@@ -112,14 +110,12 @@ void tst_MainRoad::substrateDepositEtchUndoRedo()
     {
         QString title, material;
         double depth = 0.0;
-        DialogDriver<IsotropicEtchingDialog> driver([&](IsotropicEtchingDialog *d) {
+        QCOMPARE(pickVolumeAndAnswer<IsotropicEtchingDialog>([&](IsotropicEtchingDialog *d) {
             title = d->windowTitle();
             material = d->findChild<QComboBox *>("cbxFilm")->currentText();
             depth = d->findChild<QDoubleSpinBox *>("dblEtchDepth")->value();
             clickOk(d);
-        });
-        pickVolumeAndPressReturn();
-        QCOMPARE(driver.answered, 1);
+        }), 1);
         QCOMPARE(title, QString("Isotropic Etching Options"));
         QCOMPARE(material, QString("Si"));
         QCOMPARE(depth, 10.0);

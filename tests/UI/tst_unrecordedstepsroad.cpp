@@ -77,13 +77,11 @@ void tst_UnrecordedStepsRoad::cleanup()
 void tst_UnrecordedStepsRoad::deposit(const QString &thickness)
 {
     menuAction("actionCVD")->trigger();
-    DialogDriver<IsotropicDepositionDialog> driver([&](IsotropicDepositionDialog *d) {
+    QCOMPARE(pickVolumeAndAnswer<IsotropicDepositionDialog>([&](IsotropicDepositionDialog *d) {
         chooseMaterial(d->findChild<QComboBox *>("cbxFilm"), "Thermal Si02");
         type(d->findChild<QDoubleSpinBox *>("dblFilmThickness"), thickness);
         clickOk(d);
-    });
-    pickVolumeAndPressReturn();
-    QCOMPARE(driver.answered, 1);
+    }), 1);
 }
 
 void tst_UnrecordedStepsRoad::pourEtchPlanarizeThenUndo()
@@ -116,16 +114,14 @@ void tst_UnrecordedStepsRoad::pourEtchPlanarizeThenUndo()
     {
         QString title;
         int heightLimit = 0;
-        DialogDriver<SpinCoatingOptionsDialog> driver([&](SpinCoatingOptionsDialog *d) {
+        QCOMPARE(pickVolumeAndAnswer<SpinCoatingOptionsDialog>([&](SpinCoatingOptionsDialog *d) {
             title = d->windowTitle();
             chooseMaterial(d->findChild<QComboBox *>("cbxMaterial"), "PDMS");
             QSpinBox *height = d->findChild<QSpinBox *>("sbxDepositionHeight");
             heightLimit = height->maximum();
             type(height, "40");
             clickOk(d);
-        });
-        pickVolumeAndPressReturn();
-        QCOMPARE(driver.answered, 1);
+        }), 1);
         QCOMPARE(title, QString("Pour Material Options"));
         QCOMPARE(heightLimit, 80);
     }
@@ -145,16 +141,14 @@ void tst_UnrecordedStepsRoad::pourEtchPlanarizeThenUndo()
     {
         QString title;
         bool top = false, bottom = true;
-        DialogDriver<SimpleRIEDialog> driver([&](SimpleRIEDialog *d) {
+        QCOMPARE(pickVolumeAndAnswer<SimpleRIEDialog>([&](SimpleRIEDialog *d) {
             title = d->windowTitle();
             top = d->findChild<QCheckBox *>("chkEtchFromTop")->isChecked();
             bottom = d->findChild<QCheckBox *>("chkEtchFromBottom")->isChecked();
             chooseMaterial(d->findChild<QComboBox *>("cbxFilm"), "PDMS");
             type(d->findChild<QSpinBox *>("sbxEtchDepth"), "3");
             clickOk(d);
-        });
-        pickVolumeAndPressReturn();
-        QCOMPARE(driver.answered, 1);
+        }), 1);
         QCOMPARE(title, QString("Simple RIE Options"));
         QVERIFY(top);
         QVERIFY(!bottom);
@@ -177,16 +171,14 @@ void tst_UnrecordedStepsRoad::pourEtchPlanarizeThenUndo()
     {
         QString title;
         int maximumStart = 0;
-        DialogDriver<PlanarizationOptionsDialog> driver([&](PlanarizationOptionsDialog *d) {
+        QCOMPARE(pickVolumeAndAnswer<PlanarizationOptionsDialog>([&](PlanarizationOptionsDialog *d) {
             title = d->windowTitle();
             QSpinBox *maximum = d->findChild<QSpinBox *>("sbxMaximumHeight");
             maximumStart = maximum->value();
             type(maximum, "33");
             type(d->findChild<QSpinBox *>("sbxMinimumHeight"), "2");
             clickOk(d);
-        });
-        pickVolumeAndPressReturn();
-        QCOMPARE(driver.answered, 1);
+        }), 1);
         QCOMPARE(title, QString("Planarization Options"));
         QCOMPARE(maximumStart, 80);
     }

@@ -3,6 +3,7 @@
 
 #include "UI/mainwindow.h"
 
+#include "dialogdriver.h"
 #include "shellfixtures.h"
 
 #include <QByteArray>
@@ -13,6 +14,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -36,6 +38,15 @@ protected:
     QAction *menuAction(const char *name) const;
     // Simulation step with a prompt: the click on the volume, then Return.
     void pickVolumeAndPressReturn();
+    // The same with the step's dialog answered by answer; how many dialogs of
+    // that type it answered.
+    template <class Dialog>
+    int pickVolumeAndAnswer(std::function<void(Dialog *)> answer)
+    {
+        DialogDriver<Dialog> driver(std::move(answer));
+        pickVolumeAndPressReturn();
+        return driver.answered;
+    }
     // File > Save (the first one asks for the file); the saved bytes.
     QByteArray saveDocument();
     // The frame the view draws.
