@@ -1,6 +1,5 @@
 // test: needs-display
 #include "Core/operationcontext.h"
-#include "UI/Operations/createsubstratedialog.h"
 #include "UI/Operations/isotropicdepositiondialog.h"
 #include "UI/Operations/planarizationoptionsdialog.h"
 #include "UI/Operations/simpleriedialog.h"
@@ -9,7 +8,6 @@
 #include "UI/mainwindow.h"
 
 #include "cellvolumes.h"
-#include "dialogdriver.h"
 #include "roadwindow.h"
 #include "shellfixtures.h"
 
@@ -21,9 +19,6 @@
 #include <QSpinBox>
 #include <QtTest>
 
-#include <boost/pointer_cast.hpp>
-
-using Ui::Operations::CreateSubstrateDialog;
 using Ui::Operations::IsotropicDepositionDialog;
 using Ui::Operations::PlanarizationOptionsDialog;
 using Ui::Operations::SimpleRIEDialog;
@@ -86,20 +81,12 @@ void tst_UnrecordedStepsRoad::deposit(const QString &thickness)
 
 void tst_UnrecordedStepsRoad::pourEtchPlanarizeThenUndo()
 {
-    Core::OperationContext &context = window->getPresenter().getOperationContext();
-    const QImage empty = frame();
-    {
-        DialogDriver<CreateSubstrateDialog> driver([](CreateSubstrateDialog *d) { clickOk(d); });
-        menuAction("actionCreate_Substrate")->trigger();
-        QCOMPARE(driver.answered, 1);
-    }
-    const VolumePtr volume =
-        boost::dynamic_pointer_cast<Model::Automaton::TotalVolume>(context.getDocument().getObjects().at(0));
-    QVERIFY(volume);
     // The middle of what the substrate changed in the frame is on its top face.
-    const QImage created = frame();
-    const long changed = aimAtChange(empty, created);
-    QVERIFY2(changed > 1000, qPrintable(QString::number(changed)));
+    const NewSubstrate substrate = createSubstrate();
+    QCOMPARE(substrate.answered, 1);
+    const VolumePtr volume = substrate.volume;
+    QVERIFY(volume);
+    QVERIFY2(substrate.changed > 1000, qPrintable(QString::number(substrate.changed)));
 
     // CVD: oxide z = 30 to 34 over the Si below z = 30.
     deposit("5");

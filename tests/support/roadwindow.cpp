@@ -2,6 +2,7 @@
 
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
+#include "UI/Operations/createsubstratedialog.h"
 #include "UI/glwidget.h"
 
 #include "changedpixels.h"
@@ -56,6 +57,27 @@ QAction *menuAction(QMainWindow *window, const char *name)
 QAction *RoadWindow::menuAction(const char *name) const
 {
     return ::menuAction(window.data(), name);
+}
+
+RoadWindow::NewSubstrate RoadWindow::createSubstrate(std::function<void(Ui::Operations::CreateSubstrateDialog *)> answer)
+{
+    const QImage empty = frame();
+    NewSubstrate made;
+    {
+        DialogDriver<Ui::Operations::CreateSubstrateDialog> driver([&](Ui::Operations::CreateSubstrateDialog *d) {
+            if (answer)
+                answer(d);
+            clickOk(d);
+        });
+        menuAction("actionCreate_Substrate")->trigger();
+        made.answered = driver.answered;
+    }
+    const auto objects = window->getPresenter().getOperationContext().getDocument().getObjects();
+    if (!objects.empty())
+        made.volume = boost::dynamic_pointer_cast<Model::Automaton::TotalVolume>(objects[0]);
+    made.frame = frame();
+    made.changed = aimAtChange(empty, made.frame);
+    return made;
 }
 
 void RoadWindow::pickVolumeAndPressReturn()

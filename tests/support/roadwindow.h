@@ -3,6 +3,7 @@
 
 #include "UI/mainwindow.h"
 
+#include "cellvolumes.h"
 #include "dialogdriver.h"
 #include "shellfixtures.h"
 
@@ -22,6 +23,12 @@ class QMainWindow;
 class QColor;
 class QDialog;
 
+namespace Ui {
+namespace Operations {
+class CreateSubstrateDialog;
+}
+}
+
 // A real main window for the road tests, which take the program as a user
 // does: menus, clicks in the view, Return, File > Save. A road test's class
 // derives from it beside QObject and calls openWindow from init and
@@ -36,6 +43,16 @@ protected:
 
     // The action as the menus hold it.
     QAction *menuAction(const char *name) const;
+    // Simulation > Create Substrate, its dialog answered by answer (OK on the
+    // defaults without one); volumePixel then points at the middle of what
+    // the substrate changed in the frame.
+    struct NewSubstrate {
+        int answered = 0;
+        VolumePtr volume;   // the document's first object, null when it is no cell volume
+        QImage frame;       // drawn with it
+        long changed = 0;   // pixels it changed in the frame
+    };
+    NewSubstrate createSubstrate(std::function<void(Ui::Operations::CreateSubstrateDialog *)> answer = nullptr);
     // Simulation step with a prompt: the click on the volume, then Return.
     void pickVolumeAndPressReturn();
     // The same with the step's dialog answered by answer; how many dialogs of
