@@ -93,6 +93,21 @@ void RoadWindow::pickVolumeAndPressReturn()
     QTest::keyClick(window.data(), Qt::Key_Return);
 }
 
+void RoadWindow::pickAndPressReturn(const QPoint &pixel)
+{
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.data()));
+    QTest::mouseClick(window->getView(), Qt::LeftButton, Qt::NoModifier, pixel);
+    QTRY_VERIFY(window->isActiveWindow());
+    QTest::keyClick(window.data(), Qt::Key_Return);
+}
+
+VolumePtr RoadWindow::newestVolume() const
+{
+    const auto objects = window->getPresenter().getOperationContext().getDocument().getObjects();
+    return objects.empty() ? VolumePtr() : boost::dynamic_pointer_cast<Model::Automaton::TotalVolume>(objects.back());
+}
+
 QByteArray RoadWindow::saveDocument()
 {
     if (!QFile::exists(documentFile))

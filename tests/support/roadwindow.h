@@ -55,6 +55,8 @@ protected:
     NewSubstrate createSubstrate(std::function<void(Ui::Operations::CreateSubstrateDialog *)> answer = nullptr);
     // Simulation step with a prompt: the click on the volume, then Return.
     void pickVolumeAndPressReturn();
+    // The user clicks into the window again after a dialog, at pixel, then Return.
+    void pickAndPressReturn(const QPoint &pixel);
     // The same with the step's dialog answered by answer; how many dialogs of
     // that type it answered.
     template <class Dialog>
@@ -71,6 +73,8 @@ protected:
     // The view repainted on its own: the screen has the frame's colour at volumePixel.
     bool screenShows(const QImage &image);
     QStringList consoleLines() const;
+    // The last object of the document as a cell volume (null when it is none).
+    VolumePtr newestVolume() const;
     // Points volumePixel at the middle of the pixels that differ between the
     // frames; the number of them (volumePixel stays when there are none).
     long aimAtChange(const QImage &before, const QImage &after);
