@@ -173,35 +173,30 @@ void TestOperationContext::callsFromAnOperationThatIsNotCurrentChangeNothing()
 void TestOperationContext::operationReleasedInItsOwnCallLivesUntilTheCallReturns()
 {
     Fixture f;
-    f.context.setOperationFactory(boost::make_shared<FunctionFactory>(
-        [&f](unsigned) -> boost::shared_ptr<Core::Operations::Operation> {
-            auto op = boost::make_shared<ProbeOperation>("Quick", &f.log);
-            ProbeOperation *raw = op.get();
-            raw->onProceed = [&f, raw]() {
-                f.context.operationEnded(raw);
-                f.log.append(QString::fromStdString(raw->getName()) + " still here");
-            };
-            raw->onCancel = [&f, raw]() {
-                f.context.operationCanceled(raw);
-                f.log.append(QString::fromStdString(raw->getName()) + " still here");
-            };
-            return op;
-        }));
+    const auto stillHere = [&f](ProbeOperation *raw) {
+        f.log.append(QString::fromStdString(raw->getName()) + " still here");
+    };
+    f.context.setOperationFactory(probeFactory("Quick", &f.log, [&f, stillHere](ProbeOperation *raw) {
+        raw->onProceed = [&f, raw, stillHere]() {
+            f.context.operationEnded(raw);
+            stillHere(raw);
+        };
+        raw->onCancel = [&f, raw, stillHere]() {
+            f.context.operationCanceled(raw);
+            stillHere(raw);
+        };
+    }));
     f.context.activateOperation(1);
     QCOMPARE(f.log, (QStringList{"Quick proceed", "Quick still here", "Quick destroyed"}));
 
     // The same through a cancel: make one current that does not end in proceed.
     f.log.clear();
-    f.context.setOperationFactory(boost::make_shared<FunctionFactory>(
-        [&f](unsigned) -> boost::shared_ptr<Core::Operations::Operation> {
-            auto op = boost::make_shared<ProbeOperation>("Waiting", &f.log);
-            ProbeOperation *raw = op.get();
-            raw->onCancel = [&f, raw]() {
-                f.context.operationCanceled(raw);
-                f.log.append(QString::fromStdString(raw->getName()) + " still here");
-            };
-            return op;
-        }));
+    f.context.setOperationFactory(probeFactory("Waiting", &f.log, [&f, stillHere](ProbeOperation *raw) {
+        raw->onCancel = [&f, raw, stillHere]() {
+            f.context.operationCanceled(raw);
+            stillHere(raw);
+        };
+    }));
     f.context.activateOperation(1);
     f.context.cancelCurrentOperation();
     QCOMPARE(f.log, (QStringList{"Waiting proceed", "Waiting cancel", "Waiting still here",

@@ -128,13 +128,9 @@ void TestUndoRedoStack::pushAfterUndoReleasesTheRevertedOperation()
 void TestUndoRedoStack::undoAndRedoCancelTheCurrentOperationFirst()
 {
     Fixture f;
-    f.context.setOperationFactory(boost::make_shared<FunctionFactory>(
-        [&f](unsigned) -> boost::shared_ptr<Core::Operations::Operation> {
-            auto op = boost::make_shared<ProbeOperation>("Step", &f.log);
-            ProbeOperation *raw = op.get();
-            raw->onCancel = [&f, raw]() { f.context.operationCanceled(raw); };
-            return op;
-        }));
+    f.context.setOperationFactory(probeFactory("Step", &f.log, [&f](ProbeOperation *raw) {
+        raw->onCancel = [&f, raw]() { f.context.operationCanceled(raw); };
+    }));
     f.stack.push(f.make("A"));
 
     f.context.activateOperation(13);

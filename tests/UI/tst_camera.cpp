@@ -34,12 +34,11 @@ Camera::Matrix loadedMatrix()
 
 } // namespace
 
-class TestCamera : public QObject
+class TestCamera : public GlTestCase
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void applyLoadsWhatOpenGlWouldBuild_data();
     void applyLoadsWhatOpenGlWouldBuild();
     void rotateByZeroKeepsAngles_data();
@@ -47,16 +46,7 @@ private slots:
     void rotateAboutEyeAxis();
     void panStaysOnScreenAfterRotation();
     void axisPositionMoves();
-
-private:
-    std::unique_ptr<GlContext> gl;
 };
-
-void TestCamera::initTestCase()
-{
-    gl.reset(new GlContext);
-    QVERIFY(gl->isValid());
-}
 
 void TestCamera::applyLoadsWhatOpenGlWouldBuild_data()
 {

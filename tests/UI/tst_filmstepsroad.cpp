@@ -101,27 +101,18 @@ void tst_FilmStepsRoad::runStep(const char *action, const std::function<void(QDi
 
 void tst_FilmStepsRoad::fiveStepsUndoRedo()
 {
-    Core::OperationContext &context = window->getPresenter().getOperationContext();
-    const QImage empty = frame();
-
     // A 60 × 60 × 50 volume with the dialog's Si box, 30 high.
-    {
-        DialogDriver<CreateSubstrateDialog> driver([](CreateSubstrateDialog *d) {
-            d->findChild<QSpinBox *>("sbxTotalWidth")->setValue(60);
-            d->findChild<QSpinBox *>("sbxTotalLength")->setValue(60);
-            d->findChild<QSpinBox *>("sbxTotalHeight")->setValue(50);
-            clickOk(d);
-        });
-        menuAction("actionCreate_Substrate")->trigger();
-        QCOMPARE(driver.answered, 1);
-    }
-    const VolumePtr volume =
-        boost::dynamic_pointer_cast<Model::Automaton::TotalVolume>(context.getDocument().getObjects().at(0));
+    const NewSubstrate substrate = createSubstrate([](CreateSubstrateDialog *d) {
+        d->findChild<QSpinBox *>("sbxTotalWidth")->setValue(60);
+        d->findChild<QSpinBox *>("sbxTotalLength")->setValue(60);
+        d->findChild<QSpinBox *>("sbxTotalHeight")->setValue(50);
+    });
+    QCOMPARE(substrate.answered, 1);
+    const VolumePtr volume = substrate.volume;
     QVERIFY(volume);
     QCOMPARE(countMaterial(volume, Si), 60 * 60 * 30);
-    const QImage created = frame();
-    const long changed = aimAtChange(empty, created);
-    QVERIFY(changed > 1000);
+    const QImage created = substrate.frame;
+    QVERIFY(substrate.changed > 1000);
     QList<QByteArray> saved{saveDocument()};
     QList<QImage> frames{created};
     QVERIFY(!saved.last().isEmpty());

@@ -15,12 +15,11 @@
 
 using Ui::Grid;
 
-class TestGrid : public QObject
+class TestGrid : public GlTestCase
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void layout_data();
     void layout();
     void nothingToDraw_data();
@@ -28,16 +27,7 @@ private slots:
     void fineSpacingIsBounded();
     void drawsTheLinesInTheGridColour();
     void zeroSpacingDrawsNothing();
-
-private:
-    std::unique_ptr<GlContext> gl;
 };
-
-void TestGrid::initTestCase()
-{
-    gl.reset(new GlContext);
-    QVERIFY(gl->isValid());
-}
 
 void TestGrid::layout_data()
 {

@@ -30,12 +30,11 @@ bool near(float a, float b, float eps = 1e-2f)
 
 } // namespace
 
-class TestLighting : public QObject
+class TestLighting : public GlTestCase
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void startUpLampPosition();
     void uploadIgnoresTheModelview();
@@ -47,16 +46,7 @@ private slots:
     void loweringTheCountSwitchesLampsOff();
     void lampsAboveTheCountAreRefused();
     void settersMoveTheLamp();
-
-private:
-    std::unique_ptr<GlContext> gl;
 };
-
-void TestLighting::initTestCase()
-{
-    gl.reset(new GlContext);
-    QVERIFY(gl->isValid());
-}
 
 void TestLighting::init()
 {

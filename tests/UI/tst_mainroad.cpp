@@ -1,13 +1,11 @@
 // test: needs-display
 #include "Core/operationcontext.h"
-#include "UI/Operations/createsubstratedialog.h"
 #include "UI/Operations/isotropicdepositiondialog.h"
 #include "UI/Operations/isotropicetchingdialog.h"
 #include "UI/glwidget.h"
 #include "UI/mainwindow.h"
 
 #include "cellvolumes.h"
-#include "dialogdriver.h"
 #include "roadwindow.h"
 #include "shellfixtures.h"
 
@@ -17,9 +15,6 @@
 #include <QImage>
 #include <QtTest>
 
-#include <boost/pointer_cast.hpp>
-
-using Ui::Operations::CreateSubstrateDialog;
 using Ui::Operations::IsotropicDepositionDialog;
 using Ui::Operations::IsotropicEtchingDialog;
 
@@ -51,25 +46,18 @@ void tst_MainRoad::cleanup()
 void tst_MainRoad::substrateDepositEtchUndoRedo()
 {
     Core::OperationContext &context = window->getPresenter().getOperationContext();
-    const QImage empty = frame();
-
     // Simulation > Create Substrate, the defaults, OK.
-    {
-        DialogDriver<CreateSubstrateDialog> driver([](CreateSubstrateDialog *d) { clickOk(d); });
-        menuAction("actionCreate_Substrate")->trigger();
-        QCOMPARE(driver.answered, 1);
-    }
+    const NewSubstrate substrate = createSubstrate();
+    QCOMPARE(substrate.answered, 1);
     QCOMPARE(int(context.getDocument().getObjects().size()), 1);
-    const VolumePtr volume =
-        boost::dynamic_pointer_cast<Model::Automaton::TotalVolume>(context.getDocument().getObjects()[0]);
+    const VolumePtr volume = substrate.volume;
     QVERIFY(volume);
     QCOMPARE(volume->getSizeX() * volume->getSizeY() * volume->getSizeZ(), 100u * 100u * 80u);
     QCOMPARE(countMaterial(volume, 1), 100 * 100 * 30);
 
     // The substrate is drawn: the middle of what changed is on its top face.
-    const QImage created = frame();
-    const long changed = aimAtChange(empty, created);
-    QVERIFY2(changed > 1000, qPrintable(QString::number(changed)));
+    const QImage created = substrate.frame;
+    QVERIFY2(substrate.changed > 1000, qPrintable(QString::number(substrate.changed)));
     QVERIFY2(isGrey(created.pixelColor(volumePixel)), qPrintable(describe(created.pixelColor(volumePixel))));
     QVERIFY(screenShows(created));
     const QByteArray substrateSaved = saveDocument();
@@ -82,7 +70,7 @@ void tst_MainRoad::substrateDepositEtchUndoRedo()
     {
         QString material;
         double thickness = 0.0;
-        DialogDriver<IsotropicDepositionDialog> driver([&](IsotropicDepositionDialog *d) {
+        QCOMPARE(pickVolumeAndAnswer<IsotropicDepositionDialog>([&](IsotropicDepositionDialog *d) {
             QComboBox *materials = d->findChild<QComboBox *>("cbxFilm");
             materials->setCurrentIndex(materials->findText("Thermal Si02"));
             material = materials->currentText();
@@ -91,9 +79,7 @@ void tst_MainRoad::substrateDepositEtchUndoRedo()
             QTest::keyClicks(spinBox, "5");
             thickness = spinBox->value();
             clickOk(d);
-        });
-        pickVolumeAndPressReturn();
-        QCOMPARE(driver.answered, 1);
+        }), 1);
         QCOMPARE(material, QString("Thermal Si02"));
         QCOMPARE(thickness, 5.0);
     }
@@ -112,14 +98,12 @@ void tst_MainRoad::substrateDepositEtchUndoRedo()
     {
         QString title, material;
         double depth = 0.0;
-        DialogDriver<IsotropicEtchingDialog> driver([&](IsotropicEtchingDialog *d) {
+        QCOMPARE(pickVolumeAndAnswer<IsotropicEtchingDialog>([&](IsotropicEtchingDialog *d) {
             title = d->windowTitle();
             material = d->findChild<QComboBox *>("cbxFilm")->currentText();
             depth = d->findChild<QDoubleSpinBox *>("dblEtchDepth")->value();
             clickOk(d);
-        });
-        pickVolumeAndPressReturn();
-        QCOMPARE(driver.answered, 1);
+        }), 1);
         QCOMPARE(title, QString("Isotropic Etching Options"));
         QCOMPARE(material, QString("Si"));
         QCOMPARE(depth, 10.0);

@@ -465,21 +465,12 @@ void tst_MainWindow::newDocument()
     const auto waiting = factory->lastCreated;
     window->setWindowTitle("Kelvane  kept.kvl");
 
-    QString title, text;
-    answerNextModal([&](QWidget *modal) {
-        QMessageBox *box = qobject_cast<QMessageBox *>(modal);
-        if (!box) {
-            modal->close();
-            return;
-        }
-        title = box->windowTitle();
-        text = box->text();
-        box->button(QMessageBox::StandardButton(button))->click();
-    });
+    MessageSeen box;
+    answerNextMessageBox(&box, QMessageBox::StandardButton(button));
     action("actionNew")->trigger();
 
-    QCOMPARE(title, QString("Create new document"));
-    QCOMPARE(text, QString("This will erase all data. Continue?"));
+    QCOMPARE(box.title, QString("Create new document"));
+    QCOMPARE(box.text, QString("This will erase all data. Continue?"));
     // The title names the document: after New, none.
     QCOMPARE(window->windowTitle(), erased ? QString("Kelvane  ") : QString("Kelvane  kept.kvl"));
     if (erased) {

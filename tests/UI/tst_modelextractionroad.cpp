@@ -190,8 +190,10 @@ void tst_ModelExtractionRoad::extractTheReleasedCantilever()
     QCOMPARE(consoleLines().last(), QString("Model Extraction: Select a cell volume and press Enter/Return."));
 
     // A click on the beam, then Return.
-    const QPoint pick = volumeRect.center();
-    QTest::mouseClick(window->getView(), Qt::LeftButton, Qt::NoModifier, pick);
+    // The window may have lost the focus to the last dialog: the user clicks into it again.
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    road->pick(volumeRect.center());
     QCOMPARE(int(context.getViewInputState().getSelectedObjects().size()), 1);
     QTRY_VERIFY(window->isActiveWindow());
     QTest::keyClick(window, Qt::Key_Return);

@@ -25,8 +25,6 @@
 #include <QSpinBox>
 #include <QtTest>
 
-#include <boost/pointer_cast.hpp>
-
 #include <algorithm>
 #include <memory>
 
@@ -58,12 +56,6 @@ bool blackStripe(int x)
     return x % 10 < 5;
 }
 
-VolumePtr newestVolume(Core::OperationContext &context)
-{
-    const auto objects = context.getDocument().getObjects();
-    return objects.empty() ? VolumePtr() : boost::dynamic_pointer_cast<Model::Automaton::TotalVolume>(objects.back());
-}
-
 } // namespace
 
 // Patterning through a real main window: two substrates glued into a resist
@@ -83,8 +75,6 @@ private:
     // Simulation > Create Substrate: w × w × 20 at x, a box of the material
     // height cells high; the pixel where the new volume shows.
     QPoint createSubstrate(int width, double x, const QString &material, int height);
-    void pick(const QPoint &pixel);
-    void pickAndPressReturn(const QPoint &pixel);
     void shoot(const QString &name);
 };
 
@@ -111,8 +101,7 @@ void tst_PatterningRoad::shoot(const QString &name)
 
 QPoint tst_PatterningRoad::createSubstrate(int width, double x, const QString &material, int height)
 {
-    const QImage before = frame();
-    DialogDriver<CreateSubstrateDialog> driver([&](CreateSubstrateDialog *d) {
+    const NewSubstrate made = RoadWindow::createSubstrate([&](CreateSubstrateDialog *d) {
         setSpin(d, "sbxTotalWidth", width);
         setSpin(d, "sbxTotalLength", width);
         setSpin(d, "sbxTotalHeight", 20);
@@ -124,30 +113,12 @@ QPoint tst_PatterningRoad::createSubstrate(int width, double x, const QString &m
         setSpin(d, "sbxSubsX", 0);
         setSpin(d, "sbxSubsY", 0);
         setSpin(d, "sbxSubsZ", 0);
-        clickOk(d);
     });
-    menuAction("actionCreate_Substrate")->trigger();
-    if (driver.answered != 1)
+    if (made.answered != 1)
         qFatal("no substrate dialog");
-    // The middle of what changed.
-    if (aimAtChange(before, frame()) < 100)
+    if (made.changed < 100)
         qFatal("the new substrate is not drawn");
     return volumePixel;
-}
-
-void tst_PatterningRoad::pick(const QPoint &pixel)
-{
-    QTest::mouseClick(window->getView(), Qt::LeftButton, Qt::NoModifier, pixel);
-}
-
-void tst_PatterningRoad::pickAndPressReturn(const QPoint &pixel)
-{
-    // The user clicks into the window again after a dialog.
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window.data()));
-    pick(pixel);
-    QTRY_VERIFY(window->isActiveWindow());
-    QTest::keyClick(window.data(), Qt::Key_Return);
 }
 
 void tst_PatterningRoad::patterning()
@@ -192,7 +163,7 @@ void tst_PatterningRoad::patterning()
         QCOMPARE(minimumZ, 11);
     }
     QCOMPARE(int(document.getObjects().size()), 1);
-    VolumePtr wafer = newestVolume(context);
+    VolumePtr wafer = newestVolume();
     QCOMPARE(wafer->getSizeZ(), 13u);
     QCOMPARE(countMaterial(wafer, Positive), 40 * 40 * 3);
     QCOMPARE(materialAt(wafer, 10, 10, 8), Positive);
@@ -279,7 +250,7 @@ void tst_PatterningRoad::patterning()
         });
         pickAndPressReturn(waferPixel);
         QCOMPARE(driver.answered, 1);
-        VolumePtr film = newestVolume(context);
+        VolumePtr film = newestVolume();
         QVERIFY(film != wafer);
         QCOMPARE(film->getPosition()[0], 50.0);
         QCOMPARE(countMaterial(film, Positive), 5 * 40 * 3);
@@ -297,7 +268,7 @@ void tst_PatterningRoad::patterning()
 
     // A negative resist beside the wafer, developed through the same mask.
     const QPoint negativePixel = createSubstrate(40, 60.0, "Photoresist -", 3);
-    VolumePtr negative = newestVolume(context);
+    VolumePtr negative = newestVolume();
     menuAction("actionPhotolithography")->trigger();
     {
         DialogDriver<PhotolithographyDialog> driver([&](PhotolithographyDialog *d) {
@@ -327,7 +298,7 @@ void tst_PatterningRoad::patterning()
         QCOMPARE(driver.answered, 1);
     }
     QCOMPARE(int(document.getObjects().size()), 1);
-    VolumePtr stack = newestVolume(context);
+    VolumePtr stack = newestVolume();
     // Above the wafer's highest layer (the resist, up to z = 10), x mirrored.
     QCOMPARE(stack->getSizeZ(), 16u);
     for (int x = 0; x < 40; ++x)

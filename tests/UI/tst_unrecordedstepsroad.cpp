@@ -1,6 +1,5 @@
 // test: needs-display
 #include "Core/operationcontext.h"
-#include "UI/Operations/createsubstratedialog.h"
 #include "UI/Operations/isotropicdepositiondialog.h"
 #include "UI/Operations/planarizationoptionsdialog.h"
 #include "UI/Operations/simpleriedialog.h"
@@ -9,7 +8,6 @@
 #include "UI/mainwindow.h"
 
 #include "cellvolumes.h"
-#include "dialogdriver.h"
 #include "roadwindow.h"
 #include "shellfixtures.h"
 
@@ -21,9 +19,6 @@
 #include <QSpinBox>
 #include <QtTest>
 
-#include <boost/pointer_cast.hpp>
-
-using Ui::Operations::CreateSubstrateDialog;
 using Ui::Operations::IsotropicDepositionDialog;
 using Ui::Operations::PlanarizationOptionsDialog;
 using Ui::Operations::SimpleRIEDialog;
@@ -77,31 +72,21 @@ void tst_UnrecordedStepsRoad::cleanup()
 void tst_UnrecordedStepsRoad::deposit(const QString &thickness)
 {
     menuAction("actionCVD")->trigger();
-    DialogDriver<IsotropicDepositionDialog> driver([&](IsotropicDepositionDialog *d) {
+    QCOMPARE(pickVolumeAndAnswer<IsotropicDepositionDialog>([&](IsotropicDepositionDialog *d) {
         chooseMaterial(d->findChild<QComboBox *>("cbxFilm"), "Thermal Si02");
         type(d->findChild<QDoubleSpinBox *>("dblFilmThickness"), thickness);
         clickOk(d);
-    });
-    pickVolumeAndPressReturn();
-    QCOMPARE(driver.answered, 1);
+    }), 1);
 }
 
 void tst_UnrecordedStepsRoad::pourEtchPlanarizeThenUndo()
 {
-    Core::OperationContext &context = window->getPresenter().getOperationContext();
-    const QImage empty = frame();
-    {
-        DialogDriver<CreateSubstrateDialog> driver([](CreateSubstrateDialog *d) { clickOk(d); });
-        menuAction("actionCreate_Substrate")->trigger();
-        QCOMPARE(driver.answered, 1);
-    }
-    const VolumePtr volume =
-        boost::dynamic_pointer_cast<Model::Automaton::TotalVolume>(context.getDocument().getObjects().at(0));
-    QVERIFY(volume);
     // The middle of what the substrate changed in the frame is on its top face.
-    const QImage created = frame();
-    const long changed = aimAtChange(empty, created);
-    QVERIFY2(changed > 1000, qPrintable(QString::number(changed)));
+    const NewSubstrate substrate = createSubstrate();
+    QCOMPARE(substrate.answered, 1);
+    const VolumePtr volume = substrate.volume;
+    QVERIFY(volume);
+    QVERIFY2(substrate.changed > 1000, qPrintable(QString::number(substrate.changed)));
 
     // CVD: oxide z = 30 to 34 over the Si below z = 30.
     deposit("5");
@@ -116,16 +101,14 @@ void tst_UnrecordedStepsRoad::pourEtchPlanarizeThenUndo()
     {
         QString title;
         int heightLimit = 0;
-        DialogDriver<SpinCoatingOptionsDialog> driver([&](SpinCoatingOptionsDialog *d) {
+        QCOMPARE(pickVolumeAndAnswer<SpinCoatingOptionsDialog>([&](SpinCoatingOptionsDialog *d) {
             title = d->windowTitle();
             chooseMaterial(d->findChild<QComboBox *>("cbxMaterial"), "PDMS");
             QSpinBox *height = d->findChild<QSpinBox *>("sbxDepositionHeight");
             heightLimit = height->maximum();
             type(height, "40");
             clickOk(d);
-        });
-        pickVolumeAndPressReturn();
-        QCOMPARE(driver.answered, 1);
+        }), 1);
         QCOMPARE(title, QString("Pour Material Options"));
         QCOMPARE(heightLimit, 80);
     }
@@ -145,16 +128,14 @@ void tst_UnrecordedStepsRoad::pourEtchPlanarizeThenUndo()
     {
         QString title;
         bool top = false, bottom = true;
-        DialogDriver<SimpleRIEDialog> driver([&](SimpleRIEDialog *d) {
+        QCOMPARE(pickVolumeAndAnswer<SimpleRIEDialog>([&](SimpleRIEDialog *d) {
             title = d->windowTitle();
             top = d->findChild<QCheckBox *>("chkEtchFromTop")->isChecked();
             bottom = d->findChild<QCheckBox *>("chkEtchFromBottom")->isChecked();
             chooseMaterial(d->findChild<QComboBox *>("cbxFilm"), "PDMS");
             type(d->findChild<QSpinBox *>("sbxEtchDepth"), "3");
             clickOk(d);
-        });
-        pickVolumeAndPressReturn();
-        QCOMPARE(driver.answered, 1);
+        }), 1);
         QCOMPARE(title, QString("Simple RIE Options"));
         QVERIFY(top);
         QVERIFY(!bottom);
@@ -177,16 +158,14 @@ void tst_UnrecordedStepsRoad::pourEtchPlanarizeThenUndo()
     {
         QString title;
         int maximumStart = 0;
-        DialogDriver<PlanarizationOptionsDialog> driver([&](PlanarizationOptionsDialog *d) {
+        QCOMPARE(pickVolumeAndAnswer<PlanarizationOptionsDialog>([&](PlanarizationOptionsDialog *d) {
             title = d->windowTitle();
             QSpinBox *maximum = d->findChild<QSpinBox *>("sbxMaximumHeight");
             maximumStart = maximum->value();
             type(maximum, "33");
             type(d->findChild<QSpinBox *>("sbxMinimumHeight"), "2");
             clickOk(d);
-        });
-        pickVolumeAndPressReturn();
-        QCOMPARE(driver.answered, 1);
+        }), 1);
         QCOMPARE(title, QString("Planarization Options"));
         QCOMPARE(maximumStart, 80);
     }

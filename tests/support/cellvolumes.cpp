@@ -79,6 +79,48 @@ QByteArray materialBytes(const VolumePtr &volume)
     return bytes;
 }
 
+static QString voxelDifference(const Voxel &got, const Voxel &want)
+{
+    if (got.material != want.material)
+        return QString("material %1, not %2").arg(got.material).arg(want.material);
+    if (got.flag != want.flag)
+        return QString("flag %1, not %2").arg(got.flag).arg(want.flag);
+    if (got.distanceX != want.distanceX || got.distanceY != want.distanceY || got.distanceZ != want.distanceZ)
+        return QString("distance (%1, %2, %3), not (%4, %5, %6)")
+            .arg(got.distanceX).arg(got.distanceY).arg(got.distanceZ)
+            .arg(want.distanceX).arg(want.distanceY).arg(want.distanceZ);
+    if (got.atomCount != want.atomCount)
+        return QString("atom count %1, not %2").arg(got.atomCount).arg(want.atomCount);
+    return QString();
+}
+
+QString cellsAgainst(const VolumePtr &volume, const VolumePtr &reference,
+                     const std::function<int(unsigned, int)> &expected)
+{
+    if (volume->getCellCount() != reference->getCellCount())
+        return QString("%1 cells, not %2").arg(volume->getCellCount()).arg(reference->getCellCount());
+    QString difference;
+    for (int array = 0; array < 2 && difference.isEmpty(); ++array) {
+        const Voxel *cells = array ? volume->lockNextCells() : volume->lockCells();
+        const Voxel *original = array ? reference->lockNextCells() : reference->lockCells();
+        for (unsigned i = 0; i < volume->getCellCount() && difference.isEmpty(); ++i) {
+            Voxel want = original[i];
+            want.material = expected(i, original[i].material);
+            difference = voxelDifference(cells[i], want);
+            if (!difference.isEmpty())
+                difference = QString("%1 cell %2: ").arg(array ? "next" : "current").arg(i) + difference;
+        }
+        if (array) {
+            volume->unlockNextCells();
+            reference->unlockNextCells();
+        } else {
+            volume->unlockCells();
+            reference->unlockCells();
+        }
+    }
+    return difference;
+}
+
 PoolSize::PoolSize(int threads) : previous(QThreadPool::globalInstance()->maxThreadCount())
 {
     QThreadPool::globalInstance()->setMaxThreadCount(threads);

@@ -4,6 +4,7 @@
 #include "Model/Automaton/totalvolume.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <functional>
 
@@ -26,6 +27,13 @@ int countMaterial(const VolumePtr &volume, int material);
 QByteArray cellBytes(const VolumePtr &volume);
 // The current materials only.
 QByteArray materialBytes(const VolumePtr &volume);
+
+// Both arrays of the volume against the same arrays of the reference, cell
+// by cell: each material as expected(cell index, reference material), every
+// other field as in the reference. Empty when all agree, else the first cell
+// that does not.
+QString cellsAgainst(const VolumePtr &volume, const VolumePtr &reference,
+                     const std::function<int(unsigned, int)> &expected);
 
 // Sets the global pool's thread count for the lifetime of the guard.
 class PoolSize

@@ -1,5 +1,7 @@
 #include "glcontext.h"
 
+#include <QtTest>
+
 GlContext::GlContext() : surface(new QOffscreenSurface), context(new QOpenGLContext), valid(false)
 {
     QSurfaceFormat format;
@@ -20,4 +22,11 @@ GlContext::~GlContext()
 bool GlContext::makeCurrent()
 {
     return valid && context->makeCurrent(surface.get());
+}
+
+void GlTestCase::initTestCase()
+{
+    gl.reset(new GlContext);
+    QVERIFY(gl->isValid());
+    initGl();
 }

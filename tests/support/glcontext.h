@@ -1,6 +1,7 @@
 #ifndef TESTS_SUPPORT_GLCONTEXT_H
 #define TESTS_SUPPORT_GLCONTEXT_H
 
+#include <QObject>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 
@@ -21,6 +22,22 @@ private:
     std::unique_ptr<QOffscreenSurface> surface;
     std::unique_ptr<QOpenGLContext> context;
     bool valid;
+};
+
+// A test case that draws: its context is made current before the first test
+// function, and the run stops there without one. initGl() then sets up what
+// the whole case draws with.
+class GlTestCase : public QObject
+{
+    Q_OBJECT
+
+protected:
+    virtual void initGl() {}
+
+    std::unique_ptr<GlContext> gl;
+
+private slots:
+    void initTestCase();
 };
 
 #endif

@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+#include <boost/make_shared.hpp>
+
 #include <functional>
 #include <string>
 
@@ -74,5 +76,16 @@ public:
 private:
     Create create;
 };
+
+// A factory that makes a new probe of that name for every id; dress sets its hooks.
+inline boost::shared_ptr<FunctionFactory> probeFactory(const std::string &name, QStringList *log,
+                                                       std::function<void(ProbeOperation *)> dress)
+{
+    return boost::make_shared<FunctionFactory>([=](unsigned) -> boost::shared_ptr<Core::Operations::Operation> {
+        auto op = boost::make_shared<ProbeOperation>(name, log);
+        dress(op.get());
+        return op;
+    });
+}
 
 #endif

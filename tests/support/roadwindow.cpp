@@ -2,6 +2,7 @@
 
 #include "Core/operationcontext.h"
 #include "Model/Automaton/totalvolume.h"
+#include "UI/Operations/createsubstratedialog.h"
 #include "UI/glwidget.h"
 
 #include "changedpixels.h"
@@ -58,6 +59,27 @@ QAction *RoadWindow::menuAction(const char *name) const
     return ::menuAction(window.data(), name);
 }
 
+RoadWindow::NewSubstrate RoadWindow::createSubstrate(std::function<void(Ui::Operations::CreateSubstrateDialog *)> answer)
+{
+    const QImage empty = frame();
+    NewSubstrate made;
+    {
+        DialogDriver<Ui::Operations::CreateSubstrateDialog> driver([&](Ui::Operations::CreateSubstrateDialog *d) {
+            if (answer)
+                answer(d);
+            clickOk(d);
+        });
+        menuAction("actionCreate_Substrate")->trigger();
+        made.answered = driver.answered;
+    }
+    const auto objects = window->getPresenter().getOperationContext().getDocument().getObjects();
+    if (!objects.empty())
+        made.volume = boost::dynamic_pointer_cast<Model::Automaton::TotalVolume>(objects[0]);
+    made.frame = frame();
+    made.changed = aimAtChange(empty, made.frame);
+    return made;
+}
+
 void RoadWindow::pickVolumeAndPressReturn()
 {
     Core::OperationContext &context = window->getPresenter().getOperationContext();
@@ -69,6 +91,21 @@ void RoadWindow::pickVolumeAndPressReturn()
     // The user's Return reaches the window's shortcut, not a widget.
     QTRY_VERIFY(window->isActiveWindow());
     QTest::keyClick(window.data(), Qt::Key_Return);
+}
+
+void RoadWindow::pickAndPressReturn(const QPoint &pixel)
+{
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.data()));
+    QTest::mouseClick(window->getView(), Qt::LeftButton, Qt::NoModifier, pixel);
+    QTRY_VERIFY(window->isActiveWindow());
+    QTest::keyClick(window.data(), Qt::Key_Return);
+}
+
+VolumePtr RoadWindow::newestVolume() const
+{
+    const auto objects = window->getPresenter().getOperationContext().getDocument().getObjects();
+    return objects.empty() ? VolumePtr() : boost::dynamic_pointer_cast<Model::Automaton::TotalVolume>(objects.back());
 }
 
 QByteArray RoadWindow::saveDocument()

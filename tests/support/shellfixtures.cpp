@@ -2,6 +2,7 @@
 
 #include "Core/operationcontext.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -118,9 +119,9 @@ void chooseFile(QFileDialog *dialog, const QString &fileName)
     static_cast<QDialog *>(dialog)->accept();   // through the virtual: the file dialog checks its choice
 }
 
-void answerNextFileDialog(FileDialogSeen *seen, const QString &fileName)
+void answerNextFileDialog(FileDialogSeen *seen, const QString &fileName, std::function<void()> afterChoice)
 {
-    answerNextModal([seen, fileName](QWidget *modal) {
+    answerNextModal([seen, fileName, afterChoice](QWidget *modal) {
         QFileDialog *dialog = qobject_cast<QFileDialog *>(modal);
         if (!dialog) {
             modal->close();
@@ -135,6 +136,24 @@ void answerNextFileDialog(FileDialogSeen *seen, const QString &fileName)
             dialog->reject();
         } else {
             chooseFile(dialog, fileName);
+            if (afterChoice)
+                afterChoice();
         }
+    });
+}
+
+void answerNextMessageBox(MessageSeen *seen, QMessageBox::StandardButton button)
+{
+    answerNextModal([seen, button](QWidget *modal) {
+        QMessageBox *box = qobject_cast<QMessageBox *>(modal);
+        if (!box) {
+            modal->close();
+            return;
+        }
+        seen->shown = true;
+        seen->hasParent = box->parentWidget() != nullptr;
+        seen->title = box->windowTitle();
+        seen->text = box->text();
+        box->button(button)->click();
     });
 }

@@ -4,6 +4,7 @@
 #include "Core/Operations/ioperationfactory.h"
 #include "Core/Operations/objectoperation.h"
 
+#include <QMessageBox>
 #include <QString>
 
 #include <boost/shared_ptr.hpp>
@@ -73,8 +74,17 @@ struct FileDialogSeen {
     QString filter;
     QString selected;
 };
-void answerNextFileDialog(FileDialogSeen *seen, const QString &fileName);
+// afterChoice runs once fileName is chosen, before the caller goes on.
+void answerNextFileDialog(FileDialogSeen *seen, const QString &fileName, std::function<void()> afterChoice = {});
 // Selects fileName in the shown file dialog and presses its accept button.
 void chooseFile(QFileDialog *dialog, const QString &fileName);
+// A message box answer: presses button and records the box.
+struct MessageSeen {
+    bool shown = false;
+    bool hasParent = false;
+    QString title;
+    QString text;
+};
+void answerNextMessageBox(MessageSeen *seen, QMessageBox::StandardButton button = QMessageBox::Ok);
 
 #endif

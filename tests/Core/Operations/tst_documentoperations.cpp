@@ -13,8 +13,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
-#include <QMessageBox>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -379,34 +377,18 @@ void tst_DocumentOperations::unreadableFileIsReported()
 
     // Choose the file in the dialog (and let it vanish, for the last row),
     // then answer the message box that follows.
-    bool chosen = false;
-    QString boxTitle;
-    QString boxText;
-    answerNextModal([&](QWidget *modal) {
-        auto *dialog = qobject_cast<QFileDialog *>(modal);
-        if (!dialog) {
-            modal->close();
-            return;
-        }
-        chooseFile(dialog, target);
-        chosen = true;
+    FileDialogSeen chosen;
+    MessageSeen box;
+    answerNextFileDialog(&chosen, target, [&]() {
         if (goneBeforeRead)
             QFile::remove(target);
-        answerNextModal([&](QWidget *box) {
-            boxTitle = box->windowTitle();
-            if (auto *messageBox = qobject_cast<QMessageBox *>(box)) {
-                boxText = messageBox->text();
-                messageBox->button(QMessageBox::Ok)->click();
-            }
-            else
-                box->close();
-        });
+        answerNextMessageBox(&box);
     });
     const QString title = window->windowTitle();
     action(window, "actionOpen")->trigger();
 
-    QVERIFY(chosen);
-    QCOMPARE(boxTitle, QString("Error reading from file"));
+    QVERIFY(chosen.shown);
+    QCOMPARE(box.title, QString("Error reading from file"));
     // No window is left for the file: the user's window, with its console
     // alone, is the only one.
     QVERIFY(otherWindows().isEmpty());
@@ -421,8 +403,8 @@ void tst_DocumentOperations::unreadableFileIsReported()
     // The box names the reason that the console of the window the open ran in shows.
     const QString consoleLine = "Open document: Could not read " + target + ": ";
     const QString log = window->getPresenter().getConsole().logText();
-    QVERIFY2(boxText.startsWith("The file " + target + " could not be read as a Kelvane document."), qPrintable(boxText));
-    QVERIFY2(boxText.endsWith(reason), qPrintable(boxText));
+    QVERIFY2(box.text.startsWith("The file " + target + " could not be read as a Kelvane document."), qPrintable(box.text));
+    QVERIFY2(box.text.endsWith(reason), qPrintable(box.text));
     QVERIFY2(log.contains(consoleLine), qPrintable(log));
     QVERIFY(log.trimmed().endsWith(reason));
     QCOMPARE(window->windowTitle(), title);

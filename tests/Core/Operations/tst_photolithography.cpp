@@ -1,12 +1,9 @@
 #include "Core/Operations/photolithography.h"
 #include "Core/Operations/photolithographyoperation.h"
-#include "Core/operationcontext.h"
 
 #include "Model/Materials/material.h"
-#include "UI/Console/consolemodel.h"
 #include "cellvolumes.h"
 #include "poolsizes.h"
-#include "recordingobservers.h"
 #include "testwindow.h"
 
 #include <QtTest>
@@ -50,6 +47,24 @@ bool columnKept(const VolumePtr &v, int x, int y, int resist)
         qFatal("column (%d, %d) partly developed", x, y);
     return kept == 3;
 }
+
+// A window with a resist volume selected and the step proceeded on it;
+// before holds the volume's materials as they were.
+struct ResistStep
+{
+    explicit ResistStep(int resist)
+        : v(window.addVolume(resistOnSilicon(resist))), before(materialBytes(v)),
+          op(boost::make_shared<PhotolithographyOperation>(&window.context))
+    {
+        window.select(v);
+        op->proceed();
+    }
+
+    TestWindow window;
+    VolumePtr v;
+    QByteArray before;
+    boost::shared_ptr<PhotolithographyOperation> op;
+};
 
 } // namespace
 
@@ -186,26 +201,19 @@ private slots:
 
     void operationDevelopsClearsThePreviewAndCannotBeUndone()
     {
-        TestWindow window;
-        Core::OperationContext &context = window.context;
-        QStringList &log = window.log;
-        auto v = resistOnSilicon(Positive);
-        context.getDocument().addObject(v);
-        context.getViewInputState().setSelectedObjects({v});
-        auto op = boost::make_shared<PhotolithographyOperation>(&context);
-        op->proceed();
-        QCOMPARE(log.last(), QString("Photolithography: Cell volume selected."));
+        ResistStep s(Positive);
+        QCOMPARE(s.window.log.last(), QString("Photolithography: Cell volume selected."));
         const QBitArray top = mask(10, 10, [](unsigned x, unsigned) { return x < 5; });
-        op->setTopMask(top, 10, 10);
+        s.op->setTopMask(top, 10, 10);
         // The preview is on the volume as soon as the mask is given.
-        QCOMPARE(v->getTopMask(), top);
-        op->setFilm(Positive);
-        op->end();
-        QCOMPARE(log.last(), QString("Photolithography: Operation finished."));
-        QVERIFY(v->getTopMask().isEmpty());
-        QVERIFY(columnKept(v, 0, 0, Positive));
-        QVERIFY(!columnKept(v, 5, 0, Positive));
-        QCOMPARE(context.getUndoRedoStack().getUndoName(), std::string());
+        QCOMPARE(s.v->getTopMask(), top);
+        s.op->setFilm(Positive);
+        s.op->end();
+        QCOMPARE(s.window.log.last(), QString("Photolithography: Operation finished."));
+        QVERIFY(s.v->getTopMask().isEmpty());
+        QVERIFY(columnKept(s.v, 0, 0, Positive));
+        QVERIFY(!columnKept(s.v, 5, 0, Positive));
+        QCOMPARE(s.window.context.getUndoRedoStack().getUndoName(), std::string());
     }
 
     // However the step stops short of developing, the volume shows no mask.
@@ -220,33 +228,25 @@ private slots:
     void stoppingClearsThePreview()
     {
         QFETCH(QString, how);
-        Core::OperationContext context;
-        QStringList log;
-        context.getConsoleModel().addObserver(boost::make_shared<ConsoleRecorder>(&context.getConsoleModel(), &log));
-        auto v = resistOnSilicon(Positive);
-        const QByteArray before = materialBytes(v);
-        context.getDocument().addObject(v);
-        context.getViewInputState().setSelectedObjects({v});
-        auto op = boost::make_shared<PhotolithographyOperation>(&context);
-        op->proceed();
+        ResistStep s(Positive);
         const QBitArray top = mask(10, 10, [](unsigned x, unsigned) { return x < 5; });
-        op->setTopMask(top, 10, 10);
-        op->setBottomMask(top, 10, 10);
-        QCOMPARE(v->getTopMask(), top);
-        QCOMPARE(v->getBottomMask(), top);
+        s.op->setTopMask(top, 10, 10);
+        s.op->setBottomMask(top, 10, 10);
+        QCOMPARE(s.v->getTopMask(), top);
+        QCOMPARE(s.v->getBottomMask(), top);
         if (how == "cancel") {
-            op->cancel();
+            s.op->cancel();
         } else {
             if (how == "bad bottom mask") {
-                op->setBottomMask(QBitArray(99), 10, 10);
-                op->setFilm(Positive);
+                s.op->setBottomMask(QBitArray(99), 10, 10);
+                s.op->setFilm(Positive);
             }
-            op->end();
+            s.op->end();
         }
-        QCOMPARE(log.last(), QString("Photolithography: Operation Canceled!"));
-        QVERIFY(v->getTopMask().isEmpty());
-        QVERIFY(v->getBottomMask().isEmpty());
-        QCOMPARE(materialBytes(v), before);
+        QCOMPARE(s.window.log.last(), QString("Photolithography: Operation Canceled!"));
+        QVERIFY(s.v->getTopMask().isEmpty());
+        QVERIFY(s.v->getBottomMask().isEmpty());
+        QCOMPARE(materialBytes(s.v), s.before);
     }
 
     void operationRefusals_data()
@@ -267,23 +267,15 @@ private slots:
         QFETCH(bool, setFilm);
         QFETCH(bool, badMask);
         QFETCH(QStringList, lines);
-        TestWindow window;
-        Core::OperationContext &context = window.context;
-        QStringList &log = window.log;
-        auto v = resistOnSilicon(Negative);
-        const QByteArray before = materialBytes(v);
-        context.getDocument().addObject(v);
-        context.getViewInputState().setSelectedObjects({v});
-        auto op = boost::make_shared<PhotolithographyOperation>(&context);
-        op->proceed();
+        ResistStep s(Negative);
         if (badMask)
-            op->setTopMask(QBitArray(99), 10, 10);
+            s.op->setTopMask(QBitArray(99), 10, 10);
         if (setFilm)
-            op->setFilm(Negative);
-        log.clear();
-        op->end();
-        QCOMPARE(log, lines);
-        QCOMPARE(materialBytes(v), before);
+            s.op->setFilm(Negative);
+        s.window.log.clear();
+        s.op->end();
+        QCOMPARE(s.window.log, lines);
+        QCOMPARE(materialBytes(s.v), s.before);
     }
 };
 

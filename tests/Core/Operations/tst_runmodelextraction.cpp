@@ -13,9 +13,7 @@
 #include "testobject.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -34,30 +32,6 @@ using Ui::Operations::ExtractModelDialog;
 namespace {
 
 const QString CantileverNetlist("Model extracted by Kelvane\nc1 1 0 2.03789e-12 \nl1 1 0 1.42857e-08 \n.end \n");
-
-struct MessageSeen {
-    bool shown = false;
-    bool hasParent = false;
-    QString title;
-    QString text;
-};
-
-// Answers the next modal message box with OK and records it.
-void answerNextMessageBox(MessageSeen *seen)
-{
-    answerNextModal([seen](QWidget *modal) {
-        QMessageBox *box = qobject_cast<QMessageBox *>(modal);
-        if (!box) {
-            modal->close();
-            return;
-        }
-        seen->shown = true;
-        seen->hasParent = box->parentWidget() != nullptr;
-        seen->title = box->windowTitle();
-        seen->text = box->text();
-        box->button(QMessageBox::Ok)->click();
-    });
-}
 
 QByteArray contents(const QString &fileName)
 {
@@ -345,13 +319,8 @@ void tst_RunModelExtraction::unwritableFileShowsFileError()
     QVERIFY(QDir(files->path()).mkdir("gone"));
     // The folder vanishes between the choice and the write.
     MessageSeen seen;
-    answerNextModal([&](QWidget *modal) {
-        QFileDialog *fileDialog = qobject_cast<QFileDialog *>(modal);
-        if (!fileDialog) {
-            modal->close();
-            return;
-        }
-        chooseFile(fileDialog, target);
+    FileDialogSeen chosen;
+    answerNextFileDialog(&chosen, target, [&]() {
         QDir(files->path() + "/gone").removeRecursively();
         answerNextMessageBox(&seen);
     });

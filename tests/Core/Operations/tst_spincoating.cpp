@@ -14,7 +14,6 @@
 #include <QtTest>
 
 using namespace Core::Operations;
-using Model::Automaton::Voxel;
 using Ui::Operations::SpinCoatingOptionsDialog;
 
 namespace {
@@ -69,21 +68,12 @@ private slots:
         auto original = trenchAndCavity();
         SpinCoating coating(v.get(), Pdms, height);
         coating.runSpinCoating();
-        const Voxel *cells = v->lockCells();
-        const Voxel *next = v->lockNextCells();
-        const Voxel *before = original->lockCells();
-        for (unsigned i = 0; i < v->getCellCount(); ++i) {
-            const int z = int(i % 20);
-            const int expected = before[i].material != 0 ? before[i].material : (z < level ? Pdms : 0);
-            QCOMPARE(cells[i].material, expected);
-            QCOMPARE(next[i].material, expected);
-            // The other fields stay as they were.
-            QCOMPARE(cells[i].distanceX, before[i].distanceX);
-            QCOMPARE(next[i].flag, before[i].flag);
-        }
-        original->unlockCells();
-        v->unlockCells();
-        v->unlockNextCells();
+        QCOMPARE(cellsAgainst(v, original,
+                              [&](unsigned i, int was) {
+                                  const int z = int(i % 20);
+                                  return was != 0 ? was : (z < level ? Pdms : 0);
+                              }),
+                 QString());
     }
 
     void materialZeroChangesNothing()

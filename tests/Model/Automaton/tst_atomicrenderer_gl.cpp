@@ -168,16 +168,11 @@ int differingPixels(const QImage &a, const QImage &b)
 
 } // namespace
 
-class TestAtomicRendererGl : public QObject
+class TestAtomicRendererGl : public GlTestCase
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        gl.reset(new GlContext);
-        QVERIFY(gl->isValid());
-    }
     void init()
     {
         QVERIFY(gl->makeCurrent());
@@ -293,9 +288,6 @@ private slots:
         const int differing = differingPixels(reference, frame);
         QVERIFY2(differing <= changed / 200, qPrintable(QString("%1 of %2").arg(differing).arg(changed)));
     }
-
-private:
-    std::unique_ptr<GlContext> gl;
 };
 
 QTEST_MAIN(TestAtomicRendererGl)

@@ -44,12 +44,11 @@ QBitArray allSet(unsigned w, unsigned h)
 
 } // namespace
 
-class TestTotalVolumePainterGl : public QObject
+class TestTotalVolumePainterGl : public GlTestCase
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
 
     void nothingDrawnWithoutDrawOrWhileSuspended();
@@ -68,17 +67,15 @@ private slots:
     void oneFrameOfEachMode();
 
 private:
+    void initGl() override;
     void drawFrame(const VolumePtr &v, bool edges);
     QImage frame();
 
-    std::unique_ptr<GlContext> gl;
     std::unique_ptr<QOpenGLFramebufferObject> fbo;
 };
 
-void TestTotalVolumePainterGl::initTestCase()
+void TestTotalVolumePainterGl::initGl()
 {
-    gl.reset(new GlContext);
-    QVERIFY(gl->isValid());
     fbo.reset(new QOpenGLFramebufferObject(Size, Size, QOpenGLFramebufferObject::Depth));
     QVERIFY(fbo->bind());
     QVERIFY(MaterialFactory::instance()->addMaterial(Material(Half, "Half", 1, 1, 0.3f, 0.2f, 0.4f, 0.6f, 0.5f)));

@@ -36,23 +36,20 @@ struct Extent {
 
 // The extracted model as the view draws it: boxes in the colour cycle with
 // dark outlines, in cell units with z scaled, shifted by the offset.
-class tst_ExtractedModel : public QObject
+class tst_ExtractedModel : public GlTestCase
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void boxesInTheColourCycle();
     void boxesInCellUnitsShiftedByTheOffset();
 
 private:
-    std::unique_ptr<GlContext> gl;
+    void initGl() override;
 };
 
-void tst_ExtractedModel::initTestCase()
+void tst_ExtractedModel::initGl()
 {
-    gl.reset(new GlContext);
-    QVERIFY(gl->isValid());
     setPixelProjection(Size, Size);
     glDisable(GL_CULL_FACE);
     glDisable(GL_LIGHTING);

@@ -15,10 +15,17 @@ const QString Invalid = "Invalid entry. Enter the x, y, z coordinates.";
 
 typedef boost::shared_ptr<ProbeOperation> ProbePointer;
 
-ProbePointer probe(const std::string &name, QStringList *log)
+// A console whose messages are recorded, and probes that log their calls.
+struct Console
 {
-    return ProbePointer(new ProbeOperation(name, log));
-}
+    Console() { model.addObserver(boost::shared_ptr<Util::IObserver>(new ConsoleRecorder(&model, &messages))); }
+
+    ProbePointer probe(const std::string &name) { return ProbePointer(new ProbeOperation(name, &calls)); }
+
+    QStringList calls;
+    QStringList messages;
+    ConsoleModel model;
+};
 
 } // namespace
 
@@ -72,17 +79,14 @@ void TestConsoleModel::vectorLines()
     QFETCH(double, y);
     QFETCH(double, z);
 
-    QStringList calls;
-    QStringList messages;
-    ConsoleModel model;
-    model.addObserver(boost::shared_ptr<Util::IObserver>(new ConsoleRecorder(&model, &messages)));
-    auto op = probe("Move", &calls);
+    Console c;
+    auto op = c.probe("Move");
     Util::Vector4D target(9.0, 9.0, 9.0, 7.0);
     bool entered = true;
-    model.requestVector(op.get(), &target, &entered);
+    c.model.requestVector(op.get(), &target, &entered);
     QCOMPARE(entered, false);
 
-    model.lineEntered(line.toStdString());
+    c.model.lineEntered(line.toStdString());
 
     QCOMPARE(target.x, x);
     QCOMPARE(target.y, y);
@@ -90,45 +94,42 @@ void TestConsoleModel::vectorLines()
     QCOMPARE(target.w, 7.0);
     QCOMPARE(entered, accepted);
     if (accepted) {
-        QCOMPARE(calls, QStringList{"Move proceed"});
-        QVERIFY(messages.isEmpty());
-        QCOMPARE(model.getWaitingOperation(), static_cast<Core::Operations::Operation *>(nullptr));
-        QCOMPARE(model.getInputMode(), ConsoleModel::NoMode);
+        QCOMPARE(c.calls, QStringList{"Move proceed"});
+        QVERIFY(c.messages.isEmpty());
+        QCOMPARE(c.model.getWaitingOperation(), static_cast<Core::Operations::Operation *>(nullptr));
+        QCOMPARE(c.model.getInputMode(), ConsoleModel::NoMode);
     } else {
-        QVERIFY(calls.isEmpty());
-        QCOMPARE(messages, QStringList{Invalid});
-        QCOMPARE(model.getWaitingOperation(), op.get());
-        QCOMPARE(model.getInputMode(), ConsoleModel::VectorMode);
+        QVERIFY(c.calls.isEmpty());
+        QCOMPARE(c.messages, QStringList{Invalid});
+        QCOMPARE(c.model.getWaitingOperation(), op.get());
+        QCOMPARE(c.model.getInputMode(), ConsoleModel::VectorMode);
     }
 }
 
 void TestConsoleModel::unreadableTripleResumesAnOperationThatAlsoWaitsForEnter()
 {
-    QStringList calls;
-    QStringList messages;
-    ConsoleModel model;
-    model.addObserver(boost::shared_ptr<Util::IObserver>(new ConsoleRecorder(&model, &messages)));
-    auto op = probe("Move", &calls);
+    Console c;
+    auto op = c.probe("Move");
     Util::Vector4D target;
     bool entered = false;
-    model.requestVector(op.get(), &target, &entered);
-    model.waitForEnter(op.get());
+    c.model.requestVector(op.get(), &target, &entered);
+    c.model.waitForEnter(op.get());
 
-    model.lineEntered("1 2 3");
-    QCOMPARE(messages, QStringList{Invalid});
-    QCOMPARE(calls, QStringList{"Move proceed"});
+    c.model.lineEntered("1 2 3");
+    QCOMPARE(c.messages, QStringList{Invalid});
+    QCOMPARE(c.calls, QStringList{"Move proceed"});
     QCOMPARE(entered, false);
-    QCOMPARE(model.isWaitingForEnter(), false);
+    QCOMPARE(c.model.isWaitingForEnter(), false);
 
     // An empty line is a bare Enter as well; without the Enter request it has no effect.
-    calls.clear();
-    model.requestVector(op.get(), &target, &entered);
-    model.lineEntered("");
-    QVERIFY(calls.isEmpty());
-    model.waitForEnter(op.get());
-    model.lineEntered("");
-    QCOMPARE(calls, QStringList{"Move proceed"});
-    QCOMPARE(messages, QStringList{Invalid});
+    c.calls.clear();
+    c.model.requestVector(op.get(), &target, &entered);
+    c.model.lineEntered("");
+    QVERIFY(c.calls.isEmpty());
+    c.model.waitForEnter(op.get());
+    c.model.lineEntered("");
+    QCOMPARE(c.calls, QStringList{"Move proceed"});
+    QCOMPARE(c.messages, QStringList{Invalid});
 }
 
 void TestConsoleModel::textRequest_data()
@@ -150,18 +151,17 @@ void TestConsoleModel::textRequest()
     QFETCH(bool, resumed);
     QFETCH(QString, text);
 
-    QStringList calls;
-    ConsoleModel model;
-    auto op = probe("Select volumes", &calls);
+    Console c;
+    auto op = c.probe("Select volumes");
     std::string target = "before";
-    model.requestText(op.get(), &target);
+    c.model.requestText(op.get(), &target);
     if (alsoWaitsForEnter)
-        model.waitForEnter(op.get());
-    model.lineEntered(line.toStdString());
+        c.model.waitForEnter(op.get());
+    c.model.lineEntered(line.toStdString());
 
     QCOMPARE(QString::fromStdString(target), text);
-    QCOMPARE(calls, resumed ? QStringList{"Select volumes proceed"} : QStringList());
-    QCOMPARE(model.getWaitingOperation() == nullptr, resumed);
+    QCOMPARE(c.calls, resumed ? QStringList{"Select volumes proceed"} : QStringList());
+    QCOMPARE(c.model.getWaitingOperation() == nullptr, resumed);
 }
 
 void TestConsoleModel::enterRequestTakesAnyLine_data()
@@ -174,130 +174,120 @@ void TestConsoleModel::enterRequestTakesAnyLine_data()
 void TestConsoleModel::enterRequestTakesAnyLine()
 {
     QFETCH(QString, line);
-    QStringList calls;
-    ConsoleModel model;
-    auto op = probe("Isotropic Deposition", &calls);
-    model.waitForEnter(op.get());
-    QCOMPARE(model.getInputMode(), ConsoleModel::NoMode);
-    model.lineEntered(line.toStdString());
-    QCOMPARE(calls, QStringList{"Isotropic Deposition proceed"});
-    QVERIFY(!model.isWaitingForEnter());
+    Console c;
+    auto op = c.probe("Isotropic Deposition");
+    c.model.waitForEnter(op.get());
+    QCOMPARE(c.model.getInputMode(), ConsoleModel::NoMode);
+    c.model.lineEntered(line.toStdString());
+    QCOMPARE(c.calls, QStringList{"Isotropic Deposition proceed"});
+    QVERIFY(!c.model.isWaitingForEnter());
     // Enter answered once: the next line finds nobody waiting.
-    model.lineEntered(line.toStdString());
-    QCOMPARE(calls.size(), 1);
+    c.model.lineEntered(line.toStdString());
+    QCOMPARE(c.calls.size(), 1);
 }
 
 void TestConsoleModel::lineWithoutWaitingOperationDoesNothing()
 {
-    QStringList messages;
-    ConsoleModel model;
-    model.addObserver(boost::shared_ptr<Util::IObserver>(new ConsoleRecorder(&model, &messages)));
-    model.lineEntered("1, 2, 3");
-    model.lineEntered("");
-    QVERIFY(messages.isEmpty());
+    Console c;
+    c.model.lineEntered("1, 2, 3");
+    c.model.lineEntered("");
+    QVERIFY(c.messages.isEmpty());
 }
 
 void TestConsoleModel::requestEndsAnotherWaitingOperationFirst()
 {
-    QStringList calls;
-    ConsoleModel model;
-    auto first = probe("First", &calls);
-    auto second = probe("Second", &calls);
+    Console c;
+    auto first = c.probe("First");
+    auto second = c.probe("Second");
     Core::Operations::Operation *waitingDuringEnd = nullptr;
-    first->onEnd = [&]() { waitingDuringEnd = model.getWaitingOperation(); };
+    first->onEnd = [&]() { waitingDuringEnd = c.model.getWaitingOperation(); };
 
-    model.waitForEnter(first.get());
-    model.waitForEnter(first.get());
-    QVERIFY(calls.isEmpty());
+    c.model.waitForEnter(first.get());
+    c.model.waitForEnter(first.get());
+    QVERIFY(c.calls.isEmpty());
 
     Util::Vector4D target;
     bool entered = false;
-    model.requestVector(second.get(), &target, &entered);
-    QCOMPARE(calls, QStringList{"First end"});
+    c.model.requestVector(second.get(), &target, &entered);
+    QCOMPARE(c.calls, QStringList{"First end"});
     QCOMPARE(waitingDuringEnd, first.get());
-    QCOMPARE(model.getWaitingOperation(), second.get());
+    QCOMPARE(c.model.getWaitingOperation(), second.get());
 
     std::string text;
-    auto third = probe("Third", &calls);
-    model.requestText(third.get(), &text);
-    QCOMPARE(calls, (QStringList{"First end", "Second end"}));
+    auto third = c.probe("Third");
+    c.model.requestText(third.get(), &text);
+    QCOMPARE(c.calls, (QStringList{"First end", "Second end"}));
 }
 
 // A cancelled Enter request must not resume the next operation that waits.
 void TestConsoleModel::resetInputDropsTheEnterRequest()
 {
-    QStringList calls;
-    QStringList messages;
-    ConsoleModel model;
-    model.addObserver(boost::shared_ptr<Util::IObserver>(new ConsoleRecorder(&model, &messages)));
-    auto step = probe("Step", &calls);
-    auto move = probe("Move", &calls);
+    Console c;
+    auto step = c.probe("Step");
+    auto move = c.probe("Move");
 
-    model.waitForEnter(step.get());
-    model.resetInput();
-    QVERIFY(!model.isWaitingForEnter());
-    QCOMPARE(model.getWaitingOperation(), static_cast<Core::Operations::Operation *>(nullptr));
+    c.model.waitForEnter(step.get());
+    c.model.resetInput();
+    QVERIFY(!c.model.isWaitingForEnter());
+    QCOMPARE(c.model.getWaitingOperation(), static_cast<Core::Operations::Operation *>(nullptr));
 
     Util::Vector4D target;
     bool entered = false;
-    model.requestVector(move.get(), &target, &entered);
-    model.lineEntered("");
-    model.lineEntered("1 2 3");
-    QVERIFY(calls.isEmpty());
-    QCOMPARE(messages, QStringList{Invalid});
-    QCOMPARE(model.getWaitingOperation(), move.get());
+    c.model.requestVector(move.get(), &target, &entered);
+    c.model.lineEntered("");
+    c.model.lineEntered("1 2 3");
+    QVERIFY(c.calls.isEmpty());
+    QCOMPARE(c.messages, QStringList{Invalid});
+    QCOMPARE(c.model.getWaitingOperation(), move.get());
 }
 
 void TestConsoleModel::resumedOperationIsTakenOutBeforeItsProceed()
 {
-    QStringList calls;
-    ConsoleModel model;
-    auto op = probe("Move", &calls);
+    Console c;
+    auto op = c.probe("Move");
     Util::Vector4D target;
     bool entered = false;
     op->onProceed = [&]() {
-        QCOMPARE(model.getWaitingOperation(), static_cast<Core::Operations::Operation *>(nullptr));
+        QCOMPARE(c.model.getWaitingOperation(), static_cast<Core::Operations::Operation *>(nullptr));
         // Asking again at once must not end the operation itself.
-        model.requestVector(op.get(), &target, &entered);
+        c.model.requestVector(op.get(), &target, &entered);
     };
-    model.waitForEnter(op.get());
-    model.lineEntered("");
-    QCOMPARE(calls, QStringList{"Move proceed"});
-    QCOMPARE(model.getWaitingOperation(), op.get());
-    QCOMPARE(model.getInputMode(), ConsoleModel::VectorMode);
+    c.model.waitForEnter(op.get());
+    c.model.lineEntered("");
+    QCOMPARE(c.calls, QStringList{"Move proceed"});
+    QCOMPARE(c.model.getWaitingOperation(), op.get());
+    QCOMPARE(c.model.getInputMode(), ConsoleModel::VectorMode);
 }
 
 void TestConsoleModel::operationReleasedDuringItsOwnProceedLivesToItsEnd()
 {
-    QStringList calls;
-    ConsoleModel model;
-    ProbePointer owner = probe("Step", &calls);
+    Console c;
+    ProbePointer owner = c.probe("Step");
     ProbeOperation *raw = owner.get();
     // The only owner lets go (as the context does in operationEnded), then
     // the operation goes on touching itself.
     raw->onProceed = [&]() {
-        model.resetInput();
+        c.model.resetInput();
         owner.reset();
-        calls.append(QString::fromStdString(raw->getName()) + " still here");
+        c.calls.append(QString::fromStdString(raw->getName()) + " still here");
     };
-    model.waitForEnter(raw);
-    model.lineEntered("");
-    QCOMPARE(calls, (QStringList{"Step proceed", "Step still here", "Step destroyed"}));
+    c.model.waitForEnter(raw);
+    c.model.lineEntered("");
+    QCOMPARE(c.calls, (QStringList{"Step proceed", "Step still here", "Step destroyed"}));
 }
 
 void TestConsoleModel::operationGoneWithoutResetIsNeverCalled()
 {
-    QStringList calls;
-    ConsoleModel model;
+    Console c;
     {
-        auto gone = probe("Gone", &calls);
-        model.waitForEnter(gone.get());
+        auto gone = c.probe("Gone");
+        c.model.waitForEnter(gone.get());
     }
-    model.lineEntered("");
-    auto next = probe("Next", &calls);
-    model.waitForEnter(next.get());
-    model.lineEntered("");
-    QCOMPARE(calls, (QStringList{"Gone destroyed", "Next proceed"}));
+    c.model.lineEntered("");
+    auto next = c.probe("Next");
+    c.model.waitForEnter(next.get());
+    c.model.lineEntered("");
+    QCOMPARE(c.calls, (QStringList{"Gone destroyed", "Next proceed"}));
 }
 
 void TestConsoleModel::messages()

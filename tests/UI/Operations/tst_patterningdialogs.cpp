@@ -8,6 +8,7 @@
 
 #include "cellvolumes.h"
 #include "memorylimit.h"
+#include "widgetlookup.h"
 
 #include <QComboBox>
 #include <QDataStream>
@@ -30,20 +31,6 @@
 using Ui::Operations::PhotolithographyDialog;
 
 namespace {
-
-template <class T>
-T *child(QWidget *dialog, const char *name)
-{
-    T *widget = dialog->findChild<T *>(QLatin1String(name));
-    if (!widget)
-        qFatal("no widget %s", name);
-    return widget;
-}
-
-bool okEnabled(QWidget *dialog)
-{
-    return child<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Ok)->isEnabled();
-}
 
 quint32 crc32(const QByteArray &bytes)
 {

@@ -70,21 +70,12 @@ private slots:
         auto reference = markedVolume(12);
         Planarization planarization(v.get(), maximum, minimum);
         planarization.runPlanarization();
-        const Voxel *cells = v->lockCells();
-        const Voxel *next = v->lockNextCells();
-        const Voxel *original = reference->lockCells();
-        for (unsigned i = 0; i < v->getCellCount(); ++i) {
-            const int z = int(i % 10);
-            const int expected = z >= keptFrom && z < keptTo ? original[i].material : 0;
-            QCOMPARE(cells[i].material, expected);
-            QCOMPARE(next[i].material, expected);
-            QCOMPARE(cells[i].flag, original[i].flag);
-            QCOMPARE(cells[i].distanceX, original[i].distanceX);
-            QCOMPARE(next[i].atomCount, original[i].atomCount);
-        }
-        reference->unlockCells();
-        v->unlockCells();
-        v->unlockNextCells();
+        QCOMPARE(cellsAgainst(v, reference,
+                              [&](unsigned i, int was) {
+                                  const int z = int(i % 10);
+                                  return z >= keptFrom && z < keptTo ? was : 0;
+                              }),
+                 QString());
     }
 
     void sameResultForAnyPoolSize_data() { poolSizeWidths_data(); }
