@@ -87,6 +87,9 @@ void tst_FilmStepsRoad::runStep(const char *action, const std::function<void(QDi
     Core::OperationContext &context = window->getPresenter().getOperationContext();
     menuAction(action)->trigger();
     QVERIFY(context.getSelection().isSelectionMode());
+    // The user clicks into the window; the console may hold the focus.
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.data()));
     QTest::mouseClick(window->getView(), Qt::LeftButton, Qt::NoModifier, volumePixel);
     QCOMPARE(int(context.getViewInputState().getSelectedObjects().size()), 1);
     QTRY_VERIFY(window->isActiveWindow());

@@ -84,6 +84,9 @@ void RoadWindow::pickVolumeAndPressReturn()
 {
     Core::OperationContext &context = window->getPresenter().getOperationContext();
     QVERIFY(context.getSelection().isSelectionMode());
+    // The user clicks into the window; the console may hold the focus.
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.data()));
     QTest::mouseClick(window->getView(), Qt::LeftButton, Qt::NoModifier, volumePixel);
     const auto selected = context.getViewInputState().getSelectedObjects();
     QCOMPARE(int(selected.size()), 1);
