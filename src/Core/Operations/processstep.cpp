@@ -130,11 +130,16 @@ void ProcessStep<Base>::endStep(int threshold, const std::function<bool()> &runA
 {
     if (!beginEnd(threshold))
         return;
-    if (!runAlgorithm()) {
+    const bool ran = runAlgorithm();
+    // A run cut short keeps the cells it changed, so the history goes either way.
+    context->cellsChangedOutsideUndo(this->getName());
+    if (!ran) {
+        if (siLatticeStale)
+            context->getCellVolumeStateTable().setSiLatticeStale(true, unsigned(volume->getId()));
+        volume->getPainter().rebuild();
         refuseForMemory();
         return;
     }
-    context->cellsChangedOutsideUndo(this->getName());
     finishEnd(siLatticeStale);
 }
 

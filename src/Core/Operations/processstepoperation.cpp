@@ -29,6 +29,14 @@ void ProcessStepOperation::endFilmStep(int threshold, TotalVolumeUndoRedoHelper 
         reportUnrecorded();
     }
     if (!runAlgorithm()) {
+        // A run cut short keeps the cells it changed: the record puts them
+        // back; without one, no undo may revert them.
+        if (!(recorded && undoHelper.loadUndoState(volume))) {
+            context->cellsChangedOutsideUndo(getName());
+            if (siLatticeStale)
+                context->getCellVolumeStateTable().setSiLatticeStale(true, unsigned(volume->getId()));
+            volume->getPainter().rebuild();
+        }
         refuseForMemory();
         return;
     }

@@ -2,7 +2,10 @@
 #include "Core/Operations/isotropicfilmdepositionoperation.h"
 #include "Core/Operations/isotropicfilmetchingoperation.h"
 #include "Core/Operations/operationids.h"
+#include "Core/Operations/processstepoperation.h"
+#include "Core/Operations/totalvolumeundoredohelper.h"
 #include "Core/operationcontext.h"
+#include "Model/Automaton/totalvolume.h"
 #include "Model/Persistence/documentarchiver.h"
 #include "UI/Console/consolemodel.h"
 #include "UI/Observers/createsubstrateobserver.h"
@@ -69,6 +72,32 @@ std::function<void(Dialog *)> accept(double thickness, int materialIndex)
         d->accept();
     };
 }
+
+// A film step whose run is cut short after it filled the volume with oxide,
+// as a run whose fronts outgrow the memory budget on the way is.
+class CutShortStep : public Core::Operations::ProcessStepOperation
+{
+public:
+    explicit CutShortStep(Core::OperationContext *c)
+        : ProcessStepOperation("Cut Short", 0, c), undoHelper(QStringLiteral("CutShort"), 0, c)
+    {
+    }
+    void end() override
+    {
+        endFilmStep(AnyStage, undoHelper, [this]() {
+            Model::Automaton::TotalVolume::ArrayLocks locks(*volume);
+            const size_t count = size_t(volume->getSizeX()) * volume->getSizeY() * volume->getSizeZ();
+            for (size_t i = 0; i < count; ++i)
+                locks.cells()[i].material = locks.nextCells()[i].material = 3;
+            return false;
+        }, false);
+    }
+    int undo() override { return loadFilmState(undoHelper, true); }
+    int redo() override { return loadFilmState(undoHelper, false); }
+
+private:
+    Core::Operations::TotalVolumeUndoRedoHelper undoHelper;
+};
 
 int comboIndexOf(QComboBox *box, unsigned id)
 {
@@ -451,6 +480,44 @@ private slots:
         QCOMPARE(stack.getRedoName(), std::string());
         QVERIFY(!stack.undo());
         QCOMPARE(calls, history ? QStringList{"Earlier destroyed"} : QStringList());
+    }
+
+    void runCutShortLeavesNoChangeAnUndoCouldRevert_data()
+    {
+        QTest::addColumn<bool>("recorded");
+        QTest::newRow("the undo record puts the cells back") << true;
+        QTest::newRow("without a record the history goes") << false;
+    }
+    void runCutShortLeavesNoChangeAnUndoCouldRevert()
+    {
+        QFETCH(bool, recorded);
+        QStringList calls;
+        TestWindow w(filmSteps());
+        w.context.getUndoRedoStack().push(boost::make_shared<ProbeObjectOperation>("Earlier", &calls));
+        VolumePtr v = w.addVolume(siBelow(6));
+        const QByteArray before = materialBytes(v);
+        w.select({v});
+        auto step = boost::make_shared<CutShortStep>(&w.context);
+        step->proceed();
+        {
+            FileSizeLimit limit(recorded ? RLIM_INFINITY : 100);
+            step->end();
+        }
+        QStringList expected{"Cut Short: Cell volume selected."};
+        if (!recorded)
+            expected << "Cut Short: The undo record could not be written; this step cannot be undone."
+                     << "Cut Short: This step cannot be undone; the undo history was cleared.";
+        expected << "Cut Short: Not enough memory to run the step."
+                 << "Cut Short: Operation canceled.";
+        QCOMPARE(w.log, expected);
+        if (recorded) {
+            QCOMPARE(materialBytes(v), before);
+            QCOMPARE(w.undoName(), std::string("Earlier"));
+        } else {
+            QVERIFY(materialBytes(v) != before);
+            QCOMPARE(w.undoName(), std::string());
+            QCOMPARE(calls, QStringList{"Earlier destroyed"});
+        }
     }
 
     void depositEtchUndoRedo()

@@ -8,6 +8,7 @@
 #include "cellvolumes.h"
 #include "debuglines.h"
 #include "markcounting.h"
+#include "memorylimit.h"
 #include "poolsizes.h"
 #include "stepwindow.h"
 
@@ -290,6 +291,26 @@ private slots:
         const QByteArray etched = cellBytes(v);
         QVERIFY(!w.context.getUndoRedoStack().redo());
         QCOMPARE(cellBytes(v), etched);
+    }
+
+    void etchShortOfMemoryDropsTheHistory()
+    {
+        // An etch that cannot run, or is cut short by memory, may have
+        // changed cells: no undo may revert them after it.
+        Window w(OperationIds::SimpleRIE);
+        auto v = w.addVolume(makeCellVolume(6, 6, 12, [](int, int, int z) { return z < 6 ? Si : 0; }));
+        w.deposit(v, 2.0);
+        w.log.clear();
+        {
+            MemoryLimit limit(64);
+            w.run<SimpleRIEDialog>(v, OperationIds::SimpleRIE, etch(Oxide, 1, true, false));
+        }
+        QCOMPARE(w.log, (QStringList{"Simple RIE: Cell volume selected.",
+                                     "Simple RIE: This step cannot be undone; the undo history was cleared.",
+                                     "Simple RIE: Not enough memory to run the step.",
+                                     "Simple RIE: Operation canceled."}));
+        QCOMPARE(w.undoName(), std::string());
+        QVERIFY(!w.context.getCurrentOperation());
     }
 
     void depthIsClamped_data()
