@@ -153,14 +153,32 @@ private:
     Ui::Lighting lighting;
 };
 
+bool samePixel(QRgb p, QRgb q)
+{
+    return std::abs(qRed(p) - qRed(q)) <= 2 && std::abs(qGreen(p) - qGreen(q)) <= 2 && std::abs(qBlue(p) - qBlue(q)) <= 2;
+}
+
 // Pixels whose channels differ by more than the rounding of a lit colour.
 int differingPixels(const QImage &a, const QImage &b)
 {
     int n = 0;
     for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (!samePixel(a.pixel(x, y), b.pixel(x, y)))
+                ++n;
+    return n;
+}
+
+// Of the pixels where a and b differ, those where one of them shows no
+// translucent cell at all (as `withoutCells`): there a cell face lies in the
+// plane of an opaque face, and depth rounding alone decides which wins.
+int tiedPixels(const QImage &a, const QImage &b, const QImage &withoutCells)
+{
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            if (std::abs(qRed(p) - qRed(q)) > 2 || std::abs(qGreen(p) - qGreen(q)) > 2 || std::abs(qBlue(p) - qBlue(q)) > 2)
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y), r = withoutCells.pixel(x, y);
+            if (!samePixel(p, q) && (samePixel(p, r) || samePixel(q, r)))
                 ++n;
         }
     return n;
@@ -233,8 +251,9 @@ private slots:
         QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
     }
 
-    // Every atom drawn by its own call through the fixed pipeline, and all of
-    // them at once (only those that can cover a pixel), give the same frame.
+    // Every atom and unit cell drawn by its own call through the fixed
+    // pipeline, and all of them at once (only those that can show), give the
+    // same frame.
     void sameFrameAsOneByOne_data()
     {
         QTest::addColumn<int>("surface");
@@ -256,6 +275,8 @@ private slots:
             QTest::newRow("unit cells " + size) << 0 << false << true << false << scale << rx << rz;
             QTest::newRow("unit-cell outlines " + size) << 0 << false << false << true << scale << rx + 15 << rz + 30;
         }
+        QTest::newRow("unit cells, bonds and outlines") << 0 << true << true << true << 4.0f << -60 << 30;
+        QTest::newRow("unit cells, from below") << 0 << false << true << false << 4.0f << 120 << 200;
         QTest::newRow("marching cubes, unit cells") << 1 << false << true << false << 4.0f << -60 << 30;
         QTest::newRow("octree, unit cells") << 2 << false << true << false << 4.0f << -60 << 30;
     }
@@ -281,6 +302,12 @@ private slots:
         atoms.setDrawOneByOne(false);
         const QImage frame = view.draw(*v, scale, rx, rz);
         QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
+        QImage withoutCells = reference;
+        if (cells) {
+            setOptions(painter, true, links, false, outlines);
+            painter.rebuild();
+            withoutCells = view.draw(*v, scale, rx, rz);
+        }
 
         setOptions(painter, false, false, false, false);
         painter.rebuild();
@@ -291,7 +318,11 @@ private slots:
         if (surface == 0)
             QVERIFY2(changed > 20, qPrintable(QString::number(changed)));
         const int differing = differingPixels(reference, frame);
-        QVERIFY2(differing <= changed / 200, qPrintable(QString("%1 of %2").arg(differing).arg(changed)));
+        const int tied = cells ? tiedPixels(reference, frame, withoutCells) : 0;
+        QVERIFY2(differing - tied <= changed / 200, qPrintable(QString("%1 of %2").arg(differing - tied).arg(changed)));
+        // Ties stay few: cells left out or drawn twice would differ everywhere they show.
+        const int covered = cells ? differingPixels(reference, withoutCells) : 0;
+        QVERIFY2(tied <= covered / 4, qPrintable(QString("%1 tied of %2").arg(tied).arg(covered)));
     }
 
 private:
