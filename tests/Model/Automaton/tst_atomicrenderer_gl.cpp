@@ -3,12 +3,10 @@
 #include "Model/Automaton/totalvolume.h"
 #include "Model/Automaton/totalvolumepainter.h"
 
-#include "UI/camera.h"
-#include "UI/lighting.h"
-
 #include "glcontext.h"
 #include "glfeedback.h"
 #include "painteraccess.h"
+#include "viewframe.h"
 #include "volumes.h"
 
 #include <GL/gl.h>
@@ -101,72 +99,6 @@ boost::shared_ptr<TotalVolume> etchedSubstrate()
         etch.runEtching();
     }
     return v;
-}
-
-// The view's own state: its lamp, material and colour tracking, culling and
-// a parallel projection of `scale` pixels per unit.
-class ViewFrame
-{
-public:
-    static const int Width = 320, Height = 240;
-
-    ViewFrame() : frame(Width, Height, QOpenGLFramebufferObject::Depth), lighting(300.0f, float(M_PI / 3.0), float(M_PI / 4.0)) {}
-
-    QImage draw(TotalVolume &v, float scale, int rx, int rz)
-    {
-        frame.bind();
-        glShadeModel(GL_SMOOTH);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glEnable(GL_DEPTH_TEST);
-        glCullFace(GL_BACK);
-        glEnable(GL_CULL_FACE);
-        lighting.setDefaults();
-        lighting.enableLamp(1);
-        const GLfloat specular[] = {0.5f, 0.5f, 0.5f, 1.0f};
-        glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
-        glMaterialf(GL_FRONT, GL_SHININESS, 64.0f);
-        glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
-        glEnable(GL_COLOR_MATERIAL);
-        glViewport(0, 0, Width, Height);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        const float depth = 40.0f;
-        glOrtho(-Width * 0.5 / scale, Width * 0.5 / scale, -Height * 0.5 / scale, Height * 0.5 / scale, -depth, depth);
-        glMatrixMode(GL_MODELVIEW);
-        camera.setRotationAngles(rx, 0, rz);
-        // The block's centre at the rotation centre.
-        camera.setAxisPosition(12.0f, 12.0f, 6.0f);
-        camera.apply();
-        lighting.uploadPositions();
-        glClearColor(0.1f, 0.1f, 0.1f, 0.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_LIGHTING);
-        v.getPainter().paint(true, false);
-        glFinish();
-        frame.release();
-        return frame.toImage();
-    }
-
-private:
-    QOpenGLFramebufferObject frame;
-    Ui::Camera camera;
-    Ui::Lighting lighting;
-};
-
-bool samePixel(QRgb p, QRgb q)
-{
-    return std::abs(qRed(p) - qRed(q)) <= 2 && std::abs(qGreen(p) - qGreen(q)) <= 2 && std::abs(qBlue(p) - qBlue(q)) <= 2;
-}
-
-// Pixels whose channels differ by more than the rounding of a lit colour.
-int differingPixels(const QImage &a, const QImage &b)
-{
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (!samePixel(a.pixel(x, y), b.pixel(x, y)))
-                ++n;
-    return n;
 }
 
 // Of the pixels where a and b differ, those where one of them shows no
@@ -295,23 +227,24 @@ private slots:
         painter.setSurfaceAlgorithm(surface);
         setOptions(painter, true, links, cells, outlines);
         painter.rebuild();
-        ViewFrame view;
+        ViewFrame view(std::array<float, 3>{{12.0f, 12.0f, 6.0f}});
+        const auto paint = [&] { v->getPainter().paint(true, false); };
         auto &atoms = TotalVolumePainterTestAccess::atoms(painter);
         atoms.setDrawOneByOne(true);
-        const QImage reference = view.draw(*v, scale, rx, rz);
+        const QImage reference = view.draw(paint, scale, rx, rz);
         atoms.setDrawOneByOne(false);
-        const QImage frame = view.draw(*v, scale, rx, rz);
+        const QImage frame = view.draw(paint, scale, rx, rz);
         QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
         QImage withoutCells = reference;
         if (cells) {
             setOptions(painter, true, links, false, outlines);
             painter.rebuild();
-            withoutCells = view.draw(*v, scale, rx, rz);
+            withoutCells = view.draw(paint, scale, rx, rz);
         }
 
         setOptions(painter, false, false, false, false);
         painter.rebuild();
-        const QImage plain = view.draw(*v, scale, rx, rz);
+        const QImage plain = view.draw(paint, scale, rx, rz);
         painter.setSurfaceAlgorithm(0);
         // The atoms show at all, and the two frames agree but for rounding.
         const int changed = differingPixels(reference, plain);
