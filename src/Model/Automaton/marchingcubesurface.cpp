@@ -74,7 +74,7 @@ bool MarchingCubeSurface::generate(const CellIndex &lowerLimit, const CellIndex 
     lower = lowerLimit;
     upper = upperLimit;
     triangles.clear();
-    groups.clear();
+    // The groups keep their lists until the next draw regroups, with the context current.
     grouped = false;
 
     if (upper[0] > lower[0] && upper[1] > lower[1] && upper[2] > lower[2]) {
@@ -312,17 +312,30 @@ void MarchingCubeSurface::draw(bool)
 
 void MarchingCubeSurface::groupByFacing()
 {
-    groups.clear();
     grouped = true;
+    // The groups of the last grouping are reused first, and those left over
+    // go (with their lists) at the end: this runs with the context current.
+    size_t used = 0;
+    auto next = [this, &used](const float normal[3]) -> FacingGroup & {
+        if (used == groups.size())
+            groups.emplace_back(new FacingGroup);
+        FacingGroup &g = *groups[used++];
+        std::copy(normal, normal + 3, g.normal);
+        g.triangles.clear();
+        g.drawing.invalidate();
+        return g;
+    };
     bool allKnown = true;
     forEachTriangle([&](const Triangle &t) {
         for (const Triangle::Vertex &v : t.vertices)
             allKnown = allKnown && colorMap.count(unsigned(v.material)) != 0;
     });
+    const float none[3] = {0, 0, 0};
     // A vertex of an unknown material keeps the colour before it: only the list order gives that.
     if (!allKnown) {
-        groups.emplace_back(new FacingGroup{{0, 0, 0}, {}, {}});
-        forEachTriangle([&](const Triangle &t) { groups.back()->triangles.push_back(&t); });
+        FacingGroup &all = next(none);
+        forEachTriangle([&](const Triangle &t) { all.triangles.push_back(&t); });
+        groups.resize(used);
         return;
     }
     // Normals rounded this fine are apart by far more than the margin of the culling test.
@@ -345,11 +358,12 @@ void MarchingCubeSurface::groupByFacing()
             std::fill(unit, unit + 3, 0.0f);
         auto found = index.find(key);
         if (found == index.end()) {
-            found = index.emplace(key, groups.size()).first;
-            groups.emplace_back(new FacingGroup{{unit[0], unit[1], unit[2]}, {}, {}});
+            found = index.emplace(key, used).first;
+            next(unit);
         }
         groups[found->second]->triangles.push_back(&t);
     });
+    groups.resize(used);
 }
 
 void MarchingCubeSurface::drawTriangles(const std::vector<const Triangle *> &list) const

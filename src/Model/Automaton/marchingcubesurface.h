@@ -58,7 +58,7 @@ private:
     {
         // Unit normal of the first; all lie within a rounding of it. Zero for
         // a group never left out.
-        float normal[3];
+        float normal[3] = {0, 0, 0};
         std::vector<const Triangle *> triangles;
         DisplayListCache drawing;
     };

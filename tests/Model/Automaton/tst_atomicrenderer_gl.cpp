@@ -13,11 +13,9 @@
 
 #include <QImage>
 #include <QOpenGLContext>
-#include <QOpenGLFramebufferObject>
 #include <QtTest>
 
 #include <cmath>
-#include <cstdlib>
 
 #include <memory>
 

@@ -9,6 +9,7 @@
 
 #include <GL/gl.h>
 
+#include <QOpenGLContext>
 #include <QtTest>
 
 #include <map>
@@ -105,6 +106,34 @@ private slots:
         QVERIFY2(shown > 10000, qPrintable(QString::number(shown)));
         const int differing = differingPixels(reference, frame);
         QVERIFY2(differing <= shown / 500, qPrintable(QString("%1 of %2").arg(differing).arg(shown)));
+    }
+
+    // Rebuilt while no context is current, the surface still deletes the
+    // lists of its last drawing (at the next draw), rather than leaving them.
+    void smoothSurfaceListsDoNotPileUp()
+    {
+        auto v = trench();
+        auto &painter = v->getPainter();
+        painter.setSurfaceAlgorithm(1);
+        auto lists = [] {
+            int n = 0;
+            for (GLuint name = 1; name < 4096; ++name)
+                n += glIsList(name) == GL_TRUE ? 1 : 0;
+            return n;
+        };
+        int first = 0;
+        for (int round = 0; round < 4; ++round) {
+            QOpenGLContext::currentContext()->doneCurrent();
+            painter.rebuild();
+            QVERIFY(gl->makeCurrent());
+            painter.paint(true, false);
+            if (round == 0)
+                first = lists();
+        }
+        QVERIFY(first > 0);
+        QCOMPARE(lists(), first);
+        painter.setSurfaceAlgorithm(0);
+        QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
     }
 
 private:
