@@ -390,7 +390,7 @@ void AtomicRenderer::upload()
             bytes = meshIndices.size() * sizeof(unsigned short);
             uploaded[b] = int(meshIndices.size());
         } else if (b == InstanceBuffer || b == CellCornerBuffer || b == CellIndexBuffer) {
-            // Filled at each draw with the atoms that can show, or below.
+            // The instances are filled at each draw, the cell arrays by uploadCells.
             continue;
         } else {
             data = arrays[b]->data();

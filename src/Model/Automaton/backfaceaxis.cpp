@@ -7,7 +7,11 @@ namespace Automaton {
 
 bool backFaceAxis(double axis[3])
 {
-    GLint front = GL_CCW, mode = GL_BACK, polygon[2] = {GL_FILL, GL_FILL};
+    GLint front = GL_CCW, mode = GL_BACK, polygon[2] = {GL_FILL, GL_FILL}, recording = 0;
+    // A list being recorded may be replayed under another view.
+    glGetIntegerv(GL_LIST_MODE, &recording);
+    if (recording != 0)
+        return false;
     glGetIntegerv(GL_FRONT_FACE, &front);
     glGetIntegerv(GL_CULL_FACE_MODE, &mode);
     glGetIntegerv(GL_POLYGON_MODE, polygon);
