@@ -7,6 +7,11 @@
 // without it set the program runs itself twice: at one thread and at all.
 // Counters: atoms shown, triangles (a primitives-generated query) and draw
 // calls (counted by the GL entry points below) of one frame.
+//
+// The trench frames also run in parts, to show what bounds them: with
+// rasterisation discarded (vertex work only), and cut to one pixel by the
+// scissor (vertex work, clipping and culling, but next to no triangle setup,
+// binning or fragments).
 
 #include "Core/Operations/SiEtching/atomicstructuresimplesiwetetch.h"
 #include "Model/Automaton/totalvolume.h"
@@ -175,14 +180,24 @@ struct View
         valid = true;
     }
 
-    void draw(TotalVolume &volume)
+    enum Part { Whole, VerticesOnly, OnePixel };
+
+    void draw(TotalVolume &volume, Part part = Whole)
     {
         camera.apply();
         lighting->uploadPositions();
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         glEnable(GL_LIGHTING);
+        if (part == VerticesOnly)
+            glEnable(GL_RASTERIZER_DISCARD);
+        if (part == OnePixel) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(0, 0, 1, 1);
+        }
         volume.getPainter().paint(true, false);
+        glDisable(GL_RASTERIZER_DISCARD);
+        glDisable(GL_SCISSOR_TEST);
         glFinish();
     }
 };
@@ -223,6 +238,7 @@ struct Options
 {
     int surface;
     bool atoms, links, unitCells;
+    View::Part part;
 };
 
 void frame(benchmark::State &state, boost::shared_ptr<TotalVolume> (*make)(), Options o)
@@ -255,7 +271,7 @@ void frame(benchmark::State &state, boost::shared_ptr<TotalVolume> (*make)(), Op
     gl->glDeleteQueries(1, &query);
 
     for (auto _ : state)
-        view->draw(*volume);
+        view->draw(*volume, o.part);
 
     const auto &atoms = painter.getAtomicRenderer();
     state.counters["lp_threads"] = std::atof(qgetenv("LP_NUM_THREADS").constData());
@@ -264,12 +280,16 @@ void frame(benchmark::State &state, boost::shared_ptr<TotalVolume> (*make)(), Op
     state.counters["draw_calls"] = double(calls);
 }
 
-const Options Plain{0, false, false, false};
-const Options Atoms{0, true, false, false};
-const Options Bonds{0, true, true, false};
-const Options Cells{0, true, false, true};
-const Options Cubes{1, false, false, false};
-const Options Tree{2, false, false, false};
+const Options Plain{0, false, false, false, View::Whole};
+const Options Atoms{0, true, false, false, View::Whole};
+const Options Bonds{0, true, true, false, View::Whole};
+const Options Cells{0, true, false, true, View::Whole};
+const Options Cubes{1, false, false, false, View::Whole};
+const Options Tree{2, false, false, false, View::Whole};
+const Options PlainVertices{0, false, false, false, View::VerticesOnly};
+const Options PlainOnePixel{0, false, false, false, View::OnePixel};
+const Options CubesVertices{1, false, false, false, View::VerticesOnly};
+const Options CubesOnePixel{1, false, false, false, View::OnePixel};
 
 BENCHMARK_CAPTURE(frame, substrate_atoms, etchedSubstrate, Atoms)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(frame, substrate_atoms_bonds, etchedSubstrate, Bonds)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -282,6 +302,13 @@ BENCHMARK_CAPTURE(frame, substrate_octree, etchedSubstrate, Tree)->Unit(benchmar
 BENCHMARK_CAPTURE(frame, trench_direct, trench, Plain)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(frame, trench_marching_cubes, trench, Cubes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(frame, trench_octree, trench, Tree)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(frame, trench_direct_vertices_only, trench, PlainVertices)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(frame, trench_direct_one_pixel, trench, PlainOnePixel)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(frame, trench_marching_cubes_vertices_only, trench, CubesVertices)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(frame, trench_marching_cubes_one_pixel, trench, CubesOnePixel)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Runs this program again with LP_NUM_THREADS set to n.
 int runWithRendererThreads(char **argv, int n)

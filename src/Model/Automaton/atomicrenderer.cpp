@@ -6,6 +6,7 @@
 #include "Model/Automaton/silattice.h"
 #include "Model/Automaton/totalvolume.h"
 #include "Util/logcategories.h"
+#include "Util/memorybudget.h"
 
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
@@ -17,6 +18,8 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <new>
 
 namespace Model {
 namespace Automaton {
@@ -214,7 +217,7 @@ void AtomicRenderer::buildUnitCells()
     cellTriangles.clear();
     cellOrigins.clear();
     buriedCells.clear();
-    dirty[OutlineBuffer] = dirty[CellBuffer] = true;
+    dirty[OutlineBuffer] = dirty[CellBuffer] = dirty[CellCornerBuffer] = dirty[CellIndexBuffer] = true;
     const boost::shared_ptr<SiLattice> lattice = volume->getSiLattice();
     if (!lattice || (!unitCells && !unitCellOutlines))
         return;
@@ -369,6 +372,7 @@ void AtomicRenderer::upload()
     }
     QOpenGLFunctions *gl = current->functions();
     const std::vector<float> *arrays[] = {&cellOutlines, &cellTriangles, &sphere, &bonds, &mesh};
+    const bool cellsDirty = dirty[CellCornerBuffer] || dirty[CellIndexBuffer];
     for (int b = 0; b < BufferCount; ++b) {
         if (!dirty[b])
             continue;
@@ -385,8 +389,8 @@ void AtomicRenderer::upload()
             data = meshIndices.data();
             bytes = meshIndices.size() * sizeof(unsigned short);
             uploaded[b] = int(meshIndices.size());
-        } else if (b == InstanceBuffer) {
-            // Filled at each draw with the atoms that can show.
+        } else if (b == InstanceBuffer || b == CellCornerBuffer || b == CellIndexBuffer) {
+            // The instances are filled at each draw, the cell arrays by uploadCells.
             continue;
         } else {
             data = arrays[b]->data();
@@ -402,6 +406,72 @@ void AtomicRenderer::upload()
         gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), data, GL_STATIC_DRAW);
         gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
     }
+    if (cellsDirty)
+        uploadCells();
+}
+
+void AtomicRenderer::uploadCells()
+{
+    cellIndicesAll = cellIndicesShown = 0;
+    const size_t cells = cellOrigins.size() / 3;
+    if (!unitCells || cells == 0 || cellTriangles.empty())
+        return;
+    // The cell's distinct corners, and its triangles over them in their order.
+    std::vector<float> corners;
+    std::vector<unsigned> triangles;
+    for (size_t v = 0; v + 3 <= cellTriangles.size(); v += 3) {
+        size_t k = 0;
+        while (k < corners.size() && std::memcmp(&corners[k], &cellTriangles[v], 3 * sizeof(float)) != 0)
+            k += 3;
+        if (k == corners.size())
+            corners.insert(corners.end(), &cellTriangles[v], &cellTriangles[v] + 3);
+        triangles.push_back(unsigned(k / 3));
+    }
+    const size_t perCell = corners.size() / 3;
+    size_t shown = 0;
+    for (unsigned char b : buriedCells)
+        shown += b ? 0 : 1;
+    const uint64_t vertexBytes = Util::MemoryBudget::bytesFor(cells * perCell, 3 * sizeof(float));
+    const uint64_t indexBytes = Util::MemoryBudget::bytesFor((cells + shown) * triangles.size(), sizeof(unsigned));
+    // Too large for one array (or for the memory left): the cells are drawn one by one.
+    if (cells * perCell > std::numeric_limits<unsigned>::max()
+        || (cells + shown) * triangles.size() > size_t(std::numeric_limits<GLsizei>::max())
+        || !Util::MemoryBudget::fits(vertexBytes + indexBytes))
+        return;
+    std::vector<float> vertices;
+    std::vector<unsigned> indices;
+    try {
+        vertices.reserve(cells * perCell * 3);
+        indices.reserve((cells + shown) * triangles.size());
+    } catch (const std::bad_alloc &) {
+        return;
+    }
+    // Moved in single precision, as the one-by-one translation does it.
+    for (size_t c = 0; c < cells; ++c)
+        for (size_t v = 0; v < perCell; ++v)
+            for (int k = 0; k < 3; ++k)
+                vertices.push_back(cellOrigins[c * 3 + size_t(k)] + corners[v * 3 + size_t(k)]);
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t c = 0; c < cells; ++c) {
+            if (pass == 1 && buriedCells[c])
+                continue;
+            for (unsigned t : triangles)
+                indices.push_back(unsigned(c * perCell) + t);
+        }
+    QOpenGLFunctions *gl = bufferContext->functions();
+    gl->glGenBuffers(1, &buffers[CellCornerBuffer]);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, buffers[CellCornerBuffer]);
+    gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(), GL_STATIC_DRAW);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+    gl->glGenBuffers(1, &buffers[CellIndexBuffer]);
+    gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[CellIndexBuffer]);
+    gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(unsigned)), indices.data(),
+                     GL_STATIC_DRAW);
+    gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    uploaded[CellCornerBuffer] = int(vertices.size() / 3);
+    uploaded[CellIndexBuffer] = int(indices.size());
+    cellIndicesAll = cells * triangles.size();
+    cellIndicesShown = shown * triangles.size();
 }
 
 void AtomicRenderer::drawOpaque()
@@ -923,9 +993,30 @@ void AtomicRenderer::drawTranslucent(bool facesDrawn)
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glColor4ub(127, 127, 255, 127);
-    gl->glBindBuffer(GL_ARRAY_BUFFER, buffers[CellBuffer]);
-    glVertexPointer(3, GL_FLOAT, 0, nullptr);
     glEnableClientState(GL_VERTEX_ARRAY);
+    if (oneByOne || buffers[CellIndexBuffer] == 0) {
+        drawCellsOneByOne(skipBuried);
+    } else {
+        // The same triangles in the same order as one by one, so the blending adds up alike.
+        gl->glBindBuffer(GL_ARRAY_BUFFER, buffers[CellCornerBuffer]);
+        glVertexPointer(3, GL_FLOAT, 0, nullptr);
+        gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[CellIndexBuffer]);
+        const size_t first = skipBuried ? cellIndicesAll : 0;
+        const size_t count = skipBuried ? cellIndicesShown : cellIndicesAll;
+        if (count > 0)
+            glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void *>(first * sizeof(unsigned)));
+        gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    }
+    glDisableClientState(GL_VERTEX_ARRAY);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glPopAttrib();
+}
+
+void AtomicRenderer::drawCellsOneByOne(bool skipBuried)
+{
+    bufferContext->functions()->glBindBuffer(GL_ARRAY_BUFFER, buffers[CellBuffer]);
+    glVertexPointer(3, GL_FLOAT, 0, nullptr);
     for (size_t i = 0; i + 3 <= cellOrigins.size(); i += 3) {
         if (skipBuried && buriedCells[i / 3])
             continue;
@@ -934,9 +1025,6 @@ void AtomicRenderer::drawTranslucent(bool facesDrawn)
         glDrawArrays(GL_TRIANGLES, 0, uploaded[CellBuffer]);
         glPopMatrix();
     }
-    glDisableClientState(GL_VERTEX_ARRAY);
-    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glPopAttrib();
 }
 
 } // namespace Automaton

@@ -64,8 +64,9 @@ public:
     void setLinks(bool on) { links = on; }
     bool getLinks() const { return links; }
 
-    // Draws every atom with its own call through the fixed pipeline instead
-    // of all at once with a shader that lights them the same way.
+    // Draws every atom and every translucent unit cell with its own call
+    // through the fixed pipeline, instead of all atoms at once with a shader
+    // that lights them the same way and all cells from one prebuilt array.
     void setDrawOneByOne(bool on) { oneByOne = on; }
 
     // A bond slot is empty or leads to a removed atom.
@@ -99,6 +100,10 @@ private:
         MeshBuffer,
         IndexBuffer,
         InstanceBuffer,
+        // Every translucent cell's corners at its origin, and as indices the
+        // triangles of all cells followed by those of the cells not buried.
+        CellCornerBuffer,
+        CellIndexBuffer,
         BufferCount
     };
 
@@ -106,6 +111,8 @@ private:
     // Uploads the arrays that changed since the last draw into the current context.
     void upload();
     void deleteBuffers();
+    void uploadCells();
+    void drawCellsOneByOne(bool skipBuried);
     void drawAtomsOneByOne();
     // False when the current state asks for something the shader does not do.
     bool drawAtomsInstanced();
@@ -145,6 +152,9 @@ private:
     unsigned buffers[BufferCount];
     // Vertex counts of the uploaded buffers.
     int uploaded[BufferCount];
+    // Indices of all cells and of those not buried, in CellIndexBuffer.
+    size_t cellIndicesAll = 0;
+    size_t cellIndicesShown = 0;
     bool dirty[BufferCount];
     // The context the buffers were made in; they are touched only while it is current.
     QPointer<QOpenGLContext> bufferContext;

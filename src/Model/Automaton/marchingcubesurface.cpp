@@ -1,5 +1,6 @@
 #include "Model/Automaton/marchingcubesurface.h"
 
+#include "Model/Automaton/backfaceaxis.h"
 #include "Model/Automaton/marchingcubetables.h"
 #include "Model/Automaton/totalvolume.h"
 #include "Model/Automaton/voxel.h"
@@ -73,7 +74,8 @@ bool MarchingCubeSurface::generate(const CellIndex &lowerLimit, const CellIndex 
     lower = lowerLimit;
     upper = upperLimit;
     triangles.clear();
-    drawing.invalidate();
+    // The groups keep their lists until the next draw regroups, with the context current.
+    grouped = false;
 
     if (upper[0] > lower[0] && upper[1] > lower[1] && upper[2] > lower[2]) {
         const unsigned threads = unsigned(std::max(1, QThreadPool::globalInstance()->maxThreadCount()));
@@ -292,24 +294,90 @@ void MarchingCubeSurface::draw(bool)
     }
     if (colors != drawnColors) {
         drawnColors = colors;
-        drawing.invalidate();
+        grouped = false;
     }
-    drawing.draw([this] { drawTriangles(); });
+    if (!grouped)
+        groupByFacing();
+    double axis[3];
+    const bool culling = backFaceAxis(axis);
+    const double length = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
+    for (const auto &group : groups) {
+        const float *n = group->normal;
+        // Clearly turned away, not edge-on: every triangle of the group is culled.
+        if (culling && n[0] * axis[0] + n[1] * axis[1] + n[2] * axis[2] < -1e-3 * length)
+            continue;
+        group->drawing.draw([this, &group] { drawTriangles(group->triangles); });
+    }
 }
 
-void MarchingCubeSurface::drawTriangles() const
+void MarchingCubeSurface::groupByFacing()
+{
+    grouped = true;
+    // The groups of the last grouping are reused first, and those left over
+    // go (with their lists) at the end: this runs with the context current.
+    size_t used = 0;
+    auto next = [this, &used](const float normal[3]) -> FacingGroup & {
+        if (used == groups.size())
+            groups.emplace_back(new FacingGroup);
+        FacingGroup &g = *groups[used++];
+        std::copy(normal, normal + 3, g.normal);
+        g.triangles.clear();
+        g.drawing.invalidate();
+        return g;
+    };
+    bool allKnown = true;
+    forEachTriangle([&](const Triangle &t) {
+        for (const Triangle::Vertex &v : t.vertices)
+            allKnown = allKnown && colorMap.count(unsigned(v.material)) != 0;
+    });
+    const float none[3] = {0, 0, 0};
+    // A vertex of an unknown material keeps the colour before it: only the list order gives that.
+    if (!allKnown) {
+        FacingGroup &all = next(none);
+        forEachTriangle([&](const Triangle &t) { all.triangles.push_back(&t); });
+        groups.resize(used);
+        return;
+    }
+    // Normals rounded this fine are apart by far more than the margin of the culling test.
+    const float Steps = 4096.0f;
+    std::map<std::array<int, 3>, size_t> index;
+    forEachTriangle([&](const Triangle &t) {
+        const float *a = t.vertices[0].position, *b = t.vertices[1].position, *c = t.vertices[2].position;
+        const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, w[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+        const double n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+        const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        float unit[3] = {0, 0, 0};
+        std::array<int, 3> key{{0, 0, 0}};
+        // A degenerate triangle joins the group that is never left out.
+        if (length > 1e-12)
+            for (int k = 0; k < 3; ++k) {
+                unit[k] = float(n[k] / length);
+                key[size_t(k)] = int(std::lround(unit[k] * Steps));
+            }
+        if (key == std::array<int, 3>{{0, 0, 0}})
+            std::fill(unit, unit + 3, 0.0f);
+        auto found = index.find(key);
+        if (found == index.end()) {
+            found = index.emplace(key, used).first;
+            next(unit);
+        }
+        groups[found->second]->triangles.push_back(&t);
+    });
+    groups.resize(used);
+}
+
+void MarchingCubeSurface::drawTriangles(const std::vector<const Triangle *> &list) const
 {
     glBegin(GL_TRIANGLES);
-    for (const auto &slab : triangles)
-        for (const Triangle &t : slab)
-            for (const Triangle::Vertex &v : t.vertices) {
-                glNormal3fv(v.normal);
-                // A material the registry lacks keeps the colour in effect.
-                const auto it = colorMap.find(unsigned(v.material));
-                if (it != colorMap.end())
-                    glColor3f(it->second[0], it->second[1], it->second[2]);
-                glVertex3fv(v.position);
-            }
+    for (const Triangle *t : list)
+        for (const Triangle::Vertex &v : t->vertices) {
+            glNormal3fv(v.normal);
+            // A material the registry lacks keeps the colour in effect.
+            const auto it = colorMap.find(unsigned(v.material));
+            if (it != colorMap.end())
+                glColor3f(it->second[0], it->second[1], it->second[2]);
+            glVertex3fv(v.position);
+        }
     glEnd();
 }
 

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <utility>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace Model {
@@ -52,7 +53,18 @@ public:
     }
 
 private:
-    void drawTriangles() const;
+    // Triangles that face one way, in list order, drawn as one list.
+    struct FacingGroup
+    {
+        // Unit normal of the first; all lie within a rounding of it. Zero for
+        // a group never left out.
+        float normal[3] = {0, 0, 0};
+        std::vector<const Triangle *> triangles;
+        DisplayListCache drawing;
+    };
+
+    void groupByFacing();
+    void drawTriangles(const std::vector<const Triangle *> &list) const;
     friend class MarchingCubeSurfaceTestAccess;
 
     MarchingCubeSurface(const MarchingCubeSurface &) = delete;
@@ -82,8 +94,11 @@ private:
     // Set by a slab whose list could not grow.
     std::atomic<bool> shortOfMemory{false};
     std::map<unsigned, boost::shared_array<float>> colorMap;
-    // The triangles as last drawn, and the colours they were drawn with.
-    DisplayListCache drawing;
+    // The triangles as last drawn, by the way they face, so that a frame
+    // leaves out the groups its culling would discard whole; regrouped at the
+    // first draw after a generate or a change of colours.
+    std::vector<std::unique_ptr<FacingGroup>> groups;
+    bool grouped = false;
     std::vector<float> drawnColors;
     QMutex mutex;
 };

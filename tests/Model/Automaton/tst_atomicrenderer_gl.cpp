@@ -3,23 +3,19 @@
 #include "Model/Automaton/totalvolume.h"
 #include "Model/Automaton/totalvolumepainter.h"
 
-#include "UI/camera.h"
-#include "UI/lighting.h"
-
 #include "glcontext.h"
 #include "glfeedback.h"
 #include "painteraccess.h"
+#include "viewframe.h"
 #include "volumes.h"
 
 #include <GL/gl.h>
 
 #include <QImage>
 #include <QOpenGLContext>
-#include <QOpenGLFramebufferObject>
 #include <QtTest>
 
 #include <cmath>
-#include <cstdlib>
 
 #include <memory>
 
@@ -103,64 +99,16 @@ boost::shared_ptr<TotalVolume> etchedSubstrate()
     return v;
 }
 
-// The view's own state: its lamp, material and colour tracking, culling and
-// a parallel projection of `scale` pixels per unit.
-class ViewFrame
-{
-public:
-    static const int Width = 320, Height = 240;
-
-    ViewFrame() : frame(Width, Height, QOpenGLFramebufferObject::Depth), lighting(300.0f, float(M_PI / 3.0), float(M_PI / 4.0)) {}
-
-    QImage draw(TotalVolume &v, float scale, int rx, int rz)
-    {
-        frame.bind();
-        glShadeModel(GL_SMOOTH);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glEnable(GL_DEPTH_TEST);
-        glCullFace(GL_BACK);
-        glEnable(GL_CULL_FACE);
-        lighting.setDefaults();
-        lighting.enableLamp(1);
-        const GLfloat specular[] = {0.5f, 0.5f, 0.5f, 1.0f};
-        glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
-        glMaterialf(GL_FRONT, GL_SHININESS, 64.0f);
-        glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
-        glEnable(GL_COLOR_MATERIAL);
-        glViewport(0, 0, Width, Height);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        const float depth = 40.0f;
-        glOrtho(-Width * 0.5 / scale, Width * 0.5 / scale, -Height * 0.5 / scale, Height * 0.5 / scale, -depth, depth);
-        glMatrixMode(GL_MODELVIEW);
-        camera.setRotationAngles(rx, 0, rz);
-        // The block's centre at the rotation centre.
-        camera.setAxisPosition(12.0f, 12.0f, 6.0f);
-        camera.apply();
-        lighting.uploadPositions();
-        glClearColor(0.1f, 0.1f, 0.1f, 0.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_LIGHTING);
-        v.getPainter().paint(true, false);
-        glFinish();
-        frame.release();
-        return frame.toImage();
-    }
-
-private:
-    QOpenGLFramebufferObject frame;
-    Ui::Camera camera;
-    Ui::Lighting lighting;
-};
-
-// Pixels whose channels differ by more than the rounding of a lit colour.
-int differingPixels(const QImage &a, const QImage &b)
+// Of the pixels where a and b differ, those where one of them shows no
+// translucent cell at all (as `withoutCells`): there a cell face lies in the
+// plane of an opaque face, and depth rounding alone decides which wins.
+int tiedPixels(const QImage &a, const QImage &b, const QImage &withoutCells)
 {
     int n = 0;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            if (std::abs(qRed(p) - qRed(q)) > 2 || std::abs(qGreen(p) - qGreen(q)) > 2 || std::abs(qBlue(p) - qBlue(q)) > 2)
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y), r = withoutCells.pixel(x, y);
+            if (!samePixel(p, q) && (samePixel(p, r) || samePixel(q, r)))
                 ++n;
         }
     return n;
@@ -228,8 +176,9 @@ private slots:
         QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
     }
 
-    // Every atom drawn by its own call through the fixed pipeline, and all of
-    // them at once (only those that can cover a pixel), give the same frame.
+    // Every atom and unit cell drawn by its own call through the fixed
+    // pipeline, and all of them at once (only those that can show), give the
+    // same frame.
     void sameFrameAsOneByOne_data()
     {
         QTest::addColumn<int>("surface");
@@ -251,6 +200,8 @@ private slots:
             QTest::newRow("unit cells " + size) << 0 << false << true << false << scale << rx << rz;
             QTest::newRow("unit-cell outlines " + size) << 0 << false << false << true << scale << rx + 15 << rz + 30;
         }
+        QTest::newRow("unit cells, bonds and outlines") << 0 << true << true << true << 4.0f << -60 << 30;
+        QTest::newRow("unit cells, from below") << 0 << false << true << false << 4.0f << 120 << 200;
         QTest::newRow("marching cubes, unit cells") << 1 << false << true << false << 4.0f << -60 << 30;
         QTest::newRow("octree, unit cells") << 2 << false << true << false << 4.0f << -60 << 30;
     }
@@ -269,24 +220,35 @@ private slots:
         painter.setSurfaceAlgorithm(surface);
         setOptions(painter, true, links, cells, outlines);
         painter.rebuild();
-        ViewFrame view;
+        ViewFrame view(std::array<float, 3>{{12.0f, 12.0f, 6.0f}});
+        const auto paint = [&] { v->getPainter().paint(true, false); };
         auto &atoms = TotalVolumePainterTestAccess::atoms(painter);
         atoms.setDrawOneByOne(true);
-        const QImage reference = view.draw(*v, scale, rx, rz);
+        const QImage reference = view.draw(paint, scale, rx, rz);
         atoms.setDrawOneByOne(false);
-        const QImage frame = view.draw(*v, scale, rx, rz);
+        const QImage frame = view.draw(paint, scale, rx, rz);
         QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
+        QImage withoutCells = reference;
+        if (cells) {
+            setOptions(painter, true, links, false, outlines);
+            painter.rebuild();
+            withoutCells = view.draw(paint, scale, rx, rz);
+        }
 
         setOptions(painter, false, false, false, false);
         painter.rebuild();
-        const QImage plain = view.draw(*v, scale, rx, rz);
+        const QImage plain = view.draw(paint, scale, rx, rz);
         painter.setSurfaceAlgorithm(0);
         // The atoms show at all, and the two frames agree but for rounding.
         const int changed = differingPixels(reference, plain);
         if (surface == 0)
             QVERIFY2(changed > 20, qPrintable(QString::number(changed)));
         const int differing = differingPixels(reference, frame);
-        QVERIFY2(differing <= changed / 200, qPrintable(QString("%1 of %2").arg(differing).arg(changed)));
+        const int tied = cells ? tiedPixels(reference, frame, withoutCells) : 0;
+        QVERIFY2(differing - tied <= changed / 200, qPrintable(QString("%1 of %2").arg(differing - tied).arg(changed)));
+        // Ties stay few: cells left out or drawn twice would differ everywhere they show.
+        const int covered = cells ? differingPixels(reference, withoutCells) : 0;
+        QVERIFY2(tied <= covered / 4, qPrintable(QString("%1 tied of %2").arg(tied).arg(covered)));
     }
 };
 
