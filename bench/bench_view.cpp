@@ -17,6 +17,7 @@
 #include "Model/Automaton/totalvolume.h"
 #include "Model/Automaton/totalvolumepainter.h"
 #include "UI/camera.h"
+#include "UI/glwidget.h"
 #include "UI/lighting.h"
 
 #include "benchsupport.h"
@@ -157,20 +158,8 @@ struct View
         frame->bind();
         // As the view sets itself up.
         lighting.reset(new Ui::Lighting(300.0f, float(M_PI / 3.0), float(M_PI / 4.0)));
-        glShadeModel(GL_SMOOTH);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glEnable(GL_DEPTH_TEST);
-        glCullFace(GL_BACK);
-        glEnable(GL_CULL_FACE);
-        lighting->setDefaults();
-        lighting->uploadPositions();
-        lighting->enableLamp(1);
+        Ui::GLWidget::initializeViewState(*lighting);
         camera.setRotationAngles(-60, 0, 30);
-        const GLfloat specular[] = {0.5f, 0.5f, 0.5f, 1.0f};
-        glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
-        glMaterialf(GL_FRONT, GL_SHININESS, 64.0f);
-        glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
-        glEnable(GL_COLOR_MATERIAL);
         glViewport(0, 0, Width, Height);
         const float depth = std::floor(std::sqrt(2.0f) * float(Width));
         glMatrixMode(GL_PROJECTION);

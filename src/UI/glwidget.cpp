@@ -324,6 +324,12 @@ void GLWidget::wheelEvent(QWheelEvent *event)
 
 void GLWidget::initializeGL()
 {
+    initializeViewState(lighting);
+    camera.setRotationAngles(-60, 0, 30);
+}
+
+void GLWidget::initializeViewState(Lighting &lighting)
+{
     glShadeModel(GL_SMOOTH);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_DEPTH_TEST);
@@ -332,7 +338,6 @@ void GLWidget::initializeGL()
     lighting.setDefaults();
     lighting.uploadPositions();
     lighting.enableLamp(1);
-    camera.setRotationAngles(-60, 0, 30);
     const GLfloat specular[] = {0.5f, 0.5f, 0.5f, 1.0f};
     glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
     glMaterialf(GL_FRONT, GL_SHININESS, 64.0f);

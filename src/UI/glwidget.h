@@ -74,6 +74,11 @@ public:
     // A frame that took at least this long makes the next show the wait cursor.
     static constexpr qint64 LongFrameMs = 250;
 
+    // The OpenGL state every frame of the view starts from, in the current
+    // context: shading, blending, depth test, back-face culling, the default
+    // lamps with lamp 1 on, and the material's specular and colour tracking.
+    static void initializeViewState(Lighting &lighting);
+
 public slots:
     // The document changed: repaints, with the wait cursor, since the first
     // frame of new geometry may be long.

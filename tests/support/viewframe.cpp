@@ -1,5 +1,7 @@
 #include "viewframe.h"
 
+#include "UI/glwidget.h"
+
 #include <GL/gl.h>
 
 #include <cmath>
@@ -14,18 +16,7 @@ ViewFrame::ViewFrame(const std::array<float, 3> &a)
 QImage ViewFrame::draw(const std::function<void()> &drawing, float scale, int rx, int rz)
 {
     frame.bind();
-    glShadeModel(GL_SMOOTH);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_DEPTH_TEST);
-    glCullFace(GL_BACK);
-    glEnable(GL_CULL_FACE);
-    lighting.setDefaults();
-    lighting.enableLamp(1);
-    const GLfloat specular[] = {0.5f, 0.5f, 0.5f, 1.0f};
-    glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
-    glMaterialf(GL_FRONT, GL_SHININESS, 64.0f);
-    glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
-    glEnable(GL_COLOR_MATERIAL);
+    Ui::GLWidget::initializeViewState(lighting);
     glViewport(0, 0, Width, Height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();

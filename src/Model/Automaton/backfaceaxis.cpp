@@ -5,7 +5,7 @@
 namespace Model {
 namespace Automaton {
 
-bool backFaceAxis(double axis[3])
+bool parallelCullingAxes(double sx[3], double sy[3], double &frontSign)
 {
     GLint front = GL_CCW, mode = GL_BACK, polygon[2] = {GL_FILL, GL_FILL}, recording = 0;
     // A list being recorded may be replayed under another view.
@@ -23,8 +23,6 @@ bool backFaceAxis(double axis[3])
     if (pr[3] != 0.0f || pr[7] != 0.0f || pr[11] != 0.0f || pr[15] != 1.0f || mv[3] != 0.0f || mv[7] != 0.0f
         || mv[11] != 0.0f || mv[15] != 1.0f)
         return false;
-    // Screen x and y of a local offset; a triangle's area there is (sx × sy) · n.
-    double sx[3], sy[3];
     for (int k = 0; k < 3; ++k) {
         sx[k] = sy[k] = 0.0;
         for (int j = 0; j < 4; ++j) {
@@ -32,7 +30,16 @@ bool backFaceAxis(double axis[3])
             sy[k] += double(pr[j * 4 + 1]) * mv[k * 4 + j];
         }
     }
-    const double sign = front == GL_CCW ? 1.0 : -1.0;
+    frontSign = front == GL_CCW ? 1.0 : -1.0;
+    return true;
+}
+
+bool backFaceAxis(double axis[3])
+{
+    // A triangle's area on screen is (sx × sy) · n.
+    double sx[3], sy[3], sign = 1.0;
+    if (!parallelCullingAxes(sx, sy, sign))
+        return false;
     axis[0] = sign * (sx[1] * sy[2] - sx[2] * sy[1]);
     axis[1] = sign * (sx[2] * sy[0] - sx[0] * sy[2]);
     axis[2] = sign * (sx[0] * sy[1] - sx[1] * sy[0]);

@@ -1,5 +1,6 @@
 #include "Model/Automaton/totalvolumepainter.h"
 
+#include "Model/Automaton/backfaceaxis.h"
 #include "Model/Automaton/edgeoverlay.h"
 #include "Model/Automaton/totalvolume.h"
 #include "Model/Automaton/voxel.h"
@@ -381,27 +382,9 @@ void drawFaces(const FaceList &faces, bool edgeColors, int direction = -1)
 std::array<bool, 6> culledDirections(float sizeX, float sizeY, float sizeZ)
 {
     std::array<bool, 6> culled{{false, false, false, false, false, false}};
-    GLint front = GL_CCW, mode = GL_BACK, polygon[2] = {GL_FILL, GL_FILL};
-    glGetIntegerv(GL_FRONT_FACE, &front);
-    glGetIntegerv(GL_CULL_FACE_MODE, &mode);
-    glGetIntegerv(GL_POLYGON_MODE, polygon);
-    if (!glIsEnabled(GL_CULL_FACE) || mode != GL_BACK || polygon[0] != GL_FILL || polygon[1] != GL_FILL)
+    double sx[3], sy[3], frontSign = 1.0;
+    if (!parallelCullingAxes(sx, sy, frontSign))
         return culled;
-    GLfloat mv[16], pr[16];
-    glGetFloatv(GL_MODELVIEW_MATRIX, mv);
-    glGetFloatv(GL_PROJECTION_MATRIX, pr);
-    if (pr[3] != 0.0f || pr[7] != 0.0f || pr[11] != 0.0f || pr[15] != 1.0f || mv[3] != 0.0f || mv[7] != 0.0f
-        || mv[11] != 0.0f || mv[15] != 1.0f)
-        return culled;
-    // Screen x and y of a local offset.
-    double sx[3], sy[3];
-    for (int k = 0; k < 3; ++k) {
-        sx[k] = sy[k] = 0.0;
-        for (int j = 0; j < 4; ++j) {
-            sx[k] += double(pr[j * 4]) * mv[k * 4 + j];
-            sy[k] += double(pr[j * 4 + 1]) * mv[k * 4 + j];
-        }
-    }
     const float size[3] = {sizeX, sizeY, sizeZ};
     for (int f = 0; f < 6; ++f) {
         double x[4], y[4];
@@ -417,7 +400,7 @@ std::array<bool, 6> culledDirections(float sizeX, float sizeY, float sizeZ)
             area += x[c] * y[(c + 1) % 4] - x[(c + 1) % 4] * y[c];
         const double scale = std::fabs(x[0] - x[2]) + std::fabs(y[0] - y[2]);
         // Clearly turned away, not edge-on.
-        culled[size_t(f)] = (front == GL_CCW ? area : -area) < -1e-3 * scale * scale;
+        culled[size_t(f)] = frontSign * area < -1e-3 * scale * scale;
     }
     return culled;
 }

@@ -211,6 +211,16 @@ struct Batch
         return boxes;
     }
 
+    // The console's lines from now on go to log; a slab of silicon joins the document.
+    VolumePtr recordedSlab(QStringList &log)
+    {
+        Ui::Console::ConsoleModel &console = context().getConsoleModel();
+        console.addObserver(boost::make_shared<ConsoleRecorder>(&console, &log));
+        VolumePtr volume = siSlab();
+        context().getDocument().addObject(volume);
+        return volume;
+    }
+
     Ui::MainWindow *window;
 };
 
@@ -727,9 +737,7 @@ private slots:
         Batch batch;
         Core::OperationContext &context = batch.context();
         QStringList log;
-        context.getConsoleModel().addObserver(boost::make_shared<ConsoleRecorder>(&context.getConsoleModel(), &log));
-        VolumePtr volume = siSlab();
-        context.getDocument().addObject(volume);
+        VolumePtr volume = batch.recordedSlab(log);
         for (int i = 0; i < pushed; ++i)
             context.getUndoRedoStack().push(boost::make_shared<ScriptedOperation>(&context));
         for (int i = 0; i < undone; ++i)
@@ -932,9 +940,7 @@ private slots:
         Batch batch;
         Core::OperationContext &context = batch.context();
         QStringList log;
-        context.getConsoleModel().addObserver(boost::make_shared<ConsoleRecorder>(&context.getConsoleModel(), &log));
-        VolumePtr volume = siSlab();
-        context.getDocument().addObject(volume);
+        VolumePtr volume = batch.recordedSlab(log);
         volume->setTopMask(QBitArray(4, true), 2, 2);
         if (selected)
             context.getViewInputState().setSelectedObjects({volume});
